@@ -1,0 +1,30 @@
+# Warnings and sanitizer switches shared by every target of the project.
+
+set(MURMEX_SANITIZE "" CACHE STRING "Sanitizer build: empty, 'address' (address+undefined) or 'thread'")
+set_property(CACHE MURMEX_SANITIZE PROPERTY STRINGS "" address thread)
+
+add_library(murmex_build_flags INTERFACE)
+if(MSVC)
+  target_compile_options(murmex_build_flags INTERFACE /W4 /permissive-)
+else()
+  target_compile_options(murmex_build_flags INTERFACE -Wall -Wextra)
+endif()
+
+if(MURMEX_SANITIZE STREQUAL "address")
+  target_compile_options(murmex_build_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(murmex_build_flags INTERFACE -fsanitize=address,undefined)
+elseif(MURMEX_SANITIZE STREQUAL "thread")
+  target_compile_options(murmex_build_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(murmex_build_flags INTERFACE -fsanitize=thread)
+elseif(NOT MURMEX_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "MURMEX_SANITIZE must be empty, 'address' or 'thread'")
+endif()
+
+# A library of the project: sources, Qt modules and project libraries it needs.
+function(murmex_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC murmex_build_flags ${ARG_LIBS})
+endfunction()
