@@ -12,9 +12,9 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/t
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMURMEX_SANITIZE=address
 cmake --build build-asan -j2
-ctest --test-dir build-asan --output-on-failure -j2
+ctest --test-dir build-asan --output-on-failure --no-tests=error -j2
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMURMEX_SANITIZE=thread \
   -DMURMEX_BUILD_APP=OFF
 cmake --build build-tsan -j2
-ctest --test-dir build-tsan --output-on-failure -j2 -L tsan
+ctest --test-dir build-tsan --output-on-failure --no-tests=error -j2 -L tsan
