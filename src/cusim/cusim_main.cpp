@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -156,23 +157,24 @@ int main(int argc, char* argv[]) {
     };
   }
 
-  murmex::SimulatorHost host(config);
+  // Shared with the standard-input reader, which may still hold it when main returns.
+  const auto host = std::make_shared<murmex::SimulatorHost>(config);
   std::string error;
-  if (!host.Start(&error))
+  if (!host->Start(&error))
     return Fail(QString::fromStdString(error));
   if (p.isSet(QStringLiteral("link")) &&
-      !host.LinkSlave(p.value(QStringLiteral("link")).toStdString(), &error))
+      !host->LinkSlave(p.value(QStringLiteral("link")).toStdString(), &error))
     return Fail(QString::fromStdString(error));
-  std::printf("%s\n", host.SlavePath().c_str());
+  std::printf("%s\n", host->SlavePath().c_str());
   std::fflush(stdout);
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   if (p.isSet(QStringLiteral("stdin"))) {
     // Blocks in reading; left to end with the process.
-    std::thread([&host] {
+    std::thread([host] {
       for (std::string line; std::getline(std::cin, line);)
-        host.PostScriptLine(line);
+        host->PostScriptLine(line);
     }).detach();
   }
 
@@ -183,6 +185,6 @@ int main(int argc, char* argv[]) {
       break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  host.Stop();
+  host->Stop();
   return 0;
 }
