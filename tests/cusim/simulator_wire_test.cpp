@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace murmex {
@@ -96,6 +97,33 @@ TEST(SimulatorWireTest, BrokenFramesFromTheConsoleGetNoAnswerAndTheLineResynchro
   const auto reply = RawLink::Parse(link.SendRaw(noisy));
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->type, 0x29);
+}
+
+TEST(SimulatorWireTest, RandomBytesOnlyEverProduceGoodFrames) {
+  RawLink link;
+  std::mt19937 rng(5);
+  FrameParser parser;
+  int frames = 0;
+  for (int round = 0; round < 2000; ++round) {
+    Bytes noise(1 + rng() % 40);
+    for (auto& b : noise)
+      b = static_cast<std::uint8_t>(rng());
+    // Now and then a well-formed command with random contents.
+    if (round % 3 == 0) {
+      Bytes payload(1 + rng() % 32);
+      for (auto& b : payload)
+        b = static_cast<std::uint8_t>(rng() % 0x50);
+      noise = EncodeFrame(rng() % 2 ? 0 : 101 + rng() % 4, payload);
+    }
+    link.clock_.Advance(10ms);
+    for (std::uint8_t b : link.SendRaw(noise)) {
+      const auto result = parser.Feed(b);
+      ASSERT_NE(result, FrameParser::Result::ChecksumError);
+      ASSERT_NE(result, FrameParser::Result::LengthError);
+      frames += result == FrameParser::Result::Frame;
+    }
+  }
+  EXPECT_GT(frames, 100);
 }
 
 TEST(SimulatorWireTest, EachFaultSwitchChangesWhatLeaves) {
