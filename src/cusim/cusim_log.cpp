@@ -1,0 +1,5 @@
+#include "cusim/cusim_log.h"
+
+namespace murmex {
+Q_LOGGING_CATEGORY(lcCusim, "murmex.cusim")
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace murmex {
+Q_DECLARE_LOGGING_CATEGORY(lcCusim)
+}
