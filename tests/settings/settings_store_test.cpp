@@ -129,6 +129,15 @@ TEST_F(SettingsStoreTest, CatalogReadOfANameWithoutFixedDefaultFallsBackToZero) 
   EXPECT_EQ(store->ReadStringSetting(QStringLiteral("SpeakerListSize")), QString());
 }
 
+TEST_F(SettingsStoreTest, WritableOnAFirstStartButNotWhereNoFileCanBeMade) {
+  EXPECT_TRUE(Open()->IsWritable());
+  const QString blocker = dir_.filePath(QStringLiteral("plain-file"));
+  QFile file(blocker);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  EXPECT_FALSE(SettingsStore::OpenFile(blocker + QStringLiteral("/key.ini"))->IsWritable());
+}
+
 TEST_F(SettingsStoreTest, ObserverSeesEveryReadInOrder) {
   auto store = Open();
   QStringList seen;

@@ -1,4 +1,5 @@
 #include "settings/startup_settings.h"
+#include "settings/data_root.h"
 #include "settings/function_password.h"
 #include "settings/settings_store.h"
 
@@ -234,6 +235,14 @@ TEST_F(StartupSettingsTest, BlockedChannelsComeOnlyFromValuesSetByHand) {
   LoadStartupSettings(*store, Environment(true, true));
   EXPECT_FALSE(store->Contains(QStringLiteral("BlockChannel_1")));
   EXPECT_FALSE(store->Contains(QStringLiteral("BlockChannel_2")));
+}
+
+TEST(DataRoot, FollowsTheApplicationDataFolder) {
+  EXPECT_EQ(DataRootFromBase(QStringLiteral("/home/op/.local/share")),
+            QStringLiteral("/home/op/.local/share/Murmex/MXDB"));
+  EXPECT_EQ(DataRootFromBase(QStringLiteral("/base/")), QStringLiteral("/base/Murmex/MXDB"));
+  EXPECT_FALSE(ApplicationDataBase().isEmpty());
+  EXPECT_EQ(LookUpDataRoot(), DataRootFromBase(ApplicationDataBase()));
 }
 
 }  // namespace
