@@ -215,11 +215,14 @@ QString ApplicationTitle() {
 
 int ShowMessageBox(const QString& text, int iconCode, const QString& caption, int defaultButton,
                    int buttonSet) {
-  if (TMessageBoxForm* form = TMessageBoxForm::Shared()) {
-    form->Prepare(text, iconCode, caption, defaultButton, buttonSet);
-    return form->Execute();
+  TMessageBoxForm* shared = TMessageBoxForm::Shared();
+  // A message raised while the shared box is open (an event arriving during a question) gets a
+  // box of its own; a shown dialog cannot be run modally a second time.
+  if (shared && !shared->isVisible()) {
+    shared->Prepare(text, iconCode, caption, defaultButton, buttonSet);
+    return shared->Execute();
   }
-  TMessageBoxForm form;
+  TMessageBoxForm form(shared);
   form.Prepare(text, iconCode, caption, defaultButton, buttonSet);
   return form.Execute();
 }

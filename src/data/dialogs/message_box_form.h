@@ -66,9 +66,9 @@ class TMessageBoxForm : public QDialog {
 // The caption every caller passes: the application's title.
 QString ApplicationTitle();
 
-// Shows a message on the program-wide box (or on a box made for this one call before the
-// main window exists) and returns ResultOk, ResultCancel, ResultYes or ResultNo. A button set
-// outside 0 to 3 shows OK alone.
+// Shows a message on the program-wide box (or on a box made for this one call before the main
+// window exists or while the program-wide box is open) and returns ResultOk, ResultCancel,
+// ResultYes or ResultNo. A button set outside 0 to 3 shows OK alone.
 int ShowMessageBox(const QString& text, int iconCode, const QString& caption, int defaultButton,
                    int buttonSet);
 

@@ -3,6 +3,7 @@
 #include "common/string_table.h"
 #include "modal_runner.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -179,6 +180,26 @@ TEST_F(MessageBoxTest, TextCentredAgainstTheImageOrStartingAtItsTop) {
   EXPECT_EQ(form_.Button(0)->y(), text.bottom() + 1 + 10);
   EXPECT_EQ(form_.Button(1)->y(), form_.Button(0)->y());
   EXPECT_EQ(form_.height(), text.bottom() + 1 + 25 + 34);
+}
+
+TEST_F(MessageBoxTest, MessageWhileTheBoxIsOpenGetsABoxOfItsOwn) {
+  int inner = 0;
+  const int outer = Show(3, 0, [&] {
+    inner = RunModal(
+        [] { return ShowMessageBox(QStringLiteral("Ошибка связи"), 6, ApplicationTitle(), 0, 1); },
+        [&] {
+          auto* nested = qobject_cast<TMessageBoxForm*>(QApplication::activeModalWidget());
+          ASSERT_NE(nested, nullptr);
+          EXPECT_NE(nested, &form_);
+          EXPECT_EQ(nested->VisibleImage(), Image::Stop);
+          QTest::mouseClick(nested->Button(1), Qt::LeftButton);
+        });
+    EXPECT_TRUE(form_.isVisible());
+    QTest::mouseClick(form_.Button(1), Qt::LeftButton);
+  });
+  EXPECT_EQ(inner, TMessageBoxForm::ResultCancel);
+  EXPECT_EQ(outer, TMessageBoxForm::ResultNo);
+  EXPECT_EQ(TMessageBoxForm::Shared(), &form_);
 }
 
 TEST_F(MessageBoxTest, TextIsShownAsPlainText) {
