@@ -18,6 +18,8 @@ TSplashForm::TSplashForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TSplashForm"));
   setWindowTitle(Str(9000));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  // The main window appears while the splash counts down; the splash stays in front of it.
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
   picture_ = new SplashPicture(this);
   versionLabel_ = new QLabel(Str(9010) + ProgramVersion(), this);

@@ -356,6 +356,133 @@ void PaintPlatform(QPainter& p) {
   p.drawLine(QPointF(20, 30), QPointF(28, 30));
 }
 
+// A desk microphone: capsule on a short stem and a round foot.
+void PaintMicrophone(QPainter& p, const QPointF& top) {
+  Outlined(p, kLightSteel);
+  p.drawRoundedRect(QRectF(top.x() - 6, top.y(), 12, 19), 6, 6);
+  p.setPen(Ink(2));
+  p.drawLine(QPointF(top.x() - 6, top.y() + 9), QPointF(top.x() + 6, top.y() + 9));
+  p.setPen(Ink());
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(top.x() - 10, top.y() + 5, 20, 20), 200 * 16, 140 * 16);
+  p.drawLine(QPointF(top.x(), top.y() + 25), QPointF(top.x(), top.y() + 31));
+  p.drawLine(QPointF(top.x() - 7, top.y() + 32), QPointF(top.x() + 7, top.y() + 32));
+}
+
+void PaintGoArrow(QPainter& p, const QPointF& at) {
+  Outlined(p, kGreen, 2);
+  p.drawEllipse(at, 8, 8);
+  QPainterPath play;
+  play.moveTo(at.x() - 2.5, at.y() - 4.5);
+  play.lineTo(at.x() + 4.5, at.y());
+  play.lineTo(at.x() - 2.5, at.y() + 4.5);
+  play.closeSubpath();
+  p.setPen(Stroke(kPaper, 1.5));
+  p.setBrush(kPaper);
+  p.drawPath(play);
+}
+
+void PaintTalkFromSeat(QPainter& p) {
+  PaintMicrophone(p, QPointF(19, 6));
+  PaintGoArrow(p, QPointF(36, 36));
+}
+
+void PaintTalkFromPlatform(QPainter& p) {
+  PaintPlatform(p);
+  PaintGoArrow(p, QPointF(38, 36));
+}
+
+void PaintInterruptSpeaker(QPainter& p) {
+  PaintMicrophone(p, QPointF(24, 5));
+  p.setPen(Stroke(kPaper, 7));
+  p.drawLine(QPointF(9, 9), QPointF(39, 39));
+  p.setPen(Stroke(kRed, 4));
+  p.drawLine(QPointF(9, 9), QPointF(39, 39));
+}
+
+// A padlock, open (shackle lifted) or closed.
+void PaintPadlock(QPainter& p, bool closed) {
+  p.setPen(Ink(4));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath shackle;
+  const qreal lift = closed ? 0 : 6;
+  shackle.moveTo(15, 22 - (closed ? 0 : 0));
+  shackle.lineTo(15, 14 - lift);
+  shackle.cubicTo(15, 2 - lift, 33, 2 - lift, 33, 14 - lift);
+  shackle.lineTo(33, closed ? 22 : 16 - lift);
+  p.drawPath(shackle);
+  Outlined(p, closed ? kAmber : kLightAmber);
+  p.drawRoundedRect(QRectF(9, 21, 30, 23), 3, 3);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kInk);
+  p.drawEllipse(QPointF(24, 30), 3, 3);
+  p.drawRect(QRectF(22.7, 31, 2.6, 7));
+}
+
+void PaintLockOpen(QPainter& p) {
+  PaintPadlock(p, false);
+}
+void PaintLockClosed(QPainter& p) {
+  PaintPadlock(p, true);
+}
+
+// Arrows that move the selected rows; a bar marks the first or last place.
+void PaintMoveArrow(QPainter& p, bool up, bool toEnd) {
+  p.save();
+  if (!up) {
+    p.translate(0, kGrid);
+    p.scale(1, -1);
+  }
+  QPainterPath arrow;
+  const qreal tipY = toEnd ? 14 : 7;
+  arrow.moveTo(24, tipY);
+  arrow.lineTo(39, tipY + 15);
+  arrow.lineTo(30, tipY + 15);
+  arrow.lineTo(30, 42);
+  arrow.lineTo(18, 42);
+  arrow.lineTo(18, tipY + 15);
+  arrow.lineTo(9, tipY + 15);
+  arrow.closeSubpath();
+  Outlined(p, kBlue);
+  p.drawPath(arrow);
+  if (toEnd) {
+    Outlined(p, kInk);
+    p.drawRoundedRect(QRectF(8, 4, 32, 4), 1.5, 1.5);
+  }
+  p.restore();
+}
+
+void PaintMoveFirst(QPainter& p) {
+  PaintMoveArrow(p, true, true);
+}
+void PaintMoveUp(QPainter& p) {
+  PaintMoveArrow(p, true, false);
+}
+void PaintMoveDown(QPainter& p) {
+  PaintMoveArrow(p, false, false);
+}
+void PaintMoveLast(QPainter& p) {
+  PaintMoveArrow(p, false, true);
+}
+
+void PaintDeleteSelection(QPainter& p) {
+  // A waste bin with its lid.
+  Outlined(p, kLightSteel);
+  QPainterPath bin;
+  bin.moveTo(11, 14);
+  bin.lineTo(37, 14);
+  bin.lineTo(34, 44);
+  bin.lineTo(14, 44);
+  bin.closeSubpath();
+  p.drawPath(bin);
+  p.setPen(Stroke(kSteel, 2.5));
+  for (const qreal x : {19.0, 24.0, 29.0})
+    p.drawLine(QPointF(x, 20), QPointF(x, 38));
+  Outlined(p, kRed);
+  p.drawRoundedRect(QRectF(7, 8, 34, 6), 2, 2);
+  p.drawRoundedRect(QRectF(19, 3.5, 10, 4.5), 1.5, 1.5);
+}
+
 // Makes the disabled look: grey tones at reduced strength, same shapes.
 void FadeToDisabled(QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
@@ -377,7 +504,7 @@ void FadeToDisabled(QImage& image) {
 
 class PaintedIconEngine : public QIconEngine {
  public:
-  explicit PaintedIconEngine(ToolIcons::Painter painter) : painter_(painter) {}
+  PaintedIconEngine(ToolIcons::Painter off, ToolIcons::Painter on) : off_(off), on_(on) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
@@ -386,7 +513,7 @@ class PaintedIconEngine : public QIconEngine {
     painter->drawPixmap(rect.topLeft(), picture);
   }
 
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
     if (size.isEmpty())
       return {};
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -397,7 +524,7 @@ class PaintedIconEngine : public QIconEngine {
       const qreal side = qMin(size.width(), size.height());
       p.translate((size.width() - side) / 2.0, (size.height() - side) / 2.0);
       p.scale(side / kGrid, side / kGrid);
-      painter_(p);
+      (state == QIcon::On && on_ ? on_ : off_)(p);
     }
     if (mode == QIcon::Disabled)
       FadeToDisabled(image);
@@ -410,17 +537,18 @@ class PaintedIconEngine : public QIconEngine {
     return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
   }
 
-  QIconEngine* clone() const override { return new PaintedIconEngine(painter_); }
+  QIconEngine* clone() const override { return new PaintedIconEngine(off_, on_); }
   QString key() const override { return QStringLiteral("murmex-painted"); }
 
  private:
-  ToolIcons::Painter painter_;
+  ToolIcons::Painter off_;
+  ToolIcons::Painter on_;  // null: the same drawing in both states
 };
 
 }  // namespace
 
-QIcon ToolIcons::FromPainter(Painter painter) {
-  return QIcon(new PaintedIconEngine(painter));
+QIcon ToolIcons::FromPainter(Painter painter, Painter checkedPainter) {
+  return QIcon(new PaintedIconEngine(painter, checkedPainter));
 }
 
 QIcon ToolIcons::Exit() {
@@ -462,6 +590,33 @@ QIcon ToolIcons::SpeakerTimedOut() {
 QIcon ToolIcons::Platform() {
   return FromPainter(&PaintPlatform);
 }
+QIcon ToolIcons::InterruptSpeaker() {
+  return FromPainter(&PaintInterruptSpeaker);
+}
+QIcon ToolIcons::ListLock() {
+  return FromPainter(&PaintLockOpen, &PaintLockClosed);
+}
+QIcon ToolIcons::TalkFromPlatform() {
+  return FromPainter(&PaintTalkFromPlatform);
+}
+QIcon ToolIcons::TalkFromSeat() {
+  return FromPainter(&PaintTalkFromSeat);
+}
+QIcon ToolIcons::MoveFirst() {
+  return FromPainter(&PaintMoveFirst);
+}
+QIcon ToolIcons::MoveUp() {
+  return FromPainter(&PaintMoveUp);
+}
+QIcon ToolIcons::MoveDown() {
+  return FromPainter(&PaintMoveDown);
+}
+QIcon ToolIcons::MoveLast() {
+  return FromPainter(&PaintMoveLast);
+}
+QIcon ToolIcons::DeleteSelection() {
+  return FromPainter(&PaintDeleteSelection);
+}
 
 std::vector<ToolIcons::Named> ToolIcons::All() {
   return {
@@ -478,6 +633,15 @@ std::vector<ToolIcons::Named> ToolIcons::All() {
       {QStringLiteral("battery"), Battery()},
       {QStringLiteral("speaker timed out"), SpeakerTimedOut()},
       {QStringLiteral("platform"), Platform()},
+      {QStringLiteral("interrupt speaker"), InterruptSpeaker()},
+      {QStringLiteral("list lock"), ListLock()},
+      {QStringLiteral("talk from platform"), TalkFromPlatform()},
+      {QStringLiteral("talk from seat"), TalkFromSeat()},
+      {QStringLiteral("move first"), MoveFirst()},
+      {QStringLiteral("move up"), MoveUp()},
+      {QStringLiteral("move down"), MoveDown()},
+      {QStringLiteral("move last"), MoveLast()},
+      {QStringLiteral("delete selection"), DeleteSelection()},
   };
 }
 

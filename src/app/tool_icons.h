@@ -9,9 +9,9 @@ class QPainter;
 
 namespace murmex {
 
-// The console's tool-bar and channel-panel pictures, drawn in code on a 48 x 48 grid so they stay
-// sharp at every size (32 and 48 pixels on the tool bar) and on high-density screens. The
-// disabled look (grey, faded) is produced for every icon.
+// The pictures of the main window's tool bar, channel panel and list action panels, drawn in code
+// on a 48 x 48 grid so they stay sharp at every size (32 and 48 pixels on the tool bar) and on
+// high-density screens. The disabled look (grey, faded) is produced for every icon.
 class ToolIcons {
  public:
   using Painter = void (*)(QPainter&);
@@ -31,16 +31,28 @@ class ToolIcons {
   // Channel panel.
   static QIcon SpeakerTimedOut();
   static QIcon Platform();
+  static QIcon InterruptSpeaker();  // the free buttons
+  // Action panels of the speaker and reply lists. ListLock is for a toggle button: an open
+  // padlock when up, a closed one when down (checked).
+  static QIcon ListLock();
+  static QIcon TalkFromPlatform();
+  static QIcon TalkFromSeat();
+  static QIcon MoveFirst();
+  static QIcon MoveUp();
+  static QIcon MoveDown();
+  static QIcon MoveLast();
+  static QIcon DeleteSelection();
 
   struct Named {
     QString name;
     QIcon icon;
   };
-  // Every icon with a short English name, in tool-bar order (contact sheets and tests).
+  // Every icon with a short English name, in screen order (contact sheets and tests).
   static std::vector<Named> All();
 
-  // An icon drawn by a painter that works on the 48 x 48 grid.
-  static QIcon FromPainter(Painter painter);
+  // An icon drawn by a painter that works on the 48 x 48 grid; a second painter, when given,
+  // draws the checked state.
+  static QIcon FromPainter(Painter painter, Painter checkedPainter = nullptr);
 };
 
 }  // namespace murmex

@@ -20,7 +20,7 @@ double Coverage(const QImage& image) {
 
 TEST(ToolIconsTest, EveryIconIsADistinctDrawingAtToolBarSizes) {
   const std::vector<ToolIcons::Named> icons = ToolIcons::All();
-  ASSERT_EQ(icons.size(), 13u);
+  ASSERT_EQ(icons.size(), 22u);
   for (const int side : {32, 48}) {
     QSet<QByteArray> drawings;
     for (const ToolIcons::Named& named : icons) {
@@ -51,6 +51,16 @@ TEST(ToolIconsTest, TheDisabledLookIsGreyAndFainter) {
     }
   }
   EXPECT_TRUE(hasColour);
+}
+
+TEST(ToolIconsTest, TheLockShowsWhetherTheListIsLocked) {
+  const QIcon lock = ToolIcons::ListLock();
+  const QImage open = lock.pixmap(QSize(32, 32), QIcon::Normal, QIcon::Off).toImage();
+  const QImage closed = lock.pixmap(QSize(32, 32), QIcon::Normal, QIcon::On).toImage();
+  EXPECT_NE(open, closed);
+  const QIcon vote = ToolIcons::Vote();
+  EXPECT_EQ(vote.pixmap(QSize(32, 32), QIcon::Normal, QIcon::Off).toImage(),
+            vote.pixmap(QSize(32, 32), QIcon::Normal, QIcon::On).toImage());
 }
 
 }  // namespace
