@@ -1,0 +1,14 @@
+#include "app/plain_message.h"
+
+#include <QMessageBox>
+
+#include "app/program_identity.h"
+
+namespace murmex {
+
+void ShowPlainMessage(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace murmex

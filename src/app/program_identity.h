@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace murmex {
+
+// The application title: the caption of the main window and the title of the plain start-up
+// messages.
+QString ApplicationTitle();
+
+// The program's version as the build declares it (major.minor.patch).
+QString ProgramVersion();
+
+}  // namespace murmex
