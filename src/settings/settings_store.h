@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -9,10 +11,15 @@ class QSettings;
 
 namespace murmex {
 
+Q_DECLARE_LOGGING_CATEGORY(lcSettings)
+
 // The one persistent settings key of the console. On Windows it is the registry key
 // HKEY_CURRENT_USER\Software\Murmex\VEDidarur; elsewhere an INI file in the user's
 // configuration directory with the same value names and kinds. Booleans and integers are stored
-// as integers, strings as strings.
+// as integers (Booleans as 0 or 1), strings as strings. Every write goes to the key at once: the
+// registry takes it immediately; the INI file is rewritten on the next pass of the event loop,
+// on Sync() and when the store closes (a disk flush per value would make the first start and
+// the display configuration's save take seconds).
 class SettingsStore {
  public:
   // The key at its standard place for this platform.
@@ -34,6 +41,13 @@ class SettingsStore {
   int ReadIntSetting(const QString& name, int defaultValue);
   QString ReadStringSetting(const QString& name, const QString& defaultValue);
 
+  // The same reads with the default taken from the settings catalog (settings_catalog.h). A name
+  // the catalog does not know, or whose default the caller has to give, is a programming error:
+  // it is logged and read with 0, false or an empty text as default.
+  bool ReadBoolSetting(const QString& name);
+  int ReadIntSetting(const QString& name);
+  QString ReadStringSetting(const QString& name);
+
   // Reads without creating (BlockChannel_n): nothing when the value is missing or not an integer.
   std::optional<int> ReadIntIfPresent(const QString& name) const;
   bool Contains(const QString& name) const;
@@ -44,8 +58,15 @@ class SettingsStore {
 
   void Sync();
 
+  // Called with the name of every value read, in reading order (start-up order checks).
+  void SetReadObserver(std::function<void(const QString&)> observer);
+
  private:
+  void NoteRead(const QString& name) const;
+  bool TextNumbers() const;
+
   std::unique_ptr<QSettings> settings_;
+  std::function<void(const QString&)> readObserver_;
 };
 
 }  // namespace murmex
