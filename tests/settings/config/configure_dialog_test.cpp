@@ -1,8 +1,10 @@
 #include "settings/config/configure_dialog.h"
 
 #include "common/string_table.h"
+#include "data/dialogs/input_string_form.h"
 #include "fake_configure_target.h"
 #include "settings/config/ask_password.h"
+#include "settings/config/dialog_prompts.h"
 #include "settings/config/time_edit.h"
 #include "settings/function_password.h"
 #include "settings/program_settings.h"
@@ -12,15 +14,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -38,7 +43,9 @@ class ConfigureDialogTest : public testing::Test {
     static int argc = 1;
     static char name[] = "settings_config_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: QTest's input devices must not outlive the application at exit.
+    static QApplication* app = new QApplication(argc, argv);
+    Q_UNUSED(app);
   }
 
   ConfigureDialogTest() {
@@ -522,6 +529,30 @@ TEST_F(ConfigurePasswordTest, OnePasswordIsEnoughAsksOnceUntilTheOptionChanges) 
   EXPECT_TRUE(AskPassword(program_, prompts_));
   EXPECT_EQ(prompts_.prompts.size(), 4);
   EXPECT_FALSE(AskPassword(program_, prompts_));  // cancelled
+}
+
+// The console's own text input asks for the password with its mask.
+TEST_F(ConfigurePasswordTest, AskPasswordUsesTheSharedTextInput) {
+  SetPassword(QStringLiteral("pw"));
+  QString prompt;
+  QString echoed;
+  std::function<void()> answer = [&] {
+    auto* form = qobject_cast<TInputStringForm*>(QApplication::activeModalWidget());
+    if (form == nullptr) {
+      QTimer::singleShot(10, answer);
+      return;
+    }
+    prompt = form->StringEditCaption()->text();
+    form->TextInput()->setText(QStringLiteral("pw"));
+    echoed = form->TextInput()->displayText();
+    form->OKButton()->click();
+  };
+  QTimer::singleShot(0, answer);
+  DialogPrompts prompts;
+  EXPECT_TRUE(AskPassword(program_, prompts));
+  EXPECT_EQ(prompt, Str(60));
+  EXPECT_EQ(echoed, "**");
+  EXPECT_FALSE(program_.PasswordRequired);
 }
 
 }  // namespace
