@@ -367,6 +367,10 @@ bool TConfigure::eventFilter(QObject* watched, QEvent* event) {
     SelectWarningSoundClick();
     return true;
   }
+  // The field stands for the password in force until it is edited: typing replaces it whole.
+  if (watched == passwordEdit_ && event->type() == QEvent::FocusIn &&
+      !rules_.Changes().Test(ConfigureField::Password))
+    QTimer::singleShot(0, passwordEdit_, &QLineEdit::selectAll);
   return QDialog::eventFilter(watched, event);
 }
 

@@ -247,6 +247,7 @@ QWidget* TConfigure::BuildSecurityPage() {
     edit->setEchoMode(QLineEdit::Password);
     edit->setMinimumWidth(200);
   }
+  passwordEdit_->installEventFilter(this);
   form->addRow(Caption(Str(2510), QString(), passwordEdit_), passwordEdit_);
   form->addRow(Caption(Str(2511), QString(), confirmPasswordEdit_), confirmPasswordEdit_);
   layout->addLayout(form);

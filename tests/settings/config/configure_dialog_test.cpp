@@ -531,6 +531,16 @@ TEST_F(ConfigurePasswordTest, OnePasswordIsEnoughAsksOnceUntilTheOptionChanges) 
   EXPECT_FALSE(AskPassword(program_, prompts_));  // cancelled
 }
 
+TEST_F(ConfigurePasswordTest, TypingIntoThePasswordFieldReplacesThePasswordInForce) {
+  SetPassword(QStringLiteral("alt"));
+  TConfigure& dialog = Open();
+  dialog.Pages()->setCurrentIndex(4);
+  QTest::mouseClick(dialog.PasswordEdit(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  TypeText(dialog.PasswordEdit(), QStringLiteral("neu"));
+  EXPECT_EQ(dialog.PasswordEdit()->text(), "neu");
+}
+
 // The console's own text input asks for the password with its mask.
 TEST_F(ConfigurePasswordTest, AskPasswordUsesTheSharedTextInput) {
   SetPassword(QStringLiteral("pw"));
