@@ -331,10 +331,11 @@ void TConfigure::SelectWarningSoundFile(const QString& path) {
 }
 
 void TConfigure::SoundFileHighlighted(const QString& path) {
-  // The dialog reports its first selection when it opens; that is no choice of the operator.
+  // The dialog reports the file it opens on; that is no choice of the operator.
   if (!previewArmed_) {
     previewArmed_ = true;
-    return;
+    if (path == preselectedSound_)
+      return;
   }
   if (target_.WaveOutputCount() > 0)
     preview_->Play(path);
@@ -345,10 +346,13 @@ void TConfigure::SelectWarningSoundClick() {
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilter(QStringLiteral("Wav (*.wav)"));
-  const QFileInfo current(warningSoundPath_);
-  if (!warningSoundPath_.isEmpty())
-    dialog.setDirectory(current.absolutePath());
+  previewArmed_ = false;
+  preselectedSound_ = warningSoundPath_;
   connect(&dialog, &QFileDialog::currentChanged, this, &TConfigure::SoundFileHighlighted);
+  if (!warningSoundPath_.isEmpty()) {
+    dialog.setDirectory(QFileInfo(warningSoundPath_).absolutePath());
+    dialog.selectFile(warningSoundPath_);
+  }
   if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
     SelectWarningSoundFile(dialog.selectedFiles().constFirst());
 }
@@ -356,7 +360,6 @@ void TConfigure::SelectWarningSoundClick() {
 void TConfigure::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     closing_ = false;
-    previewArmed_ = false;
     LoadValues();
   }
   QDialog::showEvent(event);

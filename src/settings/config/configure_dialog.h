@@ -126,6 +126,7 @@ class TConfigure : public QDialog {
   bool loading_ = false;
   bool closing_ = false;
   bool previewArmed_ = false;
+  QString preselectedSound_;
 
   QTabWidget* pages_ = nullptr;
   QLineEdit* chairmanUnitEdit_ = nullptr;

@@ -13,6 +13,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,6 +340,43 @@ TEST_F(ConfigureDialogTest, UsableSoundFileIsHandedToTheControllerWithItsFullPat
   EXPECT_EQ(target_.warningSound, "/sounds/gong.wav");
   EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("SpeakerTimeWarningSound"), {}),
             "/sounds/gong.wav");
+}
+
+TEST_F(ConfigureDialogTest, SoundFileDialogStartsAtTheFileInForceAndHandsBackTheChoice) {
+  for (const char* name : {"gong.wav", "bell.wav"}) {
+    QFile file(dir_.filePath(QLatin1String(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  target_.warningSound = dir_.filePath(QStringLiteral("gong.wav"));
+  target_.playableSounds << dir_.filePath(QStringLiteral("bell.wav"));
+  TConfigure& dialog = Open();
+  QString title;
+  QStringList filters;
+  QString directory;
+  std::function<void()> choose = [&] {
+    auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (files == nullptr) {
+      QTimer::singleShot(10, choose);
+      return;
+    }
+    title = files->windowTitle();
+    filters = files->nameFilters();
+    directory = files->directory().absolutePath();
+    files->selectFile(dir_.filePath(QStringLiteral("bell.wav")));
+    static_cast<QDialog*>(files)->accept();
+  };
+  QTimer::singleShot(0, choose);
+  dialog.SelectWarningSoundClick();
+  EXPECT_EQ(title, Str(2003));
+  EXPECT_EQ(filters, QStringList{QStringLiteral("Wav (*.wav)")});
+  EXPECT_EQ(directory, QDir(dir_.path()).absolutePath());
+  EXPECT_EQ(dialog.ShowSelectedSound()->text(), "bell.wav");
+
+  dialog.PlayWarningSoundCheck()->setChecked(true);
+  dialog.OkButtonClick();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(target_.warningSound, dir_.filePath(QStringLiteral("bell.wav")));
+  EXPECT_TRUE(target_.useWarning);
 }
 
 TEST_F(ConfigureDialogTest, PortThatDoesNotExistIsRefusedAndCancelReopensThePortInForce) {
