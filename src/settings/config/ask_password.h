@@ -1,0 +1,14 @@
+#pragma once
+
+namespace murmex {
+
+struct ProgramSettings;
+class UserPrompts;
+
+// Guards the protected functions: true when the function may proceed. Asks for the function
+// password while PasswordRequired is set, again after each wrong entry, until the operator enters
+// it or cancels. After a correct entry with OnePasswordIsEnough set, no function asks again until
+// PasswordRequired is set again.
+bool AskPassword(ProgramSettings& settings, UserPrompts& prompts);
+
+}  // namespace murmex
