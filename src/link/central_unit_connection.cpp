@@ -3,9 +3,8 @@
 #include "common/string_table.h"
 #include "link/conference_controller.h"
 #include "link/link_log.h"
+#include "link/number_fields.h"
 #include "settings/settings_store.h"
-
-#include <QRegularExpression>
 
 #include <array>
 #include <cmath>
@@ -40,23 +39,6 @@ void StoreLevelGroup(const rxframe& reply, LevelGroup group, SettingsStore& sett
   group.level = AsByte(settings.ReadIntSetting(QLatin1String(group.levelSetting), group.max));
   group.enabled = settings.ReadBoolSetting(QLatin1String(group.enabledSetting), true);
   group.dirty.store(true, std::memory_order_release);
-}
-
-// Fills the printf-style number fields of a table text (such as "%3.2f") in order.
-QString FillNumbers(QString text, std::initializer_list<double> numbers) {
-  static const QRegularExpression field(QStringLiteral("%-?\\d*(?:\\.(\\d+))?f"));
-  auto number = numbers.begin();
-  qsizetype from = 0;
-  while (number != numbers.end()) {
-    const auto match = field.match(text, from);
-    if (!match.hasMatch())
-      break;
-    const int precision = match.hasCaptured(1) ? match.captured(1).toInt() : 6;
-    const QString value = QString::number(*number++, 'f', precision);
-    text.replace(match.capturedStart(), match.capturedLength(), value);
-    from = match.capturedStart() + value.size();
-  }
-  return text;
 }
 
 }  // namespace
@@ -226,8 +208,8 @@ QString ConferenceController::ConnectResultMessage(int result) {
     case kNoContact:
       return Str(120);
     case kFirmwareTooOld:
-      return FillNumbers(Str(130),
-                         {kMinCentralUnitFirmware / 100.0, kMinDelegateUnitFirmware / 100.0});
+      return FillNumberFields(Str(130),
+                              {kMinCentralUnitFirmware / 100.0, kMinDelegateUnitFirmware / 100.0});
     default:
       return {};
   }

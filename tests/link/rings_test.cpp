@@ -16,7 +16,7 @@ TEST(TransmitRingTest, RefusesAPutThatWouldFillTheRing) {
   };
   for (const Case c : {Case{1013, 10, true}, Case{1014, 10, false}, Case{1023, 1, false},
                        Case{1022, 1, true}, Case{0, 1023, true}, Case{0, 1024, false}}) {
-    SCOPED_TRACE(testing::Message() << c.waiting << " waiting, put " << c.put);
+    SCOPED_TRACE(::testing::Message() << c.waiting << " waiting, put " << c.put);
     TransmitRing ring;
     const std::vector<std::uint8_t> waiting(static_cast<std::size_t>(c.waiting), 0xAA);
     ASSERT_TRUE(ring.Put(waiting.data(), c.waiting));
