@@ -53,21 +53,34 @@ class TransportThread : public QThread {
     ready.wait();
   }
 
+  // Ends the event loop and waits until the worker and its device are gone. The future makes
+  // the end of the thread's work visible to ThreadSanitizer, which does not see QThread::wait.
+  void StopAndWait() {
+    std::future<void> finished = finished_.get_future();
+    quit();
+    finished.wait();
+    wait();
+  }
+
   WakeEmitter emitter;
 
  protected:
   void run() override {
-    TransportWorker worker(link_, factory_());
-    connect(&emitter, &WakeEmitter::WakeRequested, &worker, &TransportWorker::Pump,
-            Qt::QueuedConnection);
-    ready_.set_value();
-    exec();
+    {
+      TransportWorker worker(link_, factory_());
+      connect(&emitter, &WakeEmitter::WakeRequested, &worker, &TransportWorker::Pump,
+              Qt::QueuedConnection);
+      ready_.set_value();
+      exec();
+    }
+    finished_.set_value();
   }
 
  private:
   Sercomm& link_;
   SerialPortBackendFactory factory_;
   std::promise<void> ready_;
+  std::promise<void> finished_;
 };
 
 Sercomm::Sercomm(SerialPortBackendFactory factory)
@@ -78,8 +91,7 @@ Sercomm::Sercomm(SerialPortBackendFactory factory)
 Sercomm::~Sercomm() {
   Resume();
   RequestClose();
-  thread_->quit();
-  thread_->wait();
+  thread_->StopAndWait();
 }
 
 void Sercomm::Wake() {
