@@ -19,7 +19,6 @@ class Countdown {
   }
   bool Expired() const { return value_.load(std::memory_order_acquire) == 0; }
   void Reload(std::uint32_t ticks) { value_.store(ticks, std::memory_order_release); }
-  std::uint32_t Value() const { return value_.load(std::memory_order_acquire); }
 
  private:
   std::atomic<std::uint32_t> value_;

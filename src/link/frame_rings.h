@@ -2,6 +2,7 @@
 
 #include "link/frame.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -75,15 +76,11 @@ class TransmitRing {
     return true;
   }
 
-  // Consumer side: the contiguous run of waiting bytes from the read index, capped at the end of
-  // the ring and at limit (0 = no limit). Commit with Advance once the bytes have been handed on.
-  const std::uint8_t* Chunk(int limit, int& size) const {
+  // Consumer side: the contiguous run of waiting bytes from the read index, up to the end of the
+  // ring. Commit with Advance once the bytes have been handed on.
+  const std::uint8_t* Chunk(int& size) const {
     const std::uint16_t r = read_.load(std::memory_order_relaxed);
-    size = Used();
-    if (limit > 0 && size > limit)
-      size = limit;
-    if (r + size > kSize)
-      size = kSize - r;
+    size = std::min(Used(), kSize - r);
     return bytes_.data() + r;
   }
   void Advance(int n) {

@@ -39,7 +39,6 @@ class LinkExchange {
   // emptied so a late reply is not taken for the answer to the next command.
   void ReportFailure();
 
-  int timeoutMs() const { return timeoutMs_; }
   void setTimeoutMs(int ms) { timeoutMs_ = ms; }
 
  private:

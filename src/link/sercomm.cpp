@@ -230,7 +230,7 @@ void Sercomm::Transfer(SerialPortBackend& port) {
   // At most one write outstanding; the ring's bytes leave in the order they were put.
   while (!port.WritePending()) {
     int size = 0;
-    const std::uint8_t* chunk = transmit_.Chunk(0, size);
+    const std::uint8_t* chunk = transmit_.Chunk(size);
     if (size == 0)
       break;
     port.StartWrite(chunk, size);

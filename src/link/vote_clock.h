@@ -16,7 +16,6 @@ class VoteClock {
     tenths_.store(0, std::memory_order_relaxed);
     seconds_.store(seconds, std::memory_order_release);
   }
-  void End() { seconds_.store(0, std::memory_order_release); }
 
   void Tick() {
     const std::uint32_t tenths = tenths_.load(std::memory_order_relaxed);

@@ -32,7 +32,7 @@ TEST(TransmitRingTest, WrapsAtTheEndAndHandsOutBytesInOrder) {
   std::vector<std::uint8_t> filler(1000, 0);
   ASSERT_TRUE(ring.Put(filler.data(), 1000));
   int size = 0;
-  ring.Chunk(0, size);
+  ring.Chunk(size);
   ASSERT_EQ(size, 1000);
   ring.Advance(size);
 
@@ -44,20 +44,11 @@ TEST(TransmitRingTest, WrapsAtTheEndAndHandsOutBytesInOrder) {
 
   std::vector<std::uint8_t> out;
   while (ring.Used() > 0) {
-    const std::uint8_t* chunk = ring.Chunk(0, size);
+    const std::uint8_t* chunk = ring.Chunk(size);
     out.insert(out.end(), chunk, chunk + size);
     ring.Advance(size);
   }
   EXPECT_EQ(out, bytes);
-}
-
-TEST(TransmitRingTest, ChunkIsCappedByTheLimit) {
-  TransmitRing ring;
-  std::vector<std::uint8_t> bytes(100, 1);
-  ASSERT_TRUE(ring.Put(bytes.data(), 100));
-  int size = 0;
-  ring.Chunk(16, size);
-  EXPECT_EQ(size, 16);
 }
 
 TEST(ReceiveRingTest, HoldsThirtyOneFramesAndTakesMoreOnceOneIsRead) {
