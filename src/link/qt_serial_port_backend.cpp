@@ -15,13 +15,17 @@ class QtSerialPortBackend final : public SerialPortBackend {
       if (e == QSerialPort::NoError || !port_.isOpen())
         return;
       // A line or read error: what the driver holds is unreliable, frames already parsed stay.
-      qCWarning(lcLink) << "serial port error" << e << port_.errorString();
+      // A failing device repeats its error; it is logged once per opening.
+      if (!errorLogged_)
+        qCWarning(lcLink) << "serial port error" << e << port_.errorString();
+      errorLogged_ = true;
       port_.clear(QSerialPort::Input);
       port_.clearError();
     });
   }
 
   bool Open(const QString& device) override {
+    errorLogged_ = false;
     port_.setPortName(device);
     if (!port_.open(QIODevice::ReadWrite)) {
       qCWarning(lcLink) << "cannot open" << device << port_.errorString();
@@ -68,6 +72,7 @@ class QtSerialPortBackend final : public SerialPortBackend {
 
  private:
   QSerialPort port_;
+  bool errorLogged_ = false;
 };
 
 }  // namespace

@@ -97,6 +97,10 @@ struct FirmwareCase {
   std::vector<std::uint8_t> never;
 };
 
+void PrintTo(const FirmwareCase& c, std::ostream* os) {
+  *os << "firmware " << c.firmware;
+}
+
 class FirmwareSessionTest : public ControllerTest,
                             public ::testing::WithParamInterface<FirmwareCase> {};
 
@@ -124,7 +128,10 @@ TEST_P(FirmwareSessionTest, CommandTypesFollowTheFirmware) {
 INSTANTIATE_TEST_SUITE_P(
     Firmware, FirmwareSessionTest,
     ::testing::Values(FirmwareCase{205, {0x1E, 0x1F, 0x33}, {0x4B, 0x4C, 0x4D, 0x4E}},
-                      FirmwareCase{206, {0x4D, 0x4E, 0x4B, 0x4C}, {0x33, 0x1E, 0x1F}}));
+                      FirmwareCase{206, {0x4D, 0x4E, 0x4B, 0x4C}, {0x33, 0x1E, 0x1F}}),
+    [](const ::testing::TestParamInfo<FirmwareCase>& info) {
+      return "Firmware" + std::to_string(info.param.firmware);
+    });
 
 TEST_F(ControllerTest, SettingsPushesSendTheLevelsAndRestoreSendsTheInitialValues) {
   settings->WriteBoolSetting("GlobalTeleInEnabled", false);
