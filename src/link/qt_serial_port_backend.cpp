@@ -11,21 +11,11 @@ class QtSerialPortBackend final : public SerialPortBackend {
   QtSerialPortBackend() {
     QObject::connect(&port_, &QSerialPort::readyRead, [this] { NotifyActivity(); });
     QObject::connect(&port_, &QSerialPort::bytesWritten, [this] { NotifyActivity(); });
-    QObject::connect(&port_, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
-      if (e == QSerialPort::NoError || !port_.isOpen())
-        return;
-      // A line or read error: what the driver holds is unreliable, frames already parsed stay.
-      // A failing device repeats its error; it is logged once per opening.
-      if (!errorLogged_)
-        qCWarning(lcLink) << "serial port error" << e << port_.errorString();
-      errorLogged_ = true;
-      port_.clear(QSerialPort::Input);
-      port_.clearError();
-    });
+    QObject::connect(&port_, &QSerialPort::errorOccurred,
+                     [this](QSerialPort::SerialPortError error) { OnError(error); });
   }
 
   bool Open(const QString& device) override {
-    errorLogged_ = false;
     port_.setPortName(device);
     if (!port_.open(QIODevice::ReadWrite)) {
       qCWarning(lcLink) << "cannot open" << device << port_.errorString();
@@ -71,8 +61,28 @@ class QtSerialPortBackend final : public SerialPortBackend {
   }
 
  private:
+  void OnError(QSerialPort::SerialPortError error) {
+    // Devices without modem lines (pseudo-terminals) refuse the DTR and RTS settings.
+    if (error == QSerialPort::NoError || error == QSerialPort::UnsupportedOperationError ||
+        !port_.isOpen() || handlingError_)
+      return;
+    handlingError_ = true;  // the steps below may fail and report again
+    qCWarning(lcLink) << "serial port error" << error << port_.errorString();
+    if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+        error == QSerialPort::WriteError) {
+      // The device is gone or unusable (an adapter pulled out): it would report the same error
+      // on every pass. Without it the exchanges go unanswered and report that.
+      port_.close();
+    } else {
+      // What the driver holds is unreliable; frames already parsed stay.
+      port_.clear(QSerialPort::Input);
+      port_.clearError();
+    }
+    handlingError_ = false;
+  }
+
   QSerialPort port_;
-  bool errorLogged_ = false;
+  bool handlingError_ = false;
 };
 
 }  // namespace

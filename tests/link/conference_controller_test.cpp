@@ -136,7 +136,7 @@ TEST_F(ControllerTest, ListControlAndChairmanModeWriteTheStatusBar) {
   controller.SetChairmanMode(2);
   controller.SetChairmanMode(1);
   controller.SetSpeakerListControl(0, true);
-  EXPECT_FALSE(controller.GetPriviligedSpeakersAutomatic() == false);
+  EXPECT_TRUE(controller.GetPriviligedSpeakersAutomatic());
   const std::vector<std::pair<int, QString>> expected{
       {0, Str(1801)}, {1, Str(1822)}, {1, Str(1821)}, {0, Str(1800)}};
   EXPECT_EQ(texts, expected);

@@ -26,9 +26,11 @@ class PseudoTerminal {
       ::close(slave);
     }
   }
-  ~PseudoTerminal() {
+  ~PseudoTerminal() { CloseMaster(); }
+  void CloseMaster() {
     if (master_ >= 0)
       ::close(master_);
+    master_ = -1;
   }
   const QString& slaveName() const { return slaveName_; }
 
@@ -70,6 +72,20 @@ TEST(PtyPortTest, ExchangesFramesOverAPseudoTerminal) {
   rxframe frame;
   EXPECT_TRUE(link.ReceiveFrame(frame, 2000, 0x02));
   link.RequestClose();
+}
+
+TEST(PtyPortTest, TheLinkOutlivesItsDevice) {
+  PseudoTerminal pty;
+  Sercomm link;
+  ASSERT_TRUE(link.OpenSerialPort(pty.slaveName()));
+  link.Resume();
+  link.RequestOpen();
+  pty.CloseMaster();  // the adapter is pulled out
+  EXPECT_TRUE(link.SendFrame(0, Bytes{0x27}));
+  rxframe frame;
+  EXPECT_FALSE(link.ReceiveFrame(frame, 200, Sercomm::kAnyType));
+  link.RequestClose();
+  EXPECT_FALSE(link.IsLinkOpen());
 }
 
 }  // namespace
