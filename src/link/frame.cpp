@@ -13,8 +13,7 @@ int EncodeFrame(std::uint32_t address, std::span<const std::uint8_t> payload, st
   out[3] = static_cast<std::uint8_t>(address >> 8);
   out[4] = static_cast<std::uint8_t>(address);
   std::uint8_t sum = 0;
-  for (int i = 0; i < 5; ++i)
-    sum = static_cast<std::uint8_t>(sum + out[i]);
+  for (int i = 0; i < 5; ++i) sum = static_cast<std::uint8_t>(sum + out[i]);
   for (std::size_t i = 0; i < payload.size(); ++i) {
     out[5 + i] = payload[i];
     sum = static_cast<std::uint8_t>(sum + payload[i]);
@@ -61,14 +60,12 @@ FrameParser::Result FrameParser::Feed(std::uint8_t byte) {
     case 4:
       sum_ = static_cast<std::uint8_t>(sum_ + byte);
       payload_[static_cast<std::size_t>(fill_++)] = byte;
-      if (--remaining_ == 0)
-        state_ = 5;
+      if (--remaining_ == 0) state_ = 5;
       return Result::Pending;
     default: {
       sum_ = static_cast<std::uint8_t>(sum_ + byte);
       state_ = 1;
-      if (sum_ != 0xFF)
-        return Result::ChecksumError;
+      if (sum_ != 0xFF) return Result::ChecksumError;
       frame_.address = address_;
       frame_.type = payload_[0];
       frame_.length = static_cast<std::uint8_t>(fill_ - 1);
