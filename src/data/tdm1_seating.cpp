@@ -14,8 +14,13 @@ const QString kDelegateUnitID = QStringLiteral("DelegateUnitID");
 const QString kPresent = QStringLiteral("Present");
 const QString kVoting = QStringLiteral("Voting");
 
-// A remembered id of 0 means "nobody"; the seat then holds no delegate at all.
-QVariant IdOrNull(int id) { return id == 0 ? QVariant() : QVariant(id); }
+// The value a conflicting delegate field goes back to: the remembered one, where 0 means
+// nobody. When the remembered value is the conflicting one itself (a choice made without a seat
+// command, or a remembered delegate who sits elsewhere too), going back to it would repeat the
+// conflict on every post without end; the seat is left without that delegate instead.
+QVariant RestoredId(int remembered, int conflicting) {
+  return remembered == 0 || remembered == conflicting ? QVariant() : QVariant(remembered);
+}
 
 enum class Finding { None, DuplicateNumber, UnitTaken, OrdinaryTaken, DelegateTaken };
 
@@ -89,12 +94,12 @@ void TDM1::SeatingAfterPost(Table& table) {
     case Finding::OrdinaryTaken:
       messages_.ShowMessage(12011, {n}, MessageIcon::Stop);
       resetField = kOrdinaryDelegateID;
-      resetValue = IdOrNull(seatMemory_.previousOrdinaryDelegateID);
+      resetValue = RestoredId(seatMemory_.previousOrdinaryDelegateID, o);
       break;
     case Finding::DelegateTaken:
       messages_.ShowMessage(12012, {n}, MessageIcon::Stop);
       resetField = kDelegateID;
-      resetValue = IdOrNull(seatMemory_.previousDelegateID);
+      resetValue = RestoredId(seatMemory_.previousDelegateID, d);
       seatMemory_.delegateChanged = {};
       seatMemory_.delegateReplaced = {};
       break;
