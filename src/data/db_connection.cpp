@@ -21,19 +21,24 @@ QString NextConnectionName() {
 
 DbConnection::DbConnection() : name_(NextConnectionName()) {}
 
-DbConnection::~DbConnection() { Close(); }
+DbConnection::~DbConnection() {
+  Close();
+}
 
 bool DbConnection::Open(const QString& dir, bool create) {
   Close();
   db_ = sqlite_store::Open(name_, dir, true, create);
-  if (!db_.isValid()) return false;
+  if (!db_.isValid())
+    return false;
   dir_ = dir;
   return true;
 }
 
 void DbConnection::Close() {
-  if (!db_.isValid()) return;
-  if (depth_ > 0) db_.rollback();
+  if (!db_.isValid())
+    return;
+  if (depth_ > 0)
+    db_.rollback();
   depth_ = 0;
   failed_ = false;
   db_.close();
@@ -41,10 +46,13 @@ void DbConnection::Close() {
   QSqlDatabase::removeDatabase(name_);
   dir_.clear();
   // Whatever was read before belongs to a closed file.
-  for (auto it = generations_.begin(); it != generations_.end(); ++it) ++it.value();
+  for (auto it = generations_.begin(); it != generations_.end(); ++it)
+    ++it.value();
 }
 
-bool DbConnection::IsOpen() const { return db_.isValid() && db_.isOpen(); }
+bool DbConnection::IsOpen() const {
+  return db_.isValid() && db_.isOpen();
+}
 
 bool DbConnection::Exec(const QString& sql, const QVariantList& values) {
   QSqlQuery query(db_);
@@ -52,7 +60,8 @@ bool DbConnection::Exec(const QString& sql, const QVariantList& values) {
     qCWarning(lcDb) << "prepare failed:" << query.lastError().text();
     return false;
   }
-  for (const QVariant& value : values) query.addBindValue(value);
+  for (const QVariant& value : values)
+    query.addBindValue(value);
   if (!query.exec()) {
     qCWarning(lcDb) << "statement failed:" << query.lastError().text();
     return false;
@@ -60,26 +69,35 @@ bool DbConnection::Exec(const QString& sql, const QVariantList& values) {
   return true;
 }
 
-quint64 DbConnection::Touch(const QString& table) { return ++generations_[table]; }
+quint64 DbConnection::Touch(const QString& table) {
+  return ++generations_[table];
+}
 
 bool DbConnection::Begin() {
-  if (depth_++ > 0) return true;
+  if (depth_++ > 0)
+    return true;
   failed_ = false;
-  if (db_.transaction()) return true;
+  if (db_.transaction())
+    return true;
   qCWarning(lcDb) << "cannot begin transaction:" << db_.lastError().text();
   depth_ = 0;
   return false;
 }
 
 bool DbConnection::End(bool commit) {
-  if (depth_ == 0) return false;
-  if (!commit) failed_ = true;
-  if (--depth_ > 0) return commit;
-  if (!failed_ && db_.commit()) return true;
+  if (depth_ == 0)
+    return false;
+  if (!commit)
+    failed_ = true;
+  if (--depth_ > 0)
+    return commit;
+  if (!failed_ && db_.commit())
+    return true;
   db_.rollback();
   failed_ = false;
   // Cursors that cached rows written inside the transaction must read them again.
-  for (auto it = generations_.begin(); it != generations_.end(); ++it) ++it.value();
+  for (auto it = generations_.begin(); it != generations_.end(); ++it)
+    ++it.value();
   return false;
 }
 
@@ -88,11 +106,13 @@ DbConnection::Transaction::Transaction(DbConnection& connection) : connection_(c
 }
 
 DbConnection::Transaction::~Transaction() {
-  if (!done_) connection_.End(false);
+  if (!done_)
+    connection_.End(false);
 }
 
 bool DbConnection::Transaction::Commit() {
-  if (done_) return false;
+  if (done_)
+    return false;
   done_ = true;
   return connection_.End(true);
 }

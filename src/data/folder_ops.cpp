@@ -13,13 +13,15 @@ Q_LOGGING_CATEGORY(lcFolders, "murmex.data")
 }  // namespace
 
 bool CopyFolderFiles(const QString& fromDir, const QString& toDir, bool overwrite) {
-  if (!QDir().mkpath(toDir)) return false;
+  if (!QDir().mkpath(toDir))
+    return false;
   bool ok = true;
   const QFileInfoList files = QDir(fromDir).entryInfoList(QDir::Files | QDir::Hidden);
   for (const QFileInfo& file : files) {
     const QString target = QDir(toDir).filePath(file.fileName());
     if (QFileInfo::exists(target)) {
-      if (!overwrite) continue;
+      if (!overwrite)
+        continue;
       QFile::remove(target);
     }
     if (!QFile::copy(file.filePath(), target)) {
@@ -32,7 +34,8 @@ bool CopyFolderFiles(const QString& fromDir, const QString& toDir, bool overwrit
 
 bool DeleteFolderFiles(const QString& dir) {
   QDir folder(dir);
-  if (!folder.exists()) return true;
+  if (!folder.exists())
+    return true;
   bool ok = true;
   for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden))
     if (!QFile::remove(file.filePath())) {

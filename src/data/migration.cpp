@@ -31,7 +31,9 @@ struct OldFee {
 
 }  // namespace
 
-QString FeeBackupDirName() { return QStringLiteral("DBUD1"); }
+QString FeeBackupDirName() {
+  return QStringLiteral("DBUD1");
+}
 
 bool RebuildFeeTables(DbConnection& db, const QString& feeMethodHourText) {
   std::vector<OldFeeType> types;
@@ -41,11 +43,13 @@ bool RebuildFeeTables(DbConnection& db, const QString& feeMethodHourText) {
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT \"FeeTypeID\", \"FeeName\" FROM \"FeeType\"")))
       return false;
-    while (query.next()) types.push_back({query.value(0).toInt(), query.value(1).toString()});
+    while (query.next())
+      types.push_back({query.value(0).toInt(), query.value(1).toString()});
     if (!query.exec(QStringLiteral(
             "SELECT \"FeeTypeID\", \"FeeAmount\", \"FeeTime\" FROM \"Fee\" ORDER BY \"FeeID\"")))
       return false;
-    while (query.next()) fees.push_back({query.value(0).toInt(), query.value(1), query.value(2)});
+    while (query.next())
+      fees.push_back({query.value(0).toInt(), query.value(1), query.value(2)});
   }
   // The fee types are read through their name index.
   std::stable_sort(types.begin(), types.end(), [](const OldFeeType& a, const OldFeeType& b) {
@@ -59,12 +63,13 @@ bool RebuildFeeTables(DbConnection& db, const QString& feeMethodHourText) {
     return false;
   for (const TableDef* def : {&FeeTypeTableDef(), &FeeTableDef()})
     for (const QString& statement : CreateTableStatements(*def))
-      if (!db.Exec(statement)) return false;
+      if (!db.Exec(statement))
+        return false;
 
   QSqlQuery insertType(db.Database());
   QSqlQuery insertFee(db.Database());
-  if (!insertType.prepare(QStringLiteral(
-          "INSERT INTO \"FeeType\" (\"FeeName\", \"FeeMethod\") VALUES (?, ?)")) ||
+  if (!insertType.prepare(
+          QStringLiteral("INSERT INTO \"FeeType\" (\"FeeName\", \"FeeMethod\") VALUES (?, ?)")) ||
       !insertFee.prepare(QStringLiteral(
           "INSERT INTO \"Fee\" (\"FeeTypeID\", \"FeeAmount\", \"FeeTime\") VALUES (?, ?, ?)")))
     return false;
@@ -72,15 +77,18 @@ bool RebuildFeeTables(DbConnection& db, const QString& feeMethodHourText) {
   for (const OldFeeType& type : types) {
     insertType.addBindValue(type.name);
     insertType.addBindValue(feeMethodHourText);
-    if (!insertType.exec()) return false;
+    if (!insertType.exec())
+      return false;
     const int newId = insertType.lastInsertId().toInt();
     newIds.insert(type.id, newId);
     for (const OldFee& fee : fees) {
-      if (fee.typeId != type.id) continue;
+      if (fee.typeId != type.id)
+        continue;
       insertFee.addBindValue(newId);
       insertFee.addBindValue(fee.amount);
       insertFee.addBindValue(fee.time);
-      if (!insertFee.exec()) return false;
+      if (!insertFee.exec())
+        return false;
     }
   }
   // The delegates name their fee type by id: they follow their type to its new id, and an id
@@ -101,25 +109,30 @@ bool RebuildFeeTables(DbConnection& db, const QString& feeMethodHourText) {
     return false;
   insertType.finish();
   insertFee.finish();
-  if (!WriteSchemaVersion(db, kSchemaVersion)) return false;
+  if (!WriteSchemaVersion(db, kSchemaVersion))
+    return false;
   return tx.Commit();
 }
 
 bool MigrateDatabase(const QString& dir, const QString& feeMethodHourText) {
   DbConnection db;
-  if (!db.Open(dir, false)) return false;
+  if (!db.Open(dir, false))
+    return false;
   const int version = ReadSchemaVersion(db);
   if (version < 1 || version > kSchemaVersion) {
     qCWarning(lcMigration) << "database of unknown version" << version << "in" << dir;
     return false;
   }
-  if (version == kSchemaVersion) return true;
+  if (version == kSchemaVersion)
+    return true;
   db.Close();
   if (!sqlite_store::CopyDatabaseFiles(dir, QDir(dir).filePath(FeeBackupDirName()), false))
     return false;
-  if (!db.Open(dir, false)) return false;
+  if (!db.Open(dir, false))
+    return false;
   const bool ok = RebuildFeeTables(db, feeMethodHourText);
-  if (!ok) qCWarning(lcMigration) << "fee table conversion failed in" << dir;
+  if (!ok)
+    qCWarning(lcMigration) << "fee table conversion failed in" << dir;
   return ok;
 }
 

@@ -119,7 +119,8 @@ TableDef MakeFee() {
   t.name = QStringLiteral("Fee");
   t.keyField = QStringLiteral("FeeID");
   t.fields = {Key("FeeID"), Hidden(Stored("FeeTypeID", FieldType::Integer)),
-              Stored("FeeAmount", FieldType::Currency, 0, true), Stored("FeeTime", FieldType::Time)};
+              Stored("FeeAmount", FieldType::Currency, 0, true),
+              Stored("FeeTime", FieldType::Time)};
   t.indexes = {Index("FeeTypeID", {QStringLiteral("FeeTypeID")})};
   t.defaultIndex = QStringLiteral("FeeTypeID");
   return t;
@@ -178,7 +179,9 @@ TableDef MakeDelegateLog() {
   return t;
 }
 
-QString Quote(const QString& identifier) { return u'"' + identifier + u'"'; }
+QString Quote(const QString& identifier) {
+  return u'"' + identifier + u'"';
+}
 
 QString ColumnText(const FieldDef& f) {
   const QString name = Quote(f.name);
@@ -203,7 +206,8 @@ QString ColumnText(const FieldDef& f) {
       text += QStringLiteral("VARCHAR(%1) CHECK (LENGTH(%2) <= %1)").arg(f.size).arg(name);
       break;
   }
-  if (f.required) text += QStringLiteral(" NOT NULL");
+  if (f.required)
+    text += QStringLiteral(" NOT NULL");
   return text;
 }
 
@@ -220,9 +224,9 @@ const TableDef& OrganisationTableDef() {
   return def;
 }
 const TableDef& FunctionTableDef() {
-  static const TableDef def = MakePickList(
-      "Function", "FunctionID", Stored("FunctionName", FieldType::String, 40, true),
-      "byFunctionName");
+  static const TableDef def =
+      MakePickList("Function", "FunctionID", Stored("FunctionName", FieldType::String, 40, true),
+                   "byFunctionName");
   return def;
 }
 const TableDef& RegionTableDef() {
@@ -258,16 +262,16 @@ const TableDef& DelegateLogTableDef() {
 }
 
 std::vector<const TableDef*> AllTableDefs() {
-  return {&DelegateTableDef(), &OrganisationTableDef(), &FunctionTableDef(),
-          &RegionTableDef(),   &SpeakingTimeTableDef(), &FeeTypeTableDef(),
-          &FeeTableDef(),      &SeatingTableDef(),      &AgendaTableDef(),
-          &DelegateLogTableDef()};
+  return {&DelegateTableDef(),     &OrganisationTableDef(), &FunctionTableDef(), &RegionTableDef(),
+          &SpeakingTimeTableDef(), &FeeTypeTableDef(),      &FeeTableDef(),      &SeatingTableDef(),
+          &AgendaTableDef(),       &DelegateLogTableDef()};
 }
 
 QStringList CreateTableStatements(const TableDef& def) {
   QStringList columns;
   for (const FieldDef& f : def.fields)
-    if (f.kind == FieldKind::Stored) columns << ColumnText(f);
+    if (f.kind == FieldKind::Stored)
+      columns << ColumnText(f);
   QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)")
                              .arg(Quote(def.name), columns.join(QStringLiteral(", ")))};
   for (const IndexDef& index : def.indexes) {
@@ -290,7 +294,8 @@ bool CreateSchema(DbConnection& db) {
   DbConnection::Transaction tx(db);
   for (const TableDef* def : AllTableDefs())
     for (const QString& statement : CreateTableStatements(*def))
-      if (!db.Exec(statement)) return false;
+      if (!db.Exec(statement))
+        return false;
   if (!db.Exec(QStringLiteral("CREATE TABLE %1 (\"Version\" INTEGER NOT NULL)").arg(kSchemaTable)))
     return false;
   if (!db.Exec(QStringLiteral("INSERT INTO %1 (\"Version\") VALUES (?)").arg(kSchemaTable),
@@ -301,7 +306,8 @@ bool CreateSchema(DbConnection& db) {
 
 int ReadSchemaVersion(DbConnection& db) {
   const QStringList tables = db.Database().tables();
-  if (tables.isEmpty() && db.Database().lastError().isValid()) return -1;
+  if (tables.isEmpty() && db.Database().lastError().isValid())
+    return -1;
   if (tables.contains(kSchemaTable)) {
     QSqlQuery query(db.Database());
     if (!query.exec(QStringLiteral("SELECT MAX(\"Version\") FROM %1").arg(kSchemaTable)) ||
@@ -309,9 +315,9 @@ int ReadSchemaVersion(DbConnection& db) {
       return -1;
     return query.value(0).toInt();
   }
-  if (!tables.contains(FeeTypeTableDef().name)) return -1;
-  return db.Database().record(FeeTypeTableDef().name).contains(QStringLiteral("FeeMethod")) ? 2
-                                                                                           : 1;
+  if (!tables.contains(FeeTypeTableDef().name))
+    return -1;
+  return db.Database().record(FeeTypeTableDef().name).contains(QStringLiteral("FeeMethod")) ? 2 : 1;
 }
 
 bool WriteSchemaVersion(DbConnection& db, int version) {

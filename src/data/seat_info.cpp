@@ -12,11 +12,14 @@ namespace {
 
 constexpr size_t kMaxSeats = 500;
 
-bool IsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool IsNull(const QVariant& v) {
+  return !v.isValid() || v.isNull();
+}
 
 // A time of day in tenths of a second, truncated.
 int32_t Tenths(const QVariant& time) {
-  if (IsNull(time)) return 0;
+  if (IsNull(time))
+    return 0;
   return time.toTime().msecsSinceStartOfDay() / 100;
 }
 
@@ -30,8 +33,10 @@ void FixedText<MaxChars>::Assign(const QString& text) {
   while (end < utf8.size()) {
     // Each character starts with a byte that is not a continuation byte (10xxxxxx).
     qsizetype next = end + 1;
-    while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80) ++next;
-    if (++chars > MaxChars || next > static_cast<qsizetype>(bytes_.size()) - 1) break;
+    while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80)
+      ++next;
+    if (++chars > MaxChars || next > static_cast<qsizetype>(bytes_.size()) - 1)
+      break;
     end = next;
   }
   std::memcpy(bytes_.data(), utf8.constData(), static_cast<size_t>(end));
@@ -42,7 +47,8 @@ template class FixedText<SeatInfo::kNameChars>;
 template class FixedText<SeatInfo::kOrganisationChars>;
 
 SeatInfo& SeatInfo::operator=(const SeatInfo& other) {
-  if (this == &other) return *this;
+  if (this == &other)
+    return *this;
   DelegateID = other.DelegateID;
   PresentAndVoting = other.PresentAndVoting;
   VoteKey.store(other.VoteKey.load(std::memory_order_relaxed), std::memory_order_relaxed);
@@ -81,7 +87,8 @@ SeatInformation::Reader::Reader(Reader&& other) noexcept
 }
 
 SeatInformation::Reader::~Reader() {
-  if (count_ != nullptr) count_->fetch_sub(1);
+  if (count_ != nullptr)
+    count_->fetch_sub(1);
 }
 
 SeatInformation::SeatInformation() {
@@ -107,7 +114,8 @@ SeatInformation::Reader SeatInformation::Read() const {
 
 void SeatInformation::WaitForNoReaders(int buffer) const {
   // A reader holds a buffer for one short use (a lookup, one poll of the voters).
-  while (readers_[static_cast<size_t>(buffer)].load() != 0) std::this_thread::yield();
+  while (readers_[static_cast<size_t>(buffer)].load() != 0)
+    std::this_thread::yield();
 }
 
 void SeatInformation::Rebuild(Table& seating, const QString& yesText) {
@@ -120,30 +128,40 @@ void SeatInformation::Rebuild(Table& seating, const QString& yesText) {
   const int delegateID = seating.FieldIndex(QStringLiteral("DelegateID"));
   const int present = seating.FieldIndex(QStringLiteral("Present"));
   const int voting = seating.FieldIndex(QStringLiteral("Voting"));
-  const int name = seating.FieldIndex(QStringLiteral("DelegateNameLookup"));
   const int unit = seating.FieldIndex(QStringLiteral("DelegateUnitID"));
-  const int organisation = seating.FieldIndex(QStringLiteral("DelegateOrganisationLookup"));
-  const int function = seating.FieldIndex(QStringLiteral("DelegateFunctionLookup"));
-  const int weight = seating.FieldIndex(QStringLiteral("VoteWeightLookup"));
   const int seatNumber = seating.FieldIndex(QStringLiteral("SeatNumber"));
-  const int speaking = seating.FieldIndex(QStringLiteral("SpeakingTimeLookup"));
-  const int reply = seating.FieldIndex(QStringLiteral("ReplyTimeLookup"));
+  // Every looked-up value of a seat comes from the same delegate row: find it once per seat.
+  const int lookup = seating.FieldIndex(QStringLiteral("DelegateNameLookup"));
+  const Table* people = seating.LookupSource(lookup);
+  const auto field = [people](const char* name) {
+    return people != nullptr ? people->FieldIndex(QString::fromLatin1(name)) : -1;
+  };
+  const int name = field("FirstLastNameCalculated");
+  const int organisation = field("Organisation");
+  const int function = field("Function");
+  const int weight = field("VoteWeight");
+  const int speaking = field("SpeakingTime");
+  const int reply = field("ReplyTime");
+  const auto value = [](const QList<QVariant>* row, int index) {
+    return row != nullptr && index >= 0 ? row->at(index) : QVariant();
+  };
 
   seating.DisableControls();
   const Table::Bookmark position = seating.GetBookmark();
   for (seating.First(); !seating.Eof(); seating.Next()) {
+    const QList<QVariant>* person = seating.LookupRow(lookup);
     SeatInfo seat;
     seat.DelegateID = seating.Value(delegateID).toInt();
-    seat.PresentAndVoting = seating.Value(present).toString() == yesText &&
-                            seating.Value(voting).toString() == yesText;
-    seat.DelegateName.Assign(seating.Value(name).toString());
+    seat.PresentAndVoting =
+        seating.Value(present).toString() == yesText && seating.Value(voting).toString() == yesText;
+    seat.DelegateName.Assign(value(person, name).toString());
     seat.DelegateUnitID = seating.Value(unit).toInt();
-    seat.Organisation.Assign(seating.Value(organisation).toString());
-    seat.Function.Assign(seating.Value(function).toString());
-    seat.VoteWeight = static_cast<float>(seating.Value(weight).toDouble());
+    seat.Organisation.Assign(value(person, organisation).toString());
+    seat.Function.Assign(value(person, function).toString());
+    seat.VoteWeight = static_cast<float>(value(person, weight).toDouble());
     seat.SeatNumber = seating.Value(seatNumber).toInt();
-    seat.SpeakingTime = Tenths(seating.Value(speaking));
-    seat.ReplyTime = Tenths(seating.Value(reply));
+    seat.SpeakingTime = Tenths(value(person, speaking));
+    seat.ReplyTime = Tenths(value(person, reply));
 
     const bool voter = seat.VoteWeight > 0.0f;
     if (seat.PresentAndVoting) {
@@ -159,7 +177,8 @@ void SeatInformation::Rebuild(Table& seating, const QString& yesText) {
       b.VoterSeats.push_back(b.SeatTotal);
       ++b.VoterTotal;
     }
-    if (seat.DelegateUnitID == 0 && seat.PresentAndVoting) b.UnitMissing = true;
+    if (seat.DelegateUnitID == 0 && seat.PresentAndVoting)
+      b.UnitMissing = true;
     b.seats.push_back(seat);
     ++b.SeatTotal;
   }
@@ -173,13 +192,15 @@ void SeatInformation::Rebuild(Table& seating, const QString& yesText) {
 
 void SeatInformation::ClearSeatVotes() {
   for (const SeatInfoSnapshot& buffer : buffers_)
-    for (const SeatInfo& seat : buffer.seats) seat.ClearVote();
+    for (const SeatInfo& seat : buffer.seats)
+      seat.ClearVote();
 }
 
 std::optional<int> SeatInformation::FindSeatByUnit(const SeatInfoSnapshot& snapshot,
                                                    int32_t unitID) {
   for (size_t i = 0; i < snapshot.seats.size(); ++i)
-    if (snapshot.seats[i].DelegateUnitID == unitID) return static_cast<int>(i);
+    if (snapshot.seats[i].DelegateUnitID == unitID)
+      return static_cast<int>(i);
   return std::nullopt;
 }
 

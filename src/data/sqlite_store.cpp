@@ -20,32 +20,45 @@ QStringList DatabaseFiles() {
 
 bool Pragma(QSqlDatabase& db, const QString& statement) {
   QSqlQuery query(db);
-  if (query.exec(statement)) return true;
+  if (query.exec(statement))
+    return true;
   qCWarning(lcStore) << "pragma failed:" << statement << query.lastError().text();
   return false;
 }
 
 }  // namespace
 
-QString DatabaseFileName() { return QStringLiteral("murmex.db"); }
+QString DatabaseFileName() {
+  return QStringLiteral("murmex.db");
+}
 
-QString DatabaseFilePath(const QString& dir) { return QDir(dir).filePath(DatabaseFileName()); }
+QString DatabaseFilePath(const QString& dir) {
+  return QDir(dir).filePath(DatabaseFileName());
+}
 
-bool DatabaseExists(const QString& dir) { return QFileInfo(DatabaseFilePath(dir)).isFile(); }
+bool DatabaseExists(const QString& dir) {
+  return QFileInfo(DatabaseFilePath(dir)).isFile();
+}
 
-QString AutoIncColumnType() { return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); }
+QString AutoIncColumnType() {
+  return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+}
 
-QString FloatColumnType() { return QStringLiteral("REAL"); }
+QString FloatColumnType() {
+  return QStringLiteral("REAL");
+}
 
 QSqlDatabase Open(const QString& connectionName, const QString& dir, bool exclusive, bool create) {
   const QString path = DatabaseFilePath(dir);
-  if (!create && !QFileInfo(path).isFile()) return {};
+  if (!create && !QFileInfo(path).isFile())
+    return {};
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
   db.setDatabaseName(path);
   // No busy waiting: a database held by another program is refused at once.
   db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
   bool ok = db.open();
-  if (ok) ok = Pragma(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
+  if (ok)
+    ok = Pragma(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
   if (ok && exclusive) {
     // Exclusive locking mode keeps the lock of the first write until the connection closes;
     // an empty exclusive transaction takes it now, so a second program is turned away before
@@ -53,7 +66,8 @@ QSqlDatabase Open(const QString& connectionName, const QString& dir, bool exclus
     ok = Pragma(db, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")) &&
          Pragma(db, QStringLiteral("BEGIN EXCLUSIVE")) && Pragma(db, QStringLiteral("COMMIT"));
   }
-  if (ok) ok = Pragma(db, QStringLiteral("PRAGMA synchronous = FULL"));
+  if (ok)
+    ok = Pragma(db, QStringLiteral("PRAGMA synchronous = FULL"));
   if (!ok) {
     qCWarning(lcStore) << "cannot open database" << path << db.lastError().text();
     db.close();
@@ -65,14 +79,17 @@ QSqlDatabase Open(const QString& connectionName, const QString& dir, bool exclus
 }
 
 bool CopyDatabaseFiles(const QString& fromDir, const QString& toDir, bool overwrite) {
-  if (!QDir().mkpath(toDir)) return false;
+  if (!QDir().mkpath(toDir))
+    return false;
   bool ok = true;
   for (const QString& name : DatabaseFiles()) {
     const QString from = QDir(fromDir).filePath(name);
     const QString to = QDir(toDir).filePath(name);
-    if (!QFileInfo(from).isFile()) continue;
+    if (!QFileInfo(from).isFile())
+      continue;
     if (QFileInfo::exists(to)) {
-      if (!overwrite) continue;
+      if (!overwrite)
+        continue;
       QFile::remove(to);
     }
     if (!QFile::copy(from, to)) {

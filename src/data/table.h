@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -92,6 +93,9 @@ class Table {
   // The row of this table with the given key, from the kept rows; nullptr when none. Reads the
   // table again first when another cursor has written to it.
   const QList<QVariant>* FindRowByKey(qint64 key);
+  // For a lookup field: the table it looks in, and the row it finds for the current row.
+  Table* LookupSource(int lookupField) const;
+  const QList<QVariant>* LookupRow(int lookupField) const;
 
   // Calculated fields are filled by this callback whenever a row is read or changed.
   void SetCalcFields(std::function<void(const Table&, QList<QVariant>&)> calc);
@@ -150,7 +154,6 @@ class Table {
   void EnableControls();
   bool ControlsDisabled() const { return controlsDisabled_ > 0; }
 
-
  private:
   struct LookupLink {
     Table* source = nullptr;
@@ -173,7 +176,9 @@ class Table {
   int RowIndexOfKey(qint64 key) const;
   void IndexKeys() const;
   bool Validate(const QList<QVariant>& row);
-  bool WriteRow(QList<QVariant>& row, bool insert);
+  bool InsertRow(QList<QVariant>& row);
+  bool UpdateRow(const QList<QVariant>& row, const std::vector<int>& changed);
+  QSqlQuery* PreparedQuery(quint64 mask, const QString& sql);
   void Changed();
   qint64 RowKey(const QList<QVariant>& row) const;
 
@@ -208,8 +213,8 @@ class Table {
   quint64 generation_ = 0;
   PostError lastError_ = PostError::None;
   QString lastErrorField_;
-  std::unique_ptr<QSqlQuery> updateQuery_;
-  std::unique_ptr<QSqlQuery> insertQuery_;
+  // Prepared writes: the insert under mask 0, updates under the mask of the fields they set.
+  std::map<quint64, std::unique_ptr<QSqlQuery>> writeQueries_;
 };
 
 }  // namespace murmex

@@ -4,7 +4,8 @@ namespace murmex {
 
 int TableDef::FieldIndex(const QString& field) const {
   for (size_t i = 0; i < fields.size(); ++i)
-    if (fields[i].name.compare(field, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    if (fields[i].name.compare(field, Qt::CaseInsensitive) == 0)
+      return static_cast<int>(i);
   return -1;
 }
 
@@ -15,7 +16,8 @@ const FieldDef* TableDef::Field(const QString& field) const {
 
 const IndexDef* TableDef::Index(const QString& index) const {
   for (const IndexDef& def : indexes)
-    if (def.name.compare(index, Qt::CaseInsensitive) == 0) return &def;
+    if (def.name.compare(index, Qt::CaseInsensitive) == 0)
+      return &def;
   return nullptr;
 }
 

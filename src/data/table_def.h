@@ -35,8 +35,8 @@ struct IndexDef {
 };
 
 struct TableDef {
-  QString name;                 // table name in the database
-  QString keyField;             // the AutoInc key
+  QString name;                  // table name in the database
+  QString keyField;              // the AutoInc key
   std::vector<FieldDef> fields;  // stored, calculated and lookup fields in display order
   std::vector<IndexDef> indexes;
   QString defaultIndex;  // the order a freshly opened cursor reads in; empty = key order

@@ -15,7 +15,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcTdm, "murmex.data")
 
-bool IsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool IsNull(const QVariant& v) {
+  return !v.isValid() || v.isNull();
+}
 
 void CalcFullName(const Table& table, QList<QVariant>& row) {
   static const int first = DelegateTableDef().FieldIndex(QStringLiteral("FirstName"));
@@ -28,10 +30,12 @@ void CalcFullName(const Table& table, QList<QVariant>& row) {
 }  // namespace
 
 QVariant FullName(const QVariant& firstName, const QVariant& lastName) {
-  if (IsNull(firstName) && IsNull(lastName)) return {};
+  if (IsNull(firstName) && IsNull(lastName))
+    return {};
   QString text = IsNull(firstName) ? QString() : firstName.toString();
   if (!IsNull(lastName)) {
-    if (!text.isEmpty()) text += u' ';
+    if (!text.isEmpty())
+      text += u' ';
     text += lastName.toString();
   }
   return text;
@@ -40,13 +44,10 @@ QVariant FullName(const QVariant& firstName, const QVariant& lastName) {
 TDM1::TDM1(DatabaseCatalog& catalog, MessageSink& messages)
     : catalog_(catalog), messages_(messages) {
   delegate_ = std::make_unique<Table>(connection_, DelegateTableDef(), "DelegateTable");
-  delegateLookup_ =
-      std::make_unique<Table>(connection_, DelegateTableDef(), "DelegateLookupTable");
-  organisation_ =
-      std::make_unique<Table>(connection_, OrganisationTableDef(), "OrganisationTable");
+  delegateLookup_ = std::make_unique<Table>(connection_, DelegateTableDef(), "DelegateLookupTable");
+  organisation_ = std::make_unique<Table>(connection_, OrganisationTableDef(), "OrganisationTable");
   function_ = std::make_unique<Table>(connection_, FunctionTableDef(), "FunctionTable");
-  speakingTime_ =
-      std::make_unique<Table>(connection_, SpeakingTimeTableDef(), "SpeakingTimeTable");
+  speakingTime_ = std::make_unique<Table>(connection_, SpeakingTimeTableDef(), "SpeakingTimeTable");
   feeType_ = std::make_unique<Table>(connection_, FeeTypeTableDef(), "FeeTypeTable");
   fee_ = std::make_unique<Table>(connection_, FeeTableDef(), "FeeTable");
   seating_ = std::make_unique<Table>(connection_, SeatingTableDef(), "SeatingTable");
@@ -68,7 +69,9 @@ TDM1::TDM1(DatabaseCatalog& catalog, MessageSink& messages)
   OpenTables();
 }
 
-TDM1::~TDM1() { CloseTables(); }
+TDM1::~TDM1() {
+  CloseTables();
+}
 
 void TDM1::WireTables() {
   delegate_->SetCalcFields(CalcFullName);
@@ -78,7 +81,8 @@ void TDM1::WireTables() {
   delegate_->afterPost = [this](Table& table) {
     // The seats show the delegates' names through lookups; their views must repaint. Walks
     // over all delegates change no looked-up value and leave the seats alone.
-    if (!table.ControlsDisabled()) seating_->NotifyChanged();
+    if (!table.ControlsDisabled())
+      seating_->NotifyChanged();
   };
 
   for (const char* field :
@@ -115,13 +119,17 @@ void TDM1::WireTables() {
 }
 
 std::vector<Table*> TDM1::TablesInOpenOrder() const {
-  return {delegate_.get(), delegateLookup_.get(), organisation_.get(), function_.get(),
-          speakingTime_.get(), fee_.get(), feeType_.get(), seating_.get(),
-          agenda_.get(), region_.get(), log_.get()};
+  return {delegate_.get(),     delegateLookup_.get(),
+          organisation_.get(), function_.get(),
+          speakingTime_.get(), fee_.get(),
+          feeType_.get(),      seating_.get(),
+          agenda_.get(),       region_.get(),
+          log_.get()};
 }
 
 void TDM1::SetDatabaseDirectory(const QString& dir) {
-  if (dir == directory_) return;
+  if (dir == directory_)
+    return;
   CloseTables();
   directory_ = dir;
 }
@@ -147,32 +155,43 @@ bool TDM1::OpenTables() {
 }
 
 void TDM1::CloseTables() {
-  for (Table* table : {delegate_.get(), delegateLookup_.get(), organisation_.get(),
-                       function_.get(), speakingTime_.get(), feeType_.get(), fee_.get(),
-                       seating_.get(), agenda_.get(), region_.get(), log_.get()})
+  for (Table* table : {delegate_.get(), delegateLookup_.get(), organisation_.get(), function_.get(),
+                       speakingTime_.get(), feeType_.get(), fee_.get(), seating_.get(),
+                       agenda_.get(), region_.get(), log_.get()})
     table->Close();
   connection_.Close();
 }
 
-bool TDM1::TablesOpen() const { return connection_.IsOpen() && log_->IsOpen(); }
+bool TDM1::TablesOpen() const {
+  return connection_.IsOpen() && log_->IsOpen();
+}
 
-int TDM1::DelegateCount() const { return delegate_->RecordCount(); }
-int TDM1::AgendaCount() const { return agenda_->RecordCount(); }
-int TDM1::SeatCount() const { return seating_->RecordCount(); }
+int TDM1::DelegateCount() const {
+  return delegate_->RecordCount();
+}
+int TDM1::AgendaCount() const {
+  return agenda_->RecordCount();
+}
+int TDM1::SeatCount() const {
+  return seating_->RecordCount();
+}
 
 QStringList TDM1::FillPickList(Table& table, bool withEmpty, const QString& field) {
   QStringList list;
-  if (withEmpty) list << QString();
+  if (withEmpty)
+    list << QString();
   table.DisableControls();
   const Table::Bookmark position = table.GetBookmark();
-  for (table.First(); !table.Eof(); table.Next()) list << table.DisplayText(field);
+  for (table.First(); !table.Eof(); table.Next())
+    list << table.DisplayText(field);
   table.GotoBookmark(position);
   table.EnableControls();
   return list;
 }
 
 void TDM1::PickListChanged(const QString& field) {
-  if (registerEditor_ == nullptr) return;
+  if (registerEditor_ == nullptr)
+    return;
   if (field == QStringLiteral("SpeakingTime")) {
     for (const char* column : {"SpeakingTime", "ReplyTime"}) {
       const QString name = QString::fromLatin1(column);
@@ -197,7 +216,8 @@ void TDM1::PickListChanged(const QString& field) {
     list = RegisterEditorHooks::FilterList::Region;
     selection = &filterRegion_;
   }
-  if (!registerEditor_->HasRegisterColumn(field)) return;
+  if (!registerEditor_->HasRegisterColumn(field))
+    return;
   registerEditor_->SetColumnPickList(field, FillPickList(*table, false, source));
   registerEditor_->SetFilterList(list, FillPickList(*table, true, source));
   // A refilled list has no selected entry, which counts as its empty entry.
@@ -218,7 +238,8 @@ void TDM1::SetVoteResultFilter(bool on) {
 }
 
 bool TDM1::DelegateFilterRecord(const RowView& row) const {
-  if (voteResultFilter_) return !row.IsNull(QStringLiteral("VoteResultSeatNumber"));
+  if (voteResultFilter_)
+    return !row.IsNull(QStringLiteral("VoteResultSeatNumber"));
   const struct {
     const QString& selected;
     const char* field;
@@ -238,7 +259,8 @@ bool TDM1::FeeTypeBeforePost(Table& table) {
     table.SetValue(QStringLiteral("FeeMethod"), feeMethodHourText_);
     return true;
   }
-  if (method == feeMethodHourText_ || method == feeMethodPeriodText_) return true;
+  if (method == feeMethodHourText_ || method == feeMethodPeriodText_)
+    return true;
   messages_.ShowMessage(10265, {}, MessageIcon::Stop);
   return false;
 }
@@ -261,7 +283,8 @@ void TDM1::UpgradeFeeTables() {
 
 void TDM1::LocateMatter(int matterID) {
   for (agenda_->First(); !agenda_->Eof(); agenda_->Next())
-    if (agenda_->IntValue(QStringLiteral("MatterID")) == matterID) return;
+    if (agenda_->IntValue(QStringLiteral("MatterID")) == matterID)
+      return;
 }
 
 }  // namespace murmex

@@ -35,7 +35,9 @@ class WalkScope {
 
 }  // namespace
 
-bool TDM1::EmptyDelegateLog() { return log_->EmptyTable(); }
+bool TDM1::EmptyDelegateLog() {
+  return log_->EmptyTable();
+}
 
 bool TDM1::WriteLog(int delegateID, int seatNumber, const char* eventType,
                     const QString& timeText) {
@@ -45,7 +47,8 @@ bool TDM1::WriteLog(int delegateID, int seatNumber, const char* eventType,
   // The event names are stored in the same words whatever the language.
   log_->SetValue(QStringLiteral("EventType"), QString::fromLatin1(eventType));
   log_->SetValue(QStringLiteral("EventTime"), timeText);
-  if (log_->Post()) return true;
+  if (log_->Post())
+    return true;
   log_->Cancel();
   return false;
 }
@@ -64,12 +67,14 @@ bool TDM1::ReassignLogDelegate(int fromDelegateID, int toDelegateID) {
     WalkScope walk(*log_);
     DbConnection::Transaction tx(connection_);
     for (log_->First(); ok && !log_->Eof(); log_->Next()) {
-      if (log_->IntValue(kDelegateID) != fromDelegateID) continue;
+      if (log_->IntValue(kDelegateID) != fromDelegateID)
+        continue;
       ok = log_->SetValue(kDelegateID, toDelegateID) && log_->Post();
     }
     ok = ok && tx.Commit();
   }
-  if (!ok) log_->Refresh();
+  if (!ok)
+    log_->Refresh();
   return ok;
 }
 
@@ -88,7 +93,8 @@ bool TDM1::DeleteLogOfDelegate(int delegateID) {
     }
     ok = ok && tx.Commit();
   }
-  if (!ok) log_->Refresh();
+  if (!ok)
+    log_->Refresh();
   return ok;
 }
 
@@ -98,7 +104,8 @@ void TDM1::CollectLoggedDelegates(QList<int>& delegateIDs) {
   QSet<int> seen;
   for (log_->First(); !log_->Eof(); log_->Next()) {
     const int id = log_->IntValue(kDelegateID);
-    if (seen.contains(id)) continue;
+    if (seen.contains(id))
+      continue;
     seen.insert(id);
     delegateIDs.append(id);
   }
@@ -110,16 +117,19 @@ bool TDM1::MarkDelegates(const QList<int>& delegateIDs) {
   {
     WalkScope walk(*delegate_);
     const bool progress = messages_.ProgressOpen();
-    if (progress) messages_.SetProgressMaximum(delegate_->RecordCount());
+    if (progress)
+      messages_.SetProgressMaximum(delegate_->RecordCount());
     DbConnection::Transaction tx(connection_);
     for (delegate_->First(); ok && !delegate_->Eof(); delegate_->Next()) {
       if (marked.contains(delegate_->IntValue(kDelegateID)))
         ok = delegate_->SetValue(kVoteResultSeatNumber, 1) && delegate_->Post();
-      if (progress) messages_.StepProgress();
+      if (progress)
+        messages_.StepProgress();
     }
     ok = ok && tx.Commit();
   }
-  if (!ok) delegate_->Refresh();
+  if (!ok)
+    delegate_->Refresh();
   return ok;
 }
 
@@ -137,7 +147,8 @@ bool TDM1::ClearVoteResultMarks() {
     ok = ok && tx.Commit();
     messages_.CloseProgress();
   }
-  if (!ok) delegate_->Refresh();
+  if (!ok)
+    delegate_->Refresh();
   return ok;
 }
 

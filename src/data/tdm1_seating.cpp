@@ -32,7 +32,8 @@ void TDM1::SeatingAfterInsert(Table& table) {
 }
 
 bool TDM1::SeatingBeforePost(Table& table) {
-  if (!checkSeating_) return true;
+  if (!checkSeating_)
+    return true;
   if (table.CurrentState() == Table::State::Insert &&
       (!table.IsNull(kOrdinaryDelegateID) || !table.IsNull(kDelegateID) ||
        table.IntValue(kDelegateUnitID) != 0)) {
@@ -48,7 +49,8 @@ bool TDM1::SeatingBeforePost(Table& table) {
 }
 
 void TDM1::SeatingAfterPost(Table& table) {
-  if (!checkSeating_) return;
+  if (!checkSeating_)
+    return;
   table.DisableControls();
   const std::optional<qint64> postedKey = table.Key();
   const int s = table.IntValue(kSeatNumber);
@@ -73,9 +75,11 @@ void TDM1::SeatingAfterPost(Table& table) {
              (table.IntValue(kDelegateID) == d || table.IntValue(kOrdinaryDelegateID) == d) &&
              otherSeat)
       finding = Finding::DelegateTaken;
-    if (finding != Finding::None) n = table.IntValue(kSeatNumber);
+    if (finding != Finding::None)
+      n = table.IntValue(kSeatNumber);
   }
-  if (postedKey) table.GotoKey(*postedKey);
+  if (postedKey)
+    table.GotoKey(*postedKey);
 
   QString resetField;
   QVariant resetValue;
@@ -107,7 +111,8 @@ void TDM1::SeatingAfterPost(Table& table) {
   if (!resetField.isEmpty()) {
     table.SetValue(resetField, resetValue);
     // Posting again runs these rules once more on the repaired seat.
-    if (!table.Post()) table.Cancel();
+    if (!table.Post())
+      table.Cancel();
   }
 
   if (ConferenceRunning() && present) {
@@ -191,7 +196,8 @@ bool TDM1::VerifySeatingView(bool ask, const std::vector<int>& viewSeatNumbers,
       continue;
     }
     allEqual = false;
-    if (!ask) break;
+    if (!ask)
+      break;
     if (!t.Eof() && (viewDone || listSeat < viewSeatNumbers[v])) {
       const int answer =
           messages_.Ask(6232, {listSeat}, MessageIcon::Question, MessageButtons::YesNoCancel);
@@ -199,7 +205,8 @@ bool TDM1::VerifySeatingView(bool ask, const std::vector<int>& viewSeatNumbers,
         cancelled = true;
         break;
       }
-      if (answer == kResultYes) toCreate.push_back(listSeat);
+      if (answer == kResultYes)
+        toCreate.push_back(listSeat);
       t.Next();
     } else {
       const int answer = messages_.Ask(6231, {viewSeatNumbers[v]}, MessageIcon::Question,
@@ -208,7 +215,8 @@ bool TDM1::VerifySeatingView(bool ask, const std::vector<int>& viewSeatNumbers,
         cancelled = true;
         break;
       }
-      if (answer == kResultYes) toDelete.push_back(viewSeatNumbers[v]);
+      if (answer == kResultYes)
+        toDelete.push_back(viewSeatNumbers[v]);
       ++v;
     }
   }
@@ -216,12 +224,14 @@ bool TDM1::VerifySeatingView(bool ask, const std::vector<int>& viewSeatNumbers,
     if (allEqual) {
       messages_.ShowMessage(6233, {}, MessageIcon::Information);
     } else {
-      for (int seat : toCreate) view.CreateSeatObject(seat);
-      for (int seat : toDelete) view.DeleteSeatObject(seat);
+      for (int seat : toCreate)
+        view.CreateSeatObject(seat);
+      for (int seat : toDelete)
+        view.DeleteSeatObject(seat);
       view.RefreshView();
-      messages_.ShowMessage(
-          6234, {static_cast<int>(toCreate.size()), static_cast<int>(toDelete.size())},
-          MessageIcon::Information);
+      messages_.ShowMessage(6234,
+                            {static_cast<int>(toCreate.size()), static_cast<int>(toDelete.size())},
+                            MessageIcon::Information);
     }
   }
   t.GotoBookmark(position);

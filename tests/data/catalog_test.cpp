@@ -72,8 +72,7 @@ TEST(DatabaseCatalogTest, ListFilesReadWithEitherLineEndAndOlderEncoding) {
   DataFixture f;
   const QString path = f.Base() + QStringLiteral("/list");
   WriteAll(path, "A\n\\DB_1\nB\r\n\\DB_2");
-  EXPECT_EQ(DatabaseCatalog::LoadListFile(path),
-            (QStringList{"A", "\\DB_1", "B", "\\DB_2"}));
+  EXPECT_EQ(DatabaseCatalog::LoadListFile(path), (QStringList{"A", "\\DB_1", "B", "\\DB_2"}));
   // "Зал" written by an older console in the Windows Cyrillic code page.
   WriteAll(path, "\xC7\xE0\xEB\r\n\\DB_Standard\r\n");
   EXPECT_EQ(DatabaseCatalog::LoadListFile(path).value(0), QStringLiteral("Зал"));

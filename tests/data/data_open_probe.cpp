@@ -12,13 +12,16 @@
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  if (argc != 3) return 2;
+  if (argc != 3)
+    return 2;
   auto settings = murmex::SettingsStore::OpenFile(QString::fromLocal8Bit(argv[2]));
   murmex::DatabaseCatalog catalog(QString::fromLocal8Bit(argv[1]));
-  if (!catalog.Startup(*settings, nullptr)) return 2;
+  if (!catalog.Startup(*settings, nullptr))
+    return 2;
   murmex::test::RecordingSink sink;
   murmex::TDM1 dm(catalog, sink);
-  if (!dm.TablesOpen()) return 3;
+  if (!dm.TablesOpen())
+    return 3;
   std::printf("%d\n", dm.DelegateCount());
   return 0;
 }

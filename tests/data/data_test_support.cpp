@@ -7,7 +7,8 @@
 namespace murmex::test {
 
 void EnsureCoreApplication() {
-  if (QCoreApplication::instance() != nullptr) return;
+  if (QCoreApplication::instance() != nullptr)
+    return;
   static int argc = 1;
   static char name[] = "murmex_data_tests";
   static char* argv[] = {name, nullptr};
@@ -21,7 +22,8 @@ void RecordingSink::ShowMessage(int stringId, const QList<int>& args, MessageIco
 int RecordingSink::Ask(int stringId, const QList<int>& args, MessageIcon icon,
                        MessageButtons buttons) {
   messages.push_back({stringId, args, icon, true, buttons});
-  if (answers.empty()) return kResultYes;
+  if (answers.empty())
+    return kResultYes;
   const int answer = answers.front();
   answers.pop_front();
   return answer;
@@ -36,7 +38,8 @@ void RecordingSink::OpenProgress(int captionStringId, int maximum) {
 
 std::vector<int> RecordingSink::Ids() const {
   std::vector<int> ids;
-  for (const RecordedMessage& m : messages) ids.push_back(m.id);
+  for (const RecordedMessage& m : messages)
+    ids.push_back(m.id);
   return ids;
 }
 
@@ -45,7 +48,9 @@ DataFixture::DataFixture() {
   settings_ = SettingsStore::OpenFile(dir_.filePath(QStringLiteral("settings.ini")));
 }
 
-DataFixture::~DataFixture() { Stop(); }
+DataFixture::~DataFixture() {
+  Stop();
+}
 
 void DataFixture::Start() {
   catalog_ = std::make_unique<DatabaseCatalog>(Root());

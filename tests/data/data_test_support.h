@@ -28,8 +28,7 @@ struct RecordedMessage {
 class RecordingSink : public MessageSink {
  public:
   void ShowMessage(int stringId, const QList<int>& args, MessageIcon icon) override;
-  int Ask(int stringId, const QList<int>& args, MessageIcon icon,
-          MessageButtons buttons) override;
+  int Ask(int stringId, const QList<int>& args, MessageIcon icon, MessageButtons buttons) override;
   bool ProgressOpen() const override { return progressOpen; }
   void OpenProgress(int captionStringId, int maximum) override;
   void SetProgressMaximum(int maximum) override { progressMaximum = maximum; }

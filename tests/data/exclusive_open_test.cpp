@@ -18,7 +18,8 @@ ProbeResult RunProbe(DataFixture& f) {
   QProcess probe;
   probe.start(QStringLiteral(MURMEX_DATA_PROBE),
               {f.Root(), f.Base() + QStringLiteral("/settings.ini")});
-  if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit) return {};
+  if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit)
+    return {};
   return {probe.exitCode(), QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed()};
 }
 

@@ -25,14 +25,18 @@ void CreateVersion1Database(const QString& dir) {
   ASSERT_TRUE(db.Open(dir, true));
   for (const TableDef* def : AllTableDefs()) {
     TableDef old = *def;
-    if (old.name == QStringLiteral("FeeType")) old.fields.pop_back();
-    for (const QString& statement : CreateTableStatements(old)) ASSERT_TRUE(db.Exec(statement));
+    if (old.name == QStringLiteral("FeeType"))
+      old.fields.pop_back();
+    for (const QString& statement : CreateTableStatements(old))
+      ASSERT_TRUE(db.Exec(statement));
   }
   ASSERT_TRUE(db.Exec("INSERT INTO FeeType (FeeTypeID, FeeName) VALUES (1, 'Zeta'), (2, 'Alpha')"));
-  ASSERT_TRUE(db.Exec("INSERT INTO Fee (FeeTypeID, FeeAmount, FeeTime) VALUES "
-                      "(1, 100, 0), (2, 50, 3600000), (1, 200, 7200000)"));
-  ASSERT_TRUE(db.Exec("INSERT INTO Delegate (DelegateID, FirstName, LastName, FeeID) VALUES "
-                      "(1, 'Z', 'Zed', 1), (2, 'A', 'Ace', 2), (3, 'N', 'None', 9)"));
+  ASSERT_TRUE(
+      db.Exec("INSERT INTO Fee (FeeTypeID, FeeAmount, FeeTime) VALUES "
+              "(1, 100, 0), (2, 50, 3600000), (1, 200, 7200000)"));
+  ASSERT_TRUE(
+      db.Exec("INSERT INTO Delegate (DelegateID, FirstName, LastName, FeeID) VALUES "
+              "(1, 'Z', 'Zed', 1), (2, 'A', 'Ace', 2), (3, 'N', 'None', 9)"));
 }
 
 struct FeeRow {
@@ -78,12 +82,13 @@ TEST_F(FeeUpgradeTest, OldFeeTablesAreSavedAndRebuiltWithTheHourMethod) {
   EXPECT_TRUE(sqlite_store::DatabaseExists(dir() + "/DBUD1"));
   const QString hour = Str(45);
   EXPECT_EQ(FeeRows(f.Dm()), (std::vector<FeeRow>{{"Alpha", hour, 50, QTime(1, 0)},
-                                                 {"Zeta", hour, 100, QTime(0, 0)},
-                                                 {"Zeta", hour, 200, QTime(2, 0)}}));
+                                                  {"Zeta", hour, 100, QTime(0, 0)},
+                                                  {"Zeta", hour, 200, QTime(2, 0)}}));
   // Each delegate keeps the fee type it had, under that type's new id.
   Table& reg = f.Dm().DelegateTable();
   QStringList feeTypes;
-  for (reg.First(); !reg.Eof(); reg.Next()) feeTypes << reg.DisplayText("FeeTypeLookup");
+  for (reg.First(); !reg.Eof(); reg.Next())
+    feeTypes << reg.DisplayText("FeeTypeLookup");
   EXPECT_EQ(feeTypes, (QStringList{"Zeta", "Alpha", ""}));
 
   // The saved copy still has the old layout.

@@ -103,7 +103,8 @@ TEST(FixedTextTest, CutsAtWholeCharacters) {
 }
 
 TEST_F(SeatInfoTest, FindsTheFirstSeatOfAUnitAndClearsVotes) {
-  for (int n = 1; n <= 3; ++n) f.AddSeat(n, 100 + n);
+  for (int n = 1; n <= 3; ++n)
+    f.AddSeat(n, 100 + n);
   f.Dm().SetCheckSeating(false);
   f.AddSeat(4, 102);  // a unit given twice while the rules stood aside
   f.Dm().SetCheckSeating(true);
@@ -157,9 +158,11 @@ TEST_F(SeatInfoTest, ControllerThreadReadsWholeBuffersWhileTheyAreRebuilt) {
           ok = seat.PresentAndVoting;
           seat.VoteKey.store(3, std::memory_order_relaxed);
         }
-        if (!ok) faults.fetch_add(1);
+        if (!ok)
+          faults.fetch_add(1);
       }
-      if (!info.FindSeatByUnit(1001).has_value()) faults.fetch_add(1);
+      if (!info.FindSeatByUnit(1001).has_value())
+        faults.fetch_add(1);
       reads.fetch_add(1);
     }
   });
@@ -172,9 +175,11 @@ TEST_F(SeatInfoTest, ControllerThreadReadsWholeBuffersWhileTheyAreRebuilt) {
                                   : f.Dm().YesText());
     ASSERT_TRUE(seats.Post());
     Rebuild();
-    if (round % 5 == 0) info.ClearSeatVotes();
+    if (round % 5 == 0)
+      info.ClearSeatVotes();
   }
-  while (reads.load() < 10) std::this_thread::yield();
+  while (reads.load() < 10)
+    std::this_thread::yield();
   stop.store(true);
   controller.join();
   EXPECT_EQ(faults.load(), 0);

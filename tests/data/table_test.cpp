@@ -1,6 +1,6 @@
+#include "data/table.h"
 #include "data/db_connection.h"
 #include "data/schema.h"
-#include "data/table.h"
 #include "data_test_support.h"
 
 #include <QTime>
@@ -14,7 +14,8 @@ using test::DataFixture;
 
 QStringList Column(Table& t, const QString& field) {
   QStringList values;
-  for (t.First(); !t.Eof(); t.Next()) values << t.DisplayText(field);
+  for (t.First(); !t.Eof(); t.Next())
+    values << t.DisplayText(field);
   return values;
 }
 

@@ -1,5 +1,5 @@
-#include "common/string_table.h"
 #include "data/tdm1.h"
+#include "common/string_table.h"
 #include "data_test_support.h"
 
 #include <QTime>
@@ -62,7 +62,8 @@ TEST(FullNameTest, JoinsWhatIsThere) {
       {QStringLiteral("Anna"), QStringLiteral("Berg"), QStringLiteral("Anna Berg")},
       {QVariant(), QVariant(), QVariant()},
   };
-  for (const auto& c : cases) EXPECT_EQ(FullName(c.first, c.last), c.full);
+  for (const auto& c : cases)
+    EXPECT_EQ(FullName(c.first, c.last), c.full);
 }
 
 TEST_F(Tdm1Test, FullNameIsCalculatedWhileEditingAndAfterPosting) {
@@ -300,8 +301,8 @@ TEST_F(Tdm1Test, LogOperationsWalkTheWholeLogWhateverItsFilter) {
 
   ASSERT_TRUE(dm().DeleteLogOfDelegate(7));
   dm().SetLogFilterDelegateID(-1);
-  EXPECT_EQ(Log(), (std::vector<LogRow>{{8, 2, "Arrived", "09:00:00"},
-                                        {9, 3, "Arrived", "09:00:00"}}));
+  EXPECT_EQ(Log(),
+            (std::vector<LogRow>{{8, 2, "Arrived", "09:00:00"}, {9, 3, "Arrived", "09:00:00"}}));
   ASSERT_TRUE(dm().ReassignLogDelegate(9, 8));
   ASSERT_TRUE(dm().LogDeparture(8, 2, QStringLiteral("11:00:00")));
   EXPECT_EQ(Log(), (std::vector<LogRow>{{8, 2, "Arrived", "09:00:00"},
@@ -439,7 +440,8 @@ class FakeView : public SeatingViewEditor {
 };
 
 TEST_F(Tdm1Test, SeatingViewVerification) {
-  for (int n : {1, 2, 4}) f.AddSeat(n);
+  for (int n : {1, 2, 4})
+    f.AddSeat(n);
   sink().Clear();
 
   FakeView same;
