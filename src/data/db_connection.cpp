@@ -27,7 +27,7 @@ DbConnection::~DbConnection() {
 
 bool DbConnection::Open(const QString& dir, bool create) {
   Close();
-  db_ = sqlite_store::Open(name_, dir, true, create);
+  db_ = sqlite_store::Open(name_, dir, create);
   if (!db_.isValid())
     return false;
   dir_ = dir;

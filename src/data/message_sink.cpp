@@ -5,7 +5,10 @@
 namespace murmex {
 
 QString FormatMessageText(int stringId, const QList<int>& args) {
-  const QString pattern = Str(stringId);
+  return FillNumberPlaces(Str(stringId), args);
+}
+
+QString FillNumberPlaces(const QString& pattern, const QList<int>& args) {
   QString text;
   qsizetype next = 0;
   for (qsizetype i = 0; i < pattern.size(); ++i) {

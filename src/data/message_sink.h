@@ -35,5 +35,7 @@ class MessageSink {
 
 // The text of a string id with its %d places filled from args, in order.
 QString FormatMessageText(int stringId, const QList<int>& args);
+// The same for a given pattern; places without an argument stay as they are.
+QString FillNumberPlaces(const QString& pattern, const QList<int>& args);
 
 }  // namespace murmex

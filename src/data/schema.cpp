@@ -281,7 +281,7 @@ QStringList CreateTableStatements(const TableDef& def) {
       // Case-insensitive text indexes fold case in the index itself where the engine can; the
       // cursors order rows by the same rule with full Unicode case folding.
       const bool fold = index.caseInsensitive && f != nullptr && f->type == FieldType::String;
-      parts << Quote(field) + (fold ? QStringLiteral(" COLLATE NOCASE") : QString());
+      parts << Quote(field) + (fold ? sqlite_store::CaseInsensitiveCollation() : QString());
     }
     statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                       .arg(Quote(def.name + u'_' + index.name), Quote(def.name),

@@ -48,7 +48,9 @@ QString FloatColumnType() {
   return QStringLiteral("REAL");
 }
 
-QSqlDatabase Open(const QString& connectionName, const QString& dir, bool exclusive, bool create) {
+QString CaseInsensitiveCollation() { return QStringLiteral(" COLLATE NOCASE"); }
+
+QSqlDatabase Open(const QString& connectionName, const QString& dir, bool create) {
   const QString path = DatabaseFilePath(dir);
   if (!create && !QFileInfo(path).isFile())
     return {};
@@ -59,7 +61,7 @@ QSqlDatabase Open(const QString& connectionName, const QString& dir, bool exclus
   bool ok = db.open();
   if (ok)
     ok = Pragma(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
-  if (ok && exclusive) {
+  if (ok) {
     // Exclusive locking mode keeps the lock of the first write until the connection closes;
     // an empty exclusive transaction takes it now, so a second program is turned away before
     // it reads anything.

@@ -13,15 +13,17 @@ QString DatabaseFileName();
 QString DatabaseFilePath(const QString& dir);
 bool DatabaseExists(const QString& dir);
 
-// Column types the portable schema text leaves to the engine.
+// Column types and the case-folding collation that the portable schema text leaves to the
+// engine.
 QString AutoIncColumnType();
 QString FloatColumnType();
+QString CaseInsensitiveCollation();
 
-// Opens the database file of dir under connectionName. With exclusive set the file is locked for
-// this connection until it closes, so that a second program gets a refusal instead of sharing
-// the file; the refusal is immediate (no waiting for the lock). create allows a missing file to
-// be made. On failure the connection is removed again and an invalid handle comes back.
-QSqlDatabase Open(const QString& connectionName, const QString& dir, bool exclusive, bool create);
+// Opens the database file of dir under connectionName, locked for this connection until it
+// closes, so that a second program gets a refusal instead of sharing the file; the refusal is
+// immediate (no waiting for the lock). create allows a missing file to be made. On failure the
+// connection is removed again and an invalid handle comes back.
+QSqlDatabase Open(const QString& connectionName, const QString& dir, bool create);
 
 // Copies the files that make up the database of fromDir into toDir (created when missing).
 // Without overwrite, a file already present in toDir is kept as it is. False when a copy failed.

@@ -1,5 +1,6 @@
 #include "data/table.h"
 #include "data/db_connection.h"
+#include "data/message_sink.h"
 #include "data/schema.h"
 #include "data_test_support.h"
 
@@ -44,6 +45,31 @@ TEST_F(TableTest, WalksFirstToEndAndKeepsBookmarks) {
   EXPECT_EQ(t.IntValue("DelegateID"), a);
   EXPECT_FALSE(t.Locate("LastName", "Nobody"));
   EXPECT_EQ(t.RecordCount(), 3);
+}
+
+TEST_F(TableTest, GridsReadRowsByPositionAndStepBackwards) {
+  Table& t = f.Dm().AgendaTable();
+  for (const char* number : {"3", "1", "2"}) {
+    t.Insert();
+    t.SetValue("MatterOrderNumber", number);
+    ASSERT_TRUE(t.Post());
+  }
+  const int field = t.FieldIndex("MatterOrderNumber");
+  EXPECT_EQ(t.ValueAt(0, field).toString(), "1");
+  EXPECT_EQ(t.ValueAt(2, field).toString(), "3");
+  EXPECT_FALSE(t.ValueAt(3, field).isValid());
+  ASSERT_TRUE(t.SetPosition(2));
+  EXPECT_FALSE(t.SetPosition(3));
+  QStringList backwards;
+  for (; !t.Bof(); t.Prior()) backwards << t.DisplayText("MatterOrderNumber");
+  EXPECT_EQ(backwards, (QStringList{"3", "2", "1"}));
+  EXPECT_EQ(t.Position(), 0);
+}
+
+TEST(MessageTextTest, FillsNumberPlacesInOrder) {
+  EXPECT_EQ(FillNumberPlaces("Seat %d is in the list, created %d, deleted %d", {4, 2, 0}),
+            QStringLiteral("Seat 4 is in the list, created 2, deleted 0"));
+  EXPECT_EQ(FillNumberPlaces("%d%% and %d", {7}), QStringLiteral("7%% and %d"));
 }
 
 TEST_F(TableTest, OrdersByEachNamedIndexIgnoringCase) {
