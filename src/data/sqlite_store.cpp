@@ -48,7 +48,9 @@ QString FloatColumnType() {
   return QStringLiteral("REAL");
 }
 
-QString CaseInsensitiveCollation() { return QStringLiteral(" COLLATE NOCASE"); }
+QString CaseInsensitiveCollation() {
+  return QStringLiteral(" COLLATE NOCASE");
+}
 
 QSqlDatabase Open(const QString& connectionName, const QString& dir, bool create) {
   const QString path = DatabaseFilePath(dir);

@@ -450,8 +450,11 @@ int Table::IntValue(const QString& field) const {
 
 QString Table::DisplayText(const QString& field) const {
   const int f = FieldIndex(field);
-  const QVariant v = Value(f);
-  if (f < 0 || IsNullValue(v))
+  return DisplayTextOf(f, Value(f));
+}
+
+QString Table::DisplayTextOf(int f, const QVariant& v) const {
+  if (f < 0 || f >= static_cast<int>(def_.fields.size()) || IsNullValue(v))
     return {};
   switch (def_.fields[static_cast<size_t>(f)].type) {
     case FieldType::Time:

@@ -123,6 +123,8 @@ class Table {
   bool IsNull(const QString& field) const;
   int IntValue(const QString& field) const;  // null reads as 0
   QString DisplayText(const QString& field) const;
+  // How a value of field is shown: times as hh:mm:ss, money with two decimals, null as empty.
+  QString DisplayTextOf(int field, const QVariant& value) const;
   // A visible row by position, without moving the cursor.
   QVariant ValueAt(int visibleRow, int field) const;
   std::optional<qint64> Key() const;

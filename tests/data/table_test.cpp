@@ -2,6 +2,7 @@
 #include "data/db_connection.h"
 #include "data/message_sink.h"
 #include "data/schema.h"
+#include "data/table_model.h"
 #include "data_test_support.h"
 
 #include <QTime>
@@ -61,9 +62,38 @@ TEST_F(TableTest, GridsReadRowsByPositionAndStepBackwards) {
   ASSERT_TRUE(t.SetPosition(2));
   EXPECT_FALSE(t.SetPosition(3));
   QStringList backwards;
-  for (; !t.Bof(); t.Prior()) backwards << t.DisplayText("MatterOrderNumber");
+  for (; !t.Bof(); t.Prior())
+    backwards << t.DisplayText("MatterOrderNumber");
   EXPECT_EQ(backwards, (QStringList{"3", "2", "1"}));
   EXPECT_EQ(t.Position(), 0);
+}
+
+TEST_F(TableTest, ModelShowsVisibleRowsAndPostsEdits) {
+  Table& t = f.Dm().SeatingTable();
+  TableModel model(t, {"SeatNumber", "Present", "DelegateNameLookup", "SeatNumberID"});
+  int resets = 0;
+  QObject::connect(&model, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+  f.AddSeat(2);
+  f.AddSeat(7);
+  EXPECT_GT(resets, 0);
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.columnCount(), 4);
+  EXPECT_EQ(model.data(model.index(1, 0)).toString(), "7");
+  EXPECT_EQ(model.data(model.index(0, 1)).toString(), f.Dm().NoText());
+  EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model.flags(model.index(0, 3)) & Qt::ItemIsEditable);
+  model.SetTitles({"Seat"});
+  EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Seat");
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Present");
+
+  // Seat 2 renumbered to 9 moves to the end; 501 is refused and nothing changes.
+  ASSERT_TRUE(model.setData(model.index(0, 0), 9));
+  EXPECT_EQ(model.data(model.index(1, 0)).toString(), "9");
+  EXPECT_FALSE(model.setData(model.index(0, 0), 501));
+  EXPECT_EQ(f.Sink().Ids(), std::vector<int>{11214});
+  EXPECT_FALSE(t.IsEditing());
+  EXPECT_EQ(model.data(model.index(0, 0)).toString(), "7");
 }
 
 TEST(MessageTextTest, FillsNumberPlacesInOrder) {
