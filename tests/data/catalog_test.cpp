@@ -152,6 +152,10 @@ TEST(DatabaseCatalogTest, ManagerOperationsOnFolders) {
   ASSERT_TRUE(c2.DeleteDatabase(2));
   EXPECT_FALSE(QFileInfo::exists(gone));
   EXPECT_EQ(c2.Count(), 2);
+  ASSERT_TRUE(c2.DeleteDatabase(0));
+  EXPECT_EQ(c2.Name(0), QStringLiteral("Renamed"));
+  EXPECT_FALSE(c2.DeleteDatabase(0));  // the last database stays
+  EXPECT_EQ(c2.Count(), 1);
   EXPECT_EQ(DatabaseCatalog::LoadListFile(f.Root() + QStringLiteral("/mxdbconf2")),
             c2.DatabaseList());
 }

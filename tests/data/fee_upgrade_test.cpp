@@ -141,5 +141,22 @@ TEST_F(FeeUpgradeTest, BackupsAreConvertedAsWellDownToTheLastOne) {
   }
 }
 
+TEST(SchemaVersionTest, ADatabaseFromANewerProgramIsLeftAloneAndNotOpened) {
+  DataFixture f;
+  f.Start();
+  const QString dir = f.Catalog().CurrentDatabaseDir();
+  f.Dm().CloseTables();
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(dir, false));
+    ASSERT_TRUE(WriteSchemaVersion(db, kSchemaVersion + 1));
+  }
+  const QByteArray before = FileBytes(dir + "/" + sqlite_store::DatabaseFileName());
+  EXPECT_FALSE(f.Dm().OpenTables());
+  EXPECT_FALSE(f.Dm().TablesOpen());
+  EXPECT_EQ(FileBytes(dir + "/" + sqlite_store::DatabaseFileName()), before);
+  EXPECT_FALSE(QFileInfo::exists(dir + "/DBUD1"));
+}
+
 }  // namespace
 }  // namespace murmex
