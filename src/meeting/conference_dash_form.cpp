@@ -153,9 +153,10 @@ QList<QAction*> TConferenceDashForm::ReportItems() const {
 }
 
 void TConferenceDashForm::ReadPlacement() {
-  const int left = settings_.ReadIntSetting(kPlacement + QStringLiteral("Left"), x());
-  const int top = settings_.ReadIntSetting(kPlacement + QStringLiteral("Top"), y());
-  move(left, top);
+  const QRect designed = geometry();
+  const int left = settings_.ReadIntSetting(kPlacement + QStringLiteral("Left"), designed.x());
+  const int top = settings_.ReadIntSetting(kPlacement + QStringLiteral("Top"), designed.y());
+  setGeometry(QRect(QPoint(left, top), designed.size()));
 }
 
 void TConferenceDashForm::ApplyControls() {
@@ -169,14 +170,16 @@ void TConferenceDashForm::ApplyControls() {
   matterEdit_->setEnabled(c.matterEdit);
   matterOrderEdit_->setEnabled(c.matterOrderEdit);
 
-  applying_ = true;
-  const bool orderChanged = matterOrderEdit_->text() != c.matterOrder;
-  const bool matterChanged = matterEdit_->text() != c.matter;
-  matterOrderEdit_->setText(c.matterOrder);
-  matterEdit_->setText(c.matter);
-  applying_ = false;
-  if ((orderChanged || matterChanged) && !matterEdit_->hasFocus())
-    ShowMatterOnDisplay();
+  // The matter fields keep what the operator typed until the session sets another matter.
+  if (c.matterChanges != matterChangesShown_) {
+    matterChangesShown_ = c.matterChanges;
+    applying_ = true;
+    matterOrderEdit_->setText(c.matterOrder);
+    matterEdit_->setText(c.matter);
+    applying_ = false;
+    if (!matterEdit_->hasFocus())
+      ShowMatterOnDisplay();
+  }
 
   startTimeEdit_->setText(TimeText(session_->StartTime()));
   stopTimeEdit_->setText(TimeText(session_->StopTime()));
@@ -248,8 +251,8 @@ void TConferenceDashForm::showEvent(QShowEvent* event) {
 }
 
 void TConferenceDashForm::hideEvent(QHideEvent* event) {
-  settings_.WriteIntSetting(kPlacement + QStringLiteral("Left"), x());
-  settings_.WriteIntSetting(kPlacement + QStringLiteral("Top"), y());
+  settings_.WriteIntSetting(kPlacement + QStringLiteral("Left"), geometry().x());
+  settings_.WriteIntSetting(kPlacement + QStringLiteral("Top"), geometry().y());
   dm_.DelegateTable().Refresh();
   dm_.DelegateLogTable().Refresh();
   dm_.SeatingTable().Refresh();

@@ -76,6 +76,7 @@ class TConferenceDashForm : public QDialog {
   TDialogPromptTimeForm* timePrompt_ = nullptr;
   bool matterTyped_ = false;
   bool applying_ = false;
+  int matterChangesShown_ = 0;
 
   QPushButton* startButton_ = nullptr;
   QPushButton* stopButton_ = nullptr;

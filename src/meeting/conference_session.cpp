@@ -60,6 +60,7 @@ void ConferenceSession::LogPresentSeats(bool arrival, const QString& timeText) {
 
 void ConferenceSession::ShowCurrentMatter() {
   Table& agenda = dm_.AgendaTable();
+  ++controls_.matterChanges;
   if (agenda.IsEmpty()) {
     controls_.matterOrder.clear();
     controls_.matter.clear();
@@ -129,6 +130,7 @@ void ConferenceSession::Stop(QTime stopTime) {
   controls_.next = false;
   controls_.matterOrder.clear();
   controls_.matter.clear();
+  ++controls_.matterChanges;
   controls_.matterEdit = false;
   controls_.editAgenda = false;
 

@@ -26,6 +26,9 @@ struct ConferenceDashControls {
   bool matterOrderEdit = false;
   QString matterOrder;
   QString matter;
+  // Counts the session's changes of the two matter texts, so that a window can tell them from
+  // what the operator typed since.
+  int matterChanges = 0;
 };
 
 // The text the public display shows for a matter: "order. matter" when the order is to be shown

@@ -117,15 +117,15 @@ void TEditAgendaForm::ReadPlacement() {
       settings_.ReadIntSetting(kPlacement + QStringLiteral("Width"), designed.width());
   const int height =
       settings_.ReadIntSetting(kPlacement + QStringLiteral("Height"), designed.height());
-  move(left, top);
-  resize(width, height);
+  setGeometry(left, top, width, height);
 }
 
 void TEditAgendaForm::WritePlacement() {
-  settings_.WriteIntSetting(kPlacement + QStringLiteral("Left"), x());
-  settings_.WriteIntSetting(kPlacement + QStringLiteral("Top"), y());
-  settings_.WriteIntSetting(kPlacement + QStringLiteral("Width"), width());
-  settings_.WriteIntSetting(kPlacement + QStringLiteral("Height"), height());
+  const QRect placed = geometry();
+  settings_.WriteIntSetting(kPlacement + QStringLiteral("Left"), placed.x());
+  settings_.WriteIntSetting(kPlacement + QStringLiteral("Top"), placed.y());
+  settings_.WriteIntSetting(kPlacement + QStringLiteral("Width"), placed.width());
+  settings_.WriteIntSetting(kPlacement + QStringLiteral("Height"), placed.height());
 }
 
 void TEditAgendaForm::showEvent(QShowEvent* event) {

@@ -1,0 +1,178 @@
+#include "meeting/edit_agenda_form.h"
+#include "common/string_table.h"
+#include "data_test_support.h"
+#include "ui_test_support.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace murmex {
+namespace {
+
+class EditAgendaFormTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::EnsureWidgetsApplication(); }
+
+  void SetUp() override {
+    data_.Start();
+    for (const char* number : {"9", "10", "2"})
+      AddMatter(QString::fromLatin1(number), QStringLiteral("Matter ") + QLatin1String(number));
+    dm().AgendaTable().First();
+    form_ = std::make_unique<TEditAgendaForm>(dm(), data_.Sink(), data_.Settings(),
+                                              [this] { return running_; });
+  }
+
+  TDM1& dm() { return data_.Dm(); }
+
+  void AddMatter(const QString& order, const QString& matter) {
+    Table& agenda = dm().AgendaTable();
+    agenda.Insert();
+    agenda.SetValue(QStringLiteral("MatterOrderNumber"), order);
+    agenda.SetValue(QStringLiteral("Matter"), matter);
+    ASSERT_TRUE(agenda.Post());
+  }
+
+  QString GridText(int row, int column) {
+    return form_->AgendaDBGrid()->model()->index(row, column).data().toString();
+  }
+
+  // Shows the editor modally, lets act work in it, and closes it as the window's close box does.
+  int ShowAndClose(const std::function<void(TEditAgendaForm&)>& act) {
+    int result = -2;
+    test::AnswerModal<TEditAgendaForm>([&] { result = form_->exec(); },
+                                       [&](TEditAgendaForm& form) {
+                                         act(form);
+                                         form.reject();
+                                       });
+    return result;
+  }
+
+  void SelectRow(TEditAgendaForm& form, int row) {
+    QTableView* grid = form.AgendaDBGrid();
+    grid->setCurrentIndex(grid->model()->index(row, 0));
+  }
+
+  QString CurrentNumber() {
+    return dm().AgendaTable().DisplayText(QStringLiteral("MatterOrderNumber"));
+  }
+
+  test::DataFixture data_;
+  bool running_ = false;
+  std::unique_ptr<TEditAgendaForm> form_;
+};
+
+TEST_F(EditAgendaFormTest, TextsMenusAndNumbersOrderedAsTexts) {
+  EXPECT_EQ(form_->windowTitle(), Str(13000));
+  EXPECT_EQ(GridText(0, 0), "10");
+  EXPECT_EQ(GridText(1, 0), "2");
+  EXPECT_EQ(GridText(2, 0), "9");
+  EXPECT_EQ(GridText(0, 1), "Matter 10");
+  QAbstractItemModel* model = form_->AgendaDBGrid()->model();
+  EXPECT_EQ(model->columnCount(), 2);
+  EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), Str(13010));
+  EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), Str(13011));
+
+  QStringList menus;
+  for (QAction* menu : form_->MenuBar()->actions())
+    menus << menu->text();
+  EXPECT_EQ(menus, QStringList({Str(10320), Str(11030)}));
+  EXPECT_EQ(form_->NewMatterMenu()->text(), Str(11032));
+  EXPECT_EQ(form_->NewMatterMenu()->shortcut(), QKeySequence(Qt::Key_Insert));
+  EXPECT_EQ(form_->EraseMatterMenu()->text(), Str(11034));
+  EXPECT_EQ(form_->EraseMatterMenu()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  EXPECT_EQ(form_->PrintAgendaMenu()->text(), Str(10324));
+  EXPECT_EQ(form_->ExportAgendaMenu()->text(), Str(10328));
+  EXPECT_FALSE(form_->PrintAgendaMenu()->isEnabled());
+  EXPECT_FALSE(form_->ExportAgendaMenu()->isEnabled());
+  EXPECT_TRUE(form_->NewMatterMenu()->isEnabled());
+  EXPECT_FALSE(form_->EraseMatterMenu()->isEnabled());
+  EXPECT_FALSE(form_->EraseMatterPopupMenu()->isEnabled());
+}
+
+TEST_F(EditAgendaFormTest, ClosingDuringAConferenceWithoutMovingAsksNothing) {
+  running_ = true;
+  const int result = ShowAndClose([](TEditAgendaForm& form) {
+    EXPECT_TRUE(form.EraseMatterMenu()->isEnabled());
+    EXPECT_TRUE(form.EraseMatterPopupMenu()->isEnabled());
+  });
+  EXPECT_EQ(result, QDialog::Rejected);
+  EXPECT_TRUE(data_.Sink().messages.empty());
+}
+
+TEST_F(EditAgendaFormTest, NewCurrentMatterIsConfirmedOnlyDuringAConference) {
+  // Not running: the move stands and nothing is asked.
+  EXPECT_EQ(ShowAndClose([this](TEditAgendaForm& form) { SelectRow(form, 2); }), QDialog::Rejected);
+  EXPECT_EQ(CurrentNumber(), "9");
+  EXPECT_TRUE(data_.Sink().messages.empty());
+
+  running_ = true;
+  data_.Sink().answers = {kResultNo};
+  EXPECT_EQ(ShowAndClose([this](TEditAgendaForm& form) { SelectRow(form, 1); }), kResultNo);
+  EXPECT_EQ(CurrentNumber(), "9") << "No leaves the previous matter current";
+  ASSERT_EQ(data_.Sink().Ids(), std::vector<int>({11040}));
+  EXPECT_EQ(data_.Sink().messages[0].icon, MessageIcon::Warning);
+  EXPECT_EQ(data_.Sink().messages[0].buttons, MessageButtons::YesNo);
+
+  data_.Sink().answers = {kResultYes};
+  EXPECT_EQ(ShowAndClose([this](TEditAgendaForm& form) { SelectRow(form, 0); }), kResultYes);
+  EXPECT_EQ(CurrentNumber(), "10");
+}
+
+TEST_F(EditAgendaFormTest, NewAndEraseMatters) {
+  form_->show();
+  form_->NewMatterMenu()->trigger();
+  EXPECT_EQ(dm().AgendaCount(), 4);
+  EXPECT_EQ(form_->AgendaDBGrid()->currentIndex().row(), dm().AgendaTable().Position());
+
+  SelectRow(*form_, 1);
+  const QString erased = CurrentNumber();
+  data_.Sink().answers = {kResultNo};
+  form_->EraseMatterMenu()->trigger();
+  EXPECT_EQ(dm().AgendaCount(), 4);
+  ASSERT_EQ(data_.Sink().Ids(), std::vector<int>({42}));
+  EXPECT_EQ(data_.Sink().messages[0].icon, MessageIcon::Question);
+
+  data_.Sink().answers = {kResultYes};
+  form_->EraseMatterPopupMenu()->trigger();
+  EXPECT_EQ(dm().AgendaCount(), 3);
+  for (int row = 0; row < 3; ++row)
+    EXPECT_NE(GridText(row, 0), erased);
+  form_->hide();
+}
+
+TEST_F(EditAgendaFormTest, ReturnPostsARowInEditing) {
+  form_->show();
+  Table& agenda = dm().AgendaTable();
+  agenda.First();
+  agenda.SetValue(QStringLiteral("Matter"), QStringLiteral("Renamed"));
+  ASSERT_TRUE(agenda.IsEditing());
+  QTest::keyClick(form_->AgendaDBGrid(), Qt::Key_Return);
+  EXPECT_FALSE(agenda.IsEditing());
+  agenda.Refresh();
+  EXPECT_EQ(agenda.DisplayText(QStringLiteral("Matter")), "Renamed");
+  form_->hide();
+}
+
+TEST_F(EditAgendaFormTest, ColumnWidthsAndPlacementAreKept) {
+  form_->AgendaDBGrid()->setColumnWidth(0, 77);
+  ShowAndClose([](TEditAgendaForm&) {});
+  EXPECT_EQ(
+      data_.Settings().ReadIntSetting(QStringLiteral("EditAgendaFieldWidthMatterOrderNumber"), 0),
+      77);
+  form_->setGeometry(40, 50, 500, 300);
+  form_.reset();
+  EXPECT_EQ(data_.Settings().ReadIntSetting(QStringLiteral("EditAgendaFormLeft"), 0), 40);
+  EXPECT_EQ(data_.Settings().ReadIntSetting(QStringLiteral("EditAgendaFormHeight"), 0), 300);
+
+  TEditAgendaForm again(dm(), data_.Sink(), data_.Settings(), [] { return false; });
+  EXPECT_EQ(again.AgendaDBGrid()->columnWidth(0), 77);
+  EXPECT_EQ(again.geometry(), QRect(40, 50, 500, 300));
+}
+
+}  // namespace
+}  // namespace murmex

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+
+namespace murmex::test {
+
+// The widgets application every window test needs; made once, before the data fixture would
+// make a plain core application.
+inline void EnsureWidgetsApplication() {
+  if (QApplication::instance() != nullptr)
+    return;
+  static int argc = 1;
+  static char name[] = "conference_ui_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  QApplication::setApplicationDisplayName(QStringLiteral("Murmex Control"));
+}
+
+// Runs the events until pred holds or ten seconds pass.
+inline bool WaitUntil(const std::function<bool()>& pred) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!pred()) {
+    if (timer.elapsed() > 10000)
+      return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// Starts an action that opens a modal dialog and, once that dialog's loop runs, the answer to
+// it. A dialog the answer leaves open is closed with -1 after a time-out, so that a fault fails
+// instead of hanging.
+template <typename Dialog>
+void AnswerModal(const std::function<void()>& open, const std::function<void(Dialog&)>& answer) {
+  bool answered = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || answered)
+      return;
+    answered = true;
+    answer(*dialog);
+  });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      dialog->done(-1);
+  });
+  poll.start(5);
+  guard.start(10000);
+  open();
+}
+
+}  // namespace murmex::test
