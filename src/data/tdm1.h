@@ -150,6 +150,7 @@ class TDM1 {
   void SeatingAfterInsert(Table& table);
   bool SeatingBeforePost(Table& table);
   void SeatingAfterPost(Table& table);
+  bool RewriteEverySeat(const std::function<bool(Table&)>& change);
   bool WriteLog(int delegateID, int seatNumber, const char* eventType, const QString& timeText);
   bool ConferenceRunning() const { return conferenceRunning_ && conferenceRunning_(); }
   QString ClockText() const { return clockText_ ? clockText_() : QString(); }

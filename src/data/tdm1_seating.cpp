@@ -131,29 +131,17 @@ void TDM1::SeatingAfterPost(Table& table) {
 }
 
 bool TDM1::ResetSeatsToOrdinary() {
-  const bool saved = checkSeating_;
-  checkSeating_ = false;
-  Table& t = *seating_;
-  t.DisableControls();
-  const Table::Bookmark position = t.GetBookmark();
-  bool ok = true;
-  {
-    DbConnection::Transaction tx(connection_);
-    for (t.First(); ok && !t.Eof(); t.Next()) {
-      t.Edit();
-      ok = t.SetValue(kDelegateID, t.Value(kOrdinaryDelegateID)) && t.Post();
-    }
-    ok = ok && tx.Commit();
-  }
-  t.Cancel();
-  t.Refresh();
-  t.GotoBookmark(position);
-  t.EnableControls();
-  checkSeating_ = saved;
-  return ok;
+  return RewriteEverySeat(
+      [this](Table& t) { return t.SetValue(kDelegateID, t.Value(kOrdinaryDelegateID)); });
 }
 
 bool TDM1::SetVotingOfAllSeats(const QString& text) {
+  return RewriteEverySeat([&text](Table& t) { return t.SetValue(kVoting, text); });
+}
+
+// A bulk change of every seat in one transaction, without the per-seat conflict checks; the
+// seating cursor returns to where it was.
+bool TDM1::RewriteEverySeat(const std::function<bool(Table&)>& change) {
   const bool saved = checkSeating_;
   checkSeating_ = false;
   Table& t = *seating_;
@@ -164,7 +152,7 @@ bool TDM1::SetVotingOfAllSeats(const QString& text) {
     DbConnection::Transaction tx(connection_);
     for (t.First(); ok && !t.Eof(); t.Next()) {
       t.Edit();
-      ok = t.SetValue(kVoting, text) && t.Post();
+      ok = change(t) && t.Post();
     }
     ok = ok && tx.Commit();
   }
