@@ -27,8 +27,6 @@ using test::FakeDashHost;
 
 class ConferenceDashFormTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { test::EnsureWidgetsApplication(); }
-
   void SetUp() override {
     data_.Start();
     anna_ = data_.AddDelegate(QStringLiteral("Anna"), QStringLiteral("Zorina"));

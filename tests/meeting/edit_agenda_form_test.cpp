@@ -16,8 +16,6 @@ namespace {
 
 class EditAgendaFormTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { test::EnsureWidgetsApplication(); }
-
   void SetUp() override {
     data_.Start();
     for (const char* number : {"9", "10", "2"})

@@ -9,18 +9,6 @@
 
 namespace murmex::test {
 
-// The widgets application every window test needs; made once, before the data fixture would
-// make a plain core application.
-inline void EnsureWidgetsApplication() {
-  if (QApplication::instance() != nullptr)
-    return;
-  static int argc = 1;
-  static char name[] = "conference_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral("Murmex Control"));
-}
-
 // Runs the events until pred holds or ten seconds pass.
 inline bool WaitUntil(const std::function<bool()>& pred) {
   QElapsedTimer timer;
