@@ -129,6 +129,8 @@ TConferenceDashForm::TConferenceDashForm(TDM1& dm, MessageSink& messages, Confer
   layout->addLayout(sessionRow);
   layout->addLayout(matterGrid);
   layout->addLayout(bottomRow);
+  // The window keeps only its position; its size follows its controls.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(startButton_, &QPushButton::clicked, this,
           &TConferenceDashForm::StartConferenceButtonClick);

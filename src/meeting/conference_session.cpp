@@ -31,6 +31,8 @@ ConferenceSession::ConferenceSession(TDM1& dm, MessageSink& messages, Conference
 
 ConferenceSession::~ConferenceSession() {
   dm_.SetConferenceProbe({}, {});
+  if (delegateHeld_)
+    dm_.DelegateTable().EnableControls();
 }
 
 QString ConferenceSession::CurrentClockText() const {

@@ -152,6 +152,9 @@ TEST_F(ConferenceDashFormTest, AMeetingFromStartToCloseThroughTheWindow) {
 
   dash_->NextMatterButton()->click();
   EXPECT_EQ(host_.displayMatter.last(), "2. Elections");
+  // The vote dashboard writes the matter from outside; the display follows.
+  dash_->MatterEdit()->setText(QStringLiteral("Elections, second round"));
+  EXPECT_EQ(host_.displayMatter.last(), "2. Elections, second round");
 
   AnswerTimePrompt(dash_->StopConferenceButton(), QTime(10, 30));
   EXPECT_EQ(host_.state, ConferenceState::Stopped);
