@@ -188,8 +188,10 @@ bool VotePolling::FinishWithBadReadings() {
 void VotePolling::ServeVoteRequests() {
   const int count = VoterCount();
   if (manualRequest_.load(std::memory_order_acquire)) {
-    if (manualVoter_ >= 0 && manualVoter_ < count) {
-      const SeatDirectory::Voter voter = seats_->PresentVoter(manualVoter_);
+    const SeatDirectory::Voter voter =
+        manualVoter_ >= 0 && manualVoter_ < count ? seats_->PresentVoter(manualVoter_)
+                                                  : SeatDirectory::Voter{-1, 0, 0, 0.0f};
+    if (voter.seatIndex >= 0) {
       SeatDirectory::Vote vote = seats_->GetVote(voter.seatIndex);
       vote.key = static_cast<std::uint8_t>(manualKey_);
       vote.manualVote = true;
@@ -200,8 +202,10 @@ void VotePolling::ServeVoteRequests() {
     manualRequest_.store(false, std::memory_order_release);
   }
   if (retryRequest_.load(std::memory_order_acquire)) {
-    if (retryVoter_ >= 0 && retryVoter_ < count) {
-      const SeatDirectory::Voter voter = seats_->PresentVoter(retryVoter_);
+    const SeatDirectory::Voter voter =
+        retryVoter_ >= 0 && retryVoter_ < count ? seats_->PresentVoter(retryVoter_)
+                                                : SeatDirectory::Voter{-1, 0, 0, 0.0f};
+    if (voter.seatIndex >= 0) {
       const bool wasBad = seats_->GetVote(voter.seatIndex).badReading;
       seats_->SetVote(voter.seatIndex, SeatDirectory::Vote{});
       // Only a seat marked bad is taken off the count, which never goes below 0.
@@ -340,6 +344,8 @@ void VotePolling::Vote() {
 
 void VotePolling::PollVoter(int position) {
   const SeatDirectory::Voter voter = seats_->PresentVoter(position);
+  if (voter.seatIndex < 0)
+    return;
   SeatDirectory::Vote vote = seats_->GetVote(voter.seatIndex);
   if (vote.badReading || vote.finalRead)
     return;
@@ -372,6 +378,8 @@ void VotePolling::Recount() {
   const int count = VoterCount();
   for (int i = 0; i < count; ++i) {
     const SeatDirectory::Voter voter = seats_->PresentVoter(i);
+    if (voter.seatIndex < 0)
+      continue;
     const std::uint8_t key = seats_->GetVote(voter.seatIndex).key;
     c.totalWeight += voter.weight;
     if (key == 0) {
