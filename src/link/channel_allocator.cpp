@@ -9,8 +9,8 @@ namespace {
 template <typename T>
 void CountDown(std::atomic<T>& value) {
   T v = value.load(std::memory_order_acquire);
-  while (v > 0 && !value.compare_exchange_weak(v, static_cast<T>(v - 1), std::memory_order_acq_rel))
-  {
+  while (v > 0 &&
+         !value.compare_exchange_weak(v, static_cast<T>(v - 1), std::memory_order_acq_rel)) {
   }
 }
 }  // namespace

@@ -150,8 +150,8 @@ const std::list<ConferenceController::speaker>& SpeakerQueues::Entries(List list
 
 int SpeakerQueues::ActiveCount(List list) const {
   const auto& entries = Entries(list);
-  return static_cast<int>(std::count_if(entries.begin(), entries.end(),
-                                        [](const auto& e) { return e.active != 0; }));
+  return static_cast<int>(
+      std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.active != 0; }));
 }
 
 bool SpeakerQueues::Add(List list, std::uint32_t unit, int limit) {
@@ -253,8 +253,8 @@ int SpeakerQueues::RecordBattery(std::uint32_t unit, std::uint8_t level) {
   entry.level = level;
   CopyFieldText((level >= kLevelNormal ? Str(1765) : Str(1766)).toStdString(), entry.status,
                 sizeof entry.status);
-  CopyFieldText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toStdString(),
-                entry.time, sizeof entry.time);
+  CopyFieldText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")).toStdString(), entry.time,
+                sizeof entry.time);
   if (!batteries.Put(index, entry))
     return -1;
   controller_.Post<&ControllerEvents::BatteryEntryChanged>(index, batteries.Count());
@@ -352,7 +352,8 @@ void SpeakerQueues::ServeTalk(List list, Talk& talk) {
     if (talk.platform) {
       if (platformUnit_.load() == 0) {
         platformLimited_ = it->speakTime != 0;
-        platformForewarning_ = static_cast<std::uint32_t>(controller_.SpeakerTimeForewarningTicks());
+        platformForewarning_ =
+            static_cast<std::uint32_t>(controller_.SpeakerTimeForewarningTicks());
         platformExpired_.store(false);
         platformTime_.store(it->speakTime);
         platformUnit_.store(it->unit);
@@ -442,8 +443,7 @@ void SpeakerQueues::SendChannelCommands() {
 void SpeakerQueues::ServePlatform() {
   if (platformChanged_.exchange(false, std::memory_order_acq_rel)) {
     const std::uint32_t unit = platformUnit_.load();
-    controller_.Post<&ControllerEvents::ChannelChanged>(kPlatform,
-                                                        static_cast<std::int32_t>(unit));
+    controller_.Post<&ControllerEvents::ChannelChanged>(kPlatform, static_cast<std::int32_t>(unit));
     if (unit != 0)
       ClearRequest(unit);
   }

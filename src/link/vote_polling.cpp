@@ -188,9 +188,9 @@ bool VotePolling::FinishWithBadReadings() {
 void VotePolling::ServeVoteRequests() {
   const int count = VoterCount();
   if (manualRequest_.load(std::memory_order_acquire)) {
-    const SeatDirectory::Voter voter =
-        manualVoter_ >= 0 && manualVoter_ < count ? seats_->PresentVoter(manualVoter_)
-                                                  : SeatDirectory::Voter{-1, 0, 0, 0.0f};
+    const SeatDirectory::Voter voter = manualVoter_ >= 0 && manualVoter_ < count
+                                           ? seats_->PresentVoter(manualVoter_)
+                                           : SeatDirectory::Voter{-1, 0, 0, 0.0f};
     if (voter.seatIndex >= 0) {
       SeatDirectory::Vote vote = seats_->GetVote(voter.seatIndex);
       vote.key = static_cast<std::uint8_t>(manualKey_);
@@ -202,9 +202,9 @@ void VotePolling::ServeVoteRequests() {
     manualRequest_.store(false, std::memory_order_release);
   }
   if (retryRequest_.load(std::memory_order_acquire)) {
-    const SeatDirectory::Voter voter =
-        retryVoter_ >= 0 && retryVoter_ < count ? seats_->PresentVoter(retryVoter_)
-                                                : SeatDirectory::Voter{-1, 0, 0, 0.0f};
+    const SeatDirectory::Voter voter = retryVoter_ >= 0 && retryVoter_ < count
+                                           ? seats_->PresentVoter(retryVoter_)
+                                           : SeatDirectory::Voter{-1, 0, 0, 0.0f};
     if (voter.seatIndex >= 0) {
       const bool wasBad = seats_->GetVote(voter.seatIndex).badReading;
       seats_->SetVote(voter.seatIndex, SeatDirectory::Vote{});
@@ -340,6 +340,10 @@ void VotePolling::Vote() {
     controller_.Post<&ControllerEvents::VoteRefresh>();
   if ((finalSweep_.load() && position_.load() >= count) || result_.load() == kAbortRequested)
     Finish();
+  else if (count > 0 && position_.load() < count)
+    // Voters wait to be read: the next pass need not sit out the pause between passes, which
+    // would otherwise add a tenth to every sweep over the voters.
+    controller_.WakeController();
 }
 
 void VotePolling::PollVoter(int position) {

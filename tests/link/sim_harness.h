@@ -52,9 +52,8 @@ class EventRecorder : public ControllerEvents {
     return static_cast<int>(std::count(seen.begin(), seen.end(), entry));
   }
   int CountPrefix(const std::string& prefix) const {
-    return static_cast<int>(std::count_if(seen.begin(), seen.end(), [&](const std::string& s) {
-      return s.rfind(prefix, 0) == 0;
-    }));
+    return static_cast<int>(std::count_if(
+        seen.begin(), seen.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
   }
 
  private:
@@ -125,11 +124,9 @@ class SimHarness : public ::testing::Test {
   // Runs the events posted so far on this thread (the user-interface thread).
   void Flush() {
     std::atomic<bool> done{false};
-    while (!queue.PostCall(
-        [](void* flag, std::int32_t, std::int32_t) {
-          static_cast<std::atomic<bool>*>(flag)->store(true);
-        },
-        &done, 0, 0)) {
+    while (!queue.PostCall([](void* flag, std::int32_t,
+                              std::int32_t) { static_cast<std::atomic<bool>*>(flag)->store(true); },
+                           &done, 0, 0)) {
       QCoreApplication::processEvents();
     }
     ASSERT_TRUE(WaitUntil([&] { return done.load(); }));

@@ -83,13 +83,11 @@ TEST_F(SpeakerQueuesTest, RefusedRequestsAreClearedWithNine) {
       {"locked list, priority unit", [](auto& c) { c.LockSpeakerList(true); }, kPriority,
        RequestKind::Speak, true},
       {"reply function off", [](auto&) {}, 103, RequestKind::Reply, false},
-      {"reply function on", [](auto& c) { c.SetReplyFunction(0); }, 103, RequestKind::Reply,
-       true},
+      {"reply function on", [](auto& c) { c.SetReplyFunction(0); }, 103, RequestKind::Reply, true},
       {"reply list locked", [](auto& c) { c.SetReplyFunction(0), c.LockReplyList(true); }, 103,
        RequestKind::Reply, false},
-      {"reply list locked, chairman",
-       [](auto& c) { c.SetReplyFunction(0), c.LockReplyList(true); }, kChairman,
-       RequestKind::Reply, true},
+      {"reply list locked, chairman", [](auto& c) { c.SetReplyFunction(0), c.LockReplyList(true); },
+       kChairman, RequestKind::Reply, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,8 +106,8 @@ TEST_F(SpeakerQueuesTest, RefusedRequestsAreClearedWithNine) {
     Step(3);
     EXPECT_EQ(SentTo(0x09, c.unit).empty(), c.queued);
     auto& list = c.kind == RequestKind::Speak ? controller.speakerList() : controller.replyList();
-    const bool listed = std::any_of(list.begin(), list.end(),
-                                    [&](const auto& e) { return e.unit == c.unit; });
+    const bool listed =
+        std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.unit == c.unit; });
     EXPECT_EQ(listed, c.queued);
   }
 }

@@ -212,8 +212,8 @@ TEST_F(VotePollingTest, VoteModeIsSentOnlyWhileMoreThanHalfTheBufferIsFree) {
     Bytes reply;
     bool sends;
   };
-  for (const Case& c : {Case{{0x2A, 0x00, 0x05, 0x00, 0x0A}, false},
-                        Case{{0x2A, 0x00, 0x06, 0x00, 0x0A}, true}}) {
+  for (const Case& c :
+       {Case{{0x2A, 0x00, 0x05, 0x00, 0x0A}, false}, Case{{0x2A, 0x00, 0x06, 0x00, 0x0A}, true}}) {
     SCOPED_TRACE(c.sends);
     peer.Replace(0x2A, c.reply);
     peer.ClearCommands();
