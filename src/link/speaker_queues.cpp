@@ -90,7 +90,9 @@ bool SpeakerQueues::PostReplyRange(int op, const std::vector<int>& rows) {
 }
 
 bool SpeakerQueues::MoveSpeakerRange(int op, const std::vector<int>& rows) {
-  if (op < kToTop || op > kDelete || controller_.IsSuspended())
+  // The arguments are left alone while an operation is still being performed.
+  if (op < kToTop || op > kDelete || controller_.IsSuspended() ||
+      speakerRange_.pending.load(std::memory_order_acquire))
     return false;
   speakerRange_.op = op;
   speakerRange_.rows = rows;
@@ -98,7 +100,9 @@ bool SpeakerQueues::MoveSpeakerRange(int op, const std::vector<int>& rows) {
 }
 
 bool SpeakerQueues::MoveReplyRange(int op, const std::vector<int>& rows) {
-  if (op < kToTop || op > kDelete || controller_.IsSuspended())
+  // The arguments are left alone while an operation is still being performed.
+  if (op < kToTop || op > kDelete || controller_.IsSuspended() ||
+      replyRange_.pending.load(std::memory_order_acquire))
     return false;
   replyRange_.op = op;
   replyRange_.rows = rows;
