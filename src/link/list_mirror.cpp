@@ -11,7 +11,8 @@ void CopyFieldText(std::string_view text, char* field, std::size_t size) {
   if (n < text.size())
     while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
       --n;
-  std::memcpy(field, text.data(), n);
+  if (n > 0)
+    std::memcpy(field, text.data(), n);
   std::memset(field + n, 0, size - n);
 }
 
