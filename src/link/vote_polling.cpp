@@ -319,11 +319,12 @@ void VotePolling::Vote() {
     controller_.Post<&ControllerEvents::FinalSweepStarted>();
   }
   const int count = VoterCount();
+  bool polled = false;
   for (int i = 0; i < kVotersPerPass; ++i) {
     const int position = position_.load();
     if (position >= count)
       break;
-    PollVoter(position);
+    polled = PollVoter(position) || polled;
     position_.store(position + 1);
     if (position + 1 < count)
       continue;
@@ -340,19 +341,20 @@ void VotePolling::Vote() {
     controller_.Post<&ControllerEvents::VoteRefresh>();
   if ((finalSweep_.load() && position_.load() >= count) || result_.load() == kAbortRequested)
     Finish();
-  else if (count > 0 && position_.load() < count)
-    // Voters wait to be read: the next pass need not sit out the pause between passes, which
-    // would otherwise add a tenth to every sweep over the voters.
+  else if (polled)
+    // Voters are being read: the next pass need not sit out the pause between passes, which
+    // would otherwise add a tenth to every sweep. A pass that found nobody to read (a final
+    // sweep waiting for the operator) keeps the pause.
     controller_.WakeController();
 }
 
-void VotePolling::PollVoter(int position) {
+bool VotePolling::PollVoter(int position) {
   const SeatDirectory::Voter voter = seats_->PresentVoter(position);
   if (voter.seatIndex < 0)
-    return;
+    return false;
   SeatDirectory::Vote vote = seats_->GetVote(voter.seatIndex);
   if (vote.badReading || vote.finalRead)
-    return;
+    return false;
   LinkExchange& exchange = controller_.exchange();
   std::uint8_t key = kBadKey;
   rxframe reply;
@@ -375,6 +377,7 @@ void VotePolling::PollVoter(int position) {
     seats_->SetVote(voter.seatIndex, vote);
   }
   WriteVoteText(voter);
+  return true;
 }
 
 void VotePolling::Recount() {

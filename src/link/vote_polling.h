@@ -96,7 +96,8 @@ class VotePolling {
   void Prepare();
   void Vote();
   bool OpenOrClose();
-  void PollVoter(int position);
+  // Whether the voter was asked.
+  bool PollVoter(int position);
   void Recount();
   void Finish();
   void WriteVoteText(const SeatDirectory::Voter& voter);
