@@ -235,9 +235,12 @@ void ChannelAllocator::StepSpeaking(int k, int pass, int& busyCount) {
 }
 
 // Pass 1 on the oldest ordinary channel: take it back for a waiting chairman or priority unit.
+// In mode 2 the chairman only ever speaks on channel 3, so an ordinary channel is not taken back
+// for him: the speaker would be cut off for nothing.
 void ChannelAllocator::StartRelease(int k) {
   audiochannel& ch = channels_[Index(k)];
-  if (chairmanPending_ != 0 && !chairmanPreempting_ && chairmanChannel_ == 0) {
+  if (chairmanPending_ != 0 && !chairmanPreempting_ && chairmanChannel_ == 0 &&
+      chairmanMode_ != 2) {
     if (chairmanMode_ == 1) {
       ch.giveBack = true;
       ch.restoreUnit = ch.unit;

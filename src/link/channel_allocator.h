@@ -46,7 +46,8 @@ struct audiochannel {
 //   ordinary one; the privileged request is dropped (the unit asks again), and a speaker waiting
 //   to be restored gets the channel back without delay.
 // - A channel held by the chairman or the priority unit is never taken back for the other one,
-//   even when it is the oldest channel in the speaking order.
+//   even when it is the oldest channel in the speaking order; in mode 2 no ordinary channel is
+//   taken back for the chairman, who waits for channel 3.
 // - A channel that waits to give an interrupted speaker his channel back is not offered to
 //   anyone else by RequestChannel, so an assignment is never silently overwritten.
 class ChannelAllocator {

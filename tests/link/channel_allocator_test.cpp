@@ -153,5 +153,26 @@ TEST_F(ChannelAllocatorTest, ChairmanChannelIsNotTakenForThePriorityUnit) {
   EXPECT_EQ(a.PriorityPending(), 901u);
 }
 
+TEST_F(ChannelAllocatorTest, ModeTwoWaitsForChannelThreeInsteadOfCuttingASpeaker) {
+  a.SetChairmanUnit(900);
+  a.SetChairmanMode(2);
+  ASSERT_TRUE(a.RequestChannel(101, 0, 0));
+  ASSERT_TRUE(a.RequestChannel(102, 0, 0));
+  EXPECT_FALSE(a.RequestChannel(103, 0, 0));  // channel 3 is the chairman's
+  a.Step();
+  a.SetBusy(1, true);
+  a.SetBusy(2, true);
+  a.SetBusy(3, true);  // a microphone switched on at a unit
+  a.Step();
+  a.Step();
+  ASSERT_TRUE(a.RequestChannel(900, 0, 0));
+  for (int i = 0; i < 3; ++i)
+    a.Step();
+  EXPECT_EQ(a.TakeUnitToRelease(1).unit, 0u);
+  a.SetBusy(3, false);
+  a.Step();
+  EXPECT_EQ(a.TakeUnitToGrant(3), 900u);
+}
+
 }  // namespace
 }  // namespace murmex
