@@ -86,6 +86,15 @@ constexpr ComputedRange kComputedRanges[] = {
     {50, 53, "vote texts by vote code"},
     {6010, 6013, "seating view shapes by shape code"},
     {17040, 17046, "unit test column headings"},
+    {66, 66, "database message passed to the message sink by number"},
+    {6231, 6234, "seating view verification questions passed by number"},
+    {10265, 10265, "fee method refusal passed by number"},
+    {11210, 11210, "seat posting message passed by number"},
+    {11214, 11214, "seat number limit message passed by number"},
+    {12010, 12013, "seating conflict messages passed by number"},
+    {15001, 15001, "database message passed by number"},
+    {120, 120, "connect result: no contact"},
+    {130, 130, "connect result: firmware too old"},
 };
 
 TEST(StringTableCoverageTest, EveryIdTheCodeAsksForExists) {

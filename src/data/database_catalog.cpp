@@ -1,0 +1,246 @@
+#include "data/database_catalog.h"
+
+#include "common/string_table.h"
+#include "data/db_connection.h"
+#include "data/folder_ops.h"
+#include "data/message_sink.h"
+#include "data/schema.h"
+#include "settings/settings_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace murmex {
+namespace {
+
+Q_LOGGING_CATEGORY(lcCatalog, "murmex.data")
+
+const QString kSelectedDatabase = QStringLiteral("SelectedDatabase");
+const QString kBackupDir = QStringLiteral("Backup");
+const QString kBackupMarker = QStringLiteral("BT");
+
+// The last folder name of a stored path, whatever separators it was written with.
+QString LastComponent(const QString& path) {
+  QStringList parts = path.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
+  return parts.isEmpty() ? QString() : parts.last();
+}
+
+}  // namespace
+
+DatabaseCatalog::DatabaseCatalog(QString dataRoot) : dataRoot_(std::move(dataRoot)) {}
+
+QStringList DatabaseCatalog::LoadListFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  const QByteArray bytes = file.readAll();
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (utf8.hasError()) {
+    QStringDecoder cp1251("windows-1251");
+    text = cp1251.isValid() ? cp1251.decode(bytes) : QString::fromLatin1(bytes);
+  }
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QStringList lines = text.split(u'\n');
+  // The line end after the last line leaves one empty element behind.
+  if (!lines.isEmpty() && lines.last().isEmpty())
+    lines.removeLast();
+  return lines;
+}
+
+bool DatabaseCatalog::SaveListFile(const QString& path, const QStringList& lines) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  QByteArray bytes;
+  for (const QString& line : lines)
+    bytes += line.toUtf8() + "\r\n";
+  file.write(bytes);
+  return file.commit();
+}
+
+bool DatabaseCatalog::Startup(SettingsStore& settings, MessageSink* progress) {
+  lines_.clear();
+  created_ = false;
+  bool needCreate = true;
+  const QDir root(dataRoot_);
+  if (root.exists()) {
+    const QString oldList = root.filePath(OldListFileName());
+    if (QFileInfo(oldList).isFile()) {
+      const QStringList old = LoadListFile(oldList);
+      for (qsizetype i = 0; i + 1 < old.size(); i += 2)
+        lines_ << old.at(i) << u'\\' + LastComponent(old.at(i + 1));
+      if (!Save())
+        return false;
+      QFile::remove(oldList);
+      needCreate = false;
+    } else if (QFileInfo(root.filePath(ListFileName())).isFile()) {
+      needCreate = false;
+    }
+  }
+  if (needCreate) {
+    if (!QDir().mkpath(dataRoot_))
+      return false;
+    lines_ << Str(15000) << QStringLiteral("\\DB_Standard");
+    if (!Save())
+      return false;
+    if (progress != nullptr)
+      progress->OpenProgress(15001, 1);
+    const bool made = CreateEmptyDatabase(AbsoluteDir(lines_.at(1)));
+    if (progress != nullptr) {
+      progress->StepProgress();
+      progress->CloseProgress();
+    }
+    if (!made)
+      return false;
+    selected_ = 0;
+    settings.WriteIntSetting(kSelectedDatabase, 0);
+    created_ = true;
+    return true;
+  }
+  lines_ = LoadListFile(root.filePath(ListFileName()));
+  if (lines_.size() % 2 != 0)
+    lines_.removeLast();
+  selected_ = settings.ReadIntSetting(kSelectedDatabase, 0);
+  return true;
+}
+
+QString DatabaseCatalog::Name(int i) const {
+  return i >= 0 && i < Count() ? lines_.at(2 * i) : QString();
+}
+
+QString DatabaseCatalog::RelativeDir(int i) const {
+  return i >= 0 && i < Count() ? lines_.at(2 * i + 1) : QString();
+}
+
+QString DatabaseCatalog::AbsoluteDir(const QString& relative) const {
+  QString path = relative;
+  path.replace(u'\\', u'/');
+  const QString root = QDir::cleanPath(QDir(dataRoot_).absolutePath());
+  const QString full = QDir::cleanPath(root + u'/' + path);
+  // A hand-edited list must not point the folder operations outside the data root.
+  if (full == root || !full.startsWith(root + u'/'))
+    return {};
+  return full;
+}
+
+QString DatabaseCatalog::Directory(int i) const {
+  if (i < 0 || i >= Count())
+    return {};
+  return AbsoluteDir(RelativeDir(i));
+}
+
+bool DatabaseCatalog::ContainsName(const QString& name) const {
+  for (int i = 0; i < Count(); ++i)
+    if (Name(i) == name)
+      return true;
+  return false;
+}
+
+QString DatabaseCatalog::CurrentDatabaseDir() const {
+  return Directory(selected_ >= 0 && selected_ < Count() ? selected_ : 0);
+}
+
+bool DatabaseCatalog::Save() const {
+  return SaveListFile(QDir(dataRoot_).filePath(ListFileName()), lines_);
+}
+
+QString DatabaseCatalog::NextFreeDirectory() const {
+  for (int n = 1;; ++n) {
+    const QString relative = QStringLiteral("\\DB_%1").arg(n);
+    if (!QFileInfo::exists(AbsoluteDir(relative)))
+      return relative;
+  }
+}
+
+bool DatabaseCatalog::AppendDatabase(const QString& name, QString* directory) {
+  const QString relative = NextFreeDirectory();
+  *directory = AbsoluteDir(relative);
+  lines_ << name << relative;
+  return Save() && QDir().mkpath(*directory);
+}
+
+bool DatabaseCatalog::AddDatabase(const QString& name) {
+  QString dir;
+  return AppendDatabase(name, &dir) && CreateEmptyDatabase(dir);
+}
+
+bool DatabaseCatalog::CopyDatabase(int from, const QString& name) {
+  const QString source = Directory(from);
+  if (source.isEmpty())
+    return false;
+  QString dir;
+  return AppendDatabase(name, &dir) && CopyFolderFiles(source, dir, true);
+}
+
+bool DatabaseCatalog::DeleteDatabase(int index) {
+  const QString dir = Directory(index);
+  if (dir.isEmpty() || Count() < 2)
+    return false;
+  // A folder that keeps a backup folder stays behind without its files; the list forgets it.
+  DeleteFolderFiles(dir);
+  lines_.remove(2 * index, 2);
+  if (selected_ >= Count())
+    selected_ = 0;
+  return Save();
+}
+
+bool DatabaseCatalog::RenameDatabase(int index, const QString& name) {
+  if (index < 0 || index >= Count())
+    return false;
+  lines_[2 * index] = name;
+  return Save();
+}
+
+bool DatabaseCatalog::HasBackup(int index) const {
+  const QString dir = Directory(index);
+  return !dir.isEmpty() && QFileInfo(QDir(dir).filePath(kBackupDir)).isDir();
+}
+
+QDateTime DatabaseCatalog::BackupTime(int index) const {
+  const QString dir = Directory(index);
+  if (dir.isEmpty())
+    return {};
+  return QFileInfo(QDir(dir).filePath(kBackupDir + u'/' + kBackupMarker)).lastModified();
+}
+
+bool DatabaseCatalog::BackupDatabase(int index) {
+  const QString dir = Directory(index);
+  if (dir.isEmpty())
+    return false;
+  const QString backup = QDir(dir).filePath(kBackupDir);
+  if (!CopyFolderFiles(dir, backup, true))
+    return false;
+  QFile marker(QDir(backup).filePath(kBackupMarker));
+  return marker.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool DatabaseCatalog::RestoreDatabase(int index) {
+  const QString dir = Directory(index);
+  if (dir.isEmpty() || !HasBackup(index))
+    return false;
+  const bool ok = CopyFolderFiles(QDir(dir).filePath(kBackupDir), dir, true);
+  QFile::remove(QDir(dir).filePath(kBackupMarker));
+  return ok;
+}
+
+bool DatabaseCatalog::CreateEmptyDatabase(const QString& dir) {
+  if (dir.isEmpty() || !QDir().mkpath(dir))
+    return false;
+  DbConnection db;
+  if (!db.Open(dir, true))
+    return false;
+  if (ReadSchemaVersion(db) >= 0)
+    return true;
+  const bool ok = CreateSchema(db);
+  if (!ok)
+    qCWarning(lcCatalog) << "cannot create the tables in" << dir;
+  return ok;
+}
+
+}  // namespace murmex

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace murmex {
+
+class MessageSink;
+class SettingsStore;
+
+// The databases under the data root: the list file "mxdbconf2" (pairs of lines: display name,
+// then the folder relative to the data root written as "\DB_..."), the selected database, and
+// the folder operations of the database manager. Owned by the main window.
+class DatabaseCatalog {
+ public:
+  explicit DatabaseCatalog(QString dataRoot);
+
+  // Start-up: converts an old "mxdbconf", creates the data root with the database "Standard"
+  // on a first run (SelectedDatabase := 0, written at once), otherwise loads the list and reads
+  // SelectedDatabase. False when the data root or the first database cannot be made.
+  bool Startup(SettingsStore& settings, MessageSink* progress);
+  bool CreatedOnStartup() const { return created_; }
+
+  const QString& DataRoot() const { return dataRoot_; }
+  // The list as it is kept in the file: name and relative folder per database.
+  const QStringList& DatabaseList() const { return lines_; }
+  int Count() const { return static_cast<int>(lines_.size() / 2); }
+  QString Name(int i) const;
+  QString RelativeDir(int i) const;
+  // The absolute folder of database i; empty when i is outside the list or the stored folder
+  // would lead outside the data root.
+  QString Directory(int i) const;
+  bool ContainsName(const QString& name) const;
+
+  int Selected() const { return selected_; }
+  void SetSelected(int index) { selected_ = index; }
+  // The folder of the selected database; the first database when the selection is outside
+  // the list.
+  QString CurrentDatabaseDir() const;
+
+  bool Save() const;
+
+  // Database manager operations. The tables must be closed while they run.
+  QString NextFreeDirectory() const;  // "\DB_" + the smallest free positive number
+  bool AddDatabase(const QString& name);
+  bool CopyDatabase(int from, const QString& name);
+  bool DeleteDatabase(int index);
+  bool RenameDatabase(int index, const QString& name);
+  bool HasBackup(int index) const;
+  QDateTime BackupTime(int index) const;  // modification time of the marker "BT"
+  bool BackupDatabase(int index);
+  bool RestoreDatabase(int index);
+
+  // Makes folder dir (with parents) and an empty database with every table in it.
+  static bool CreateEmptyDatabase(const QString& dir);
+
+  // Reading and writing of the list files: CR LF after every line; UTF-8, and an older file
+  // that is not valid UTF-8 is read as Windows-1251.
+  static QStringList LoadListFile(const QString& path);
+  static bool SaveListFile(const QString& path, const QStringList& lines);
+
+  static QString ListFileName() { return QStringLiteral("mxdbconf2"); }
+  static QString OldListFileName() { return QStringLiteral("mxdbconf"); }
+
+ private:
+  QString AbsoluteDir(const QString& relative) const;
+  bool AppendDatabase(const QString& name, QString* directory);
+
+  QString dataRoot_;
+  QStringList lines_;
+  int selected_ = 0;
+  bool created_ = false;
+};
+
+}  // namespace murmex

@@ -1,0 +1,160 @@
+#include "data/message_sink.h"
+#include "data/tdm1.h"
+
+#include <QSet>
+
+namespace murmex {
+namespace {
+
+const QString kDelegateID = QStringLiteral("DelegateID");
+const QString kVoteResultSeatNumber = QStringLiteral("VoteResultSeatNumber");
+
+// Switches a table's filter off for a walk and restores it, with the views held still and the
+// position kept.
+class WalkScope {
+ public:
+  explicit WalkScope(Table& table)
+      : table_(table), filtered_(table.Filtered()), position_(table.GetBookmark()) {
+    table_.DisableControls();
+    table_.SetFiltered(false);
+  }
+  ~WalkScope() {
+    table_.Cancel();
+    table_.SetFiltered(filtered_);
+    table_.GotoBookmark(position_);
+    table_.EnableControls();
+  }
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+
+ private:
+  Table& table_;
+  bool filtered_;
+  Table::Bookmark position_;
+};
+
+}  // namespace
+
+bool TDM1::EmptyDelegateLog() {
+  return log_->EmptyTable();
+}
+
+bool TDM1::WriteLog(int delegateID, int seatNumber, const char* eventType,
+                    const QString& timeText) {
+  log_->Insert();
+  log_->SetValue(kDelegateID, delegateID);
+  log_->SetValue(QStringLiteral("SeatNumber"), seatNumber);
+  // The event names are stored in the same words whatever the language.
+  log_->SetValue(QStringLiteral("EventType"), QString::fromLatin1(eventType));
+  log_->SetValue(QStringLiteral("EventTime"), timeText);
+  if (log_->Post())
+    return true;
+  log_->Cancel();
+  return false;
+}
+
+bool TDM1::LogArrival(int delegateID, int seatNumber, const QString& timeText) {
+  return WriteLog(delegateID, seatNumber, "Arrived", timeText);
+}
+
+bool TDM1::LogDeparture(int delegateID, int seatNumber, const QString& timeText) {
+  return WriteLog(delegateID, seatNumber, "Departed", timeText);
+}
+
+bool TDM1::ReassignLogDelegate(int fromDelegateID, int toDelegateID) {
+  bool ok = true;
+  {
+    WalkScope walk(*log_);
+    DbConnection::Transaction tx(connection_);
+    for (log_->First(); ok && !log_->Eof(); log_->Next()) {
+      if (log_->IntValue(kDelegateID) != fromDelegateID)
+        continue;
+      ok = log_->SetValue(kDelegateID, toDelegateID) && log_->Post();
+    }
+    ok = ok && tx.Commit();
+  }
+  if (!ok)
+    log_->Refresh();
+  return ok;
+}
+
+bool TDM1::DeleteLogOfDelegate(int delegateID) {
+  bool ok = true;
+  {
+    WalkScope walk(*log_);
+    DbConnection::Transaction tx(connection_);
+    log_->First();
+    while (ok && !log_->Eof()) {
+      // After a deletion the cursor stands on the row that followed, which is tested next.
+      if (log_->IntValue(kDelegateID) == delegateID)
+        ok = log_->Delete();
+      else
+        log_->Next();
+    }
+    ok = ok && tx.Commit();
+  }
+  if (!ok)
+    log_->Refresh();
+  return ok;
+}
+
+void TDM1::CollectLoggedDelegates(QList<int>& delegateIDs) {
+  WalkScope walk(*log_);
+  delegateIDs.clear();
+  QSet<int> seen;
+  for (log_->First(); !log_->Eof(); log_->Next()) {
+    const int id = log_->IntValue(kDelegateID);
+    if (seen.contains(id))
+      continue;
+    seen.insert(id);
+    delegateIDs.append(id);
+  }
+}
+
+bool TDM1::MarkDelegates(const QList<int>& delegateIDs) {
+  const QSet<int> marked(delegateIDs.cbegin(), delegateIDs.cend());
+  bool ok = true;
+  {
+    WalkScope walk(*delegate_);
+    const bool progress = messages_.ProgressOpen();
+    if (progress)
+      messages_.SetProgressMaximum(delegate_->RecordCount());
+    DbConnection::Transaction tx(connection_);
+    for (delegate_->First(); ok && !delegate_->Eof(); delegate_->Next()) {
+      if (marked.contains(delegate_->IntValue(kDelegateID)))
+        ok = delegate_->SetValue(kVoteResultSeatNumber, 1) && delegate_->Post();
+      if (progress)
+        messages_.StepProgress();
+    }
+    ok = ok && tx.Commit();
+  }
+  if (!ok)
+    delegate_->Refresh();
+  return ok;
+}
+
+bool TDM1::ClearVoteResultMarks() {
+  bool ok = true;
+  {
+    WalkScope walk(*delegate_);
+    messages_.OpenProgress(66, delegate_->RecordCount());
+    DbConnection::Transaction tx(connection_);
+    for (delegate_->First(); ok && !delegate_->Eof(); delegate_->Next()) {
+      if (!delegate_->IsNull(kVoteResultSeatNumber))
+        ok = delegate_->SetValue(kVoteResultSeatNumber, QVariant()) && delegate_->Post();
+      messages_.StepProgress();
+    }
+    ok = ok && tx.Commit();
+    messages_.CloseProgress();
+  }
+  if (!ok)
+    delegate_->Refresh();
+  return ok;
+}
+
+void TDM1::SetLogFilterDelegateID(int delegateID) {
+  logFilterDelegateID_ = delegateID;
+  log_->Refilter();
+}
+
+}  // namespace murmex
