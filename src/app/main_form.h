@@ -29,6 +29,10 @@ class QWidget;
 namespace murmex {
 
 class ConfigureAdapter;
+class DatabaseCatalog;
+class PromptMessageSink;
+class SeatInformation;
+class TDM1;
 class ListTableModel;
 class SettingsStore;
 class TConfigure;
@@ -44,8 +48,6 @@ struct MainFormEnvironment {
   // The per-user application data folder; the standard one when empty.
   std::function<QString()> applicationDataBase;
   SerialPortBackendFactory portFactory = &MakeQtSerialPortBackend;
-  // The seat's delegate name of a unit (the seat information); none while no database is open.
-  SeatNameLookup seatName;
   // The controller's list and channel operations; nothing until the speaker work runs.
   SpeakerOperations* speakerOperations = nullptr;
   // The speaker, reply and vote work inside the controller's pass; the controller's own when
@@ -113,6 +115,11 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   ListRowBuffers& ReplyRows() { return replyRows_; }
   WarningSound& Sound() { return *sound_; }
   TConfigure* ConfigureDialog() const { return configure_; }
+  DatabaseCatalog& Catalog() { return *catalog_; }
+  TDM1& DataModule() { return *dm1_; }
+  SeatInformation& Seats() { return *seats_; }
+  // Builds the seat information again from the seating list.
+  void RebuildSeatInformation();
 
   // ---- controls, for tests and screenshots ----
   QString StatusPanelText(int panel) const;
@@ -170,6 +177,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void CreateStatusBar();
   void LoadSettings();
   void CountPrinters();
+  void OpenDatabase();
+  std::optional<QString> SeatName(std::uint32_t unit) const;
 
   // Start-up and shutdown.
   bool FormCloseQuery();
@@ -192,6 +201,11 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   UserPrompts& prompts_;
   ProgramSettings program_;
   std::unique_ptr<TMessageBoxForm> messageBox_;
+  std::unique_ptr<PromptMessageSink> dataMessages_;
+  std::unique_ptr<DatabaseCatalog> catalog_;
+  std::unique_ptr<TDM1> dm1_;
+  std::unique_ptr<SeatInformation> seats_;
+  QString dataRoot_;
   std::unique_ptr<ConsoleLink> link_;
   std::unique_ptr<ConfigureAdapter> configureTarget_;
   WarningSound* sound_ = nullptr;

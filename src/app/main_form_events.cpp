@@ -81,8 +81,9 @@ void TMainForm::ChannelChanged(int channel, std::uint32_t unit) {
     return;
   const std::size_t slot = Slot(channel);
   const ConferenceController& controller = link_->controller();
-  const QString text = ChannelUnitText(unit, env_.seatName, controller.GetChairmanUnit(),
-                                       controller.GetPriorityUnit());
+  const QString text = ChannelUnitText(
+      unit, [this](std::uint32_t u) { return SeatName(u); }, controller.GetChairmanUnit(),
+      controller.GetPriorityUnit());
   channels_.texts[slot] = text;
   channels_.busy[slot] = unit != 0;
   freeButton_[slot]->setEnabled(unit != 0);

@@ -2,10 +2,14 @@
 #include "app/app_logging.h"
 #include "app/configure_adapter.h"
 #include "app/main_form.h"
+#include "app/prompt_message_sink.h"
 #include "app/splash_form.h"
 #include "app/warning_sound.h"
 #include "common/string_table.h"
+#include "data/database_catalog.h"
 #include "data/dialogs/message_box_form.h"
+#include "data/seat_info.h"
+#include "data/tdm1.h"
 #include "settings/config/ask_password.h"
 #include "settings/config/configure_dialog.h"
 #include "settings/config/user_prompts.h"
@@ -61,10 +65,44 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   // 12. Both lists empty.
   SpeakerListChanged(0);
   ReplyListChanged(0);
-  // 13. The database list arrives with the delegate database.
-  configure_ = new TConfigure(*configureTarget_, settings_, program_, prompts_, this);
+  // 13. The database folder and list; the selected database's name in panel 3.
+  dataMessages_ = std::make_unique<PromptMessageSink>(prompts_);
+  catalog_ = std::make_unique<DatabaseCatalog>(dataRoot_);
+  if (!catalog_->Startup(settings_, dataMessages_.get()))
+    qCWarning(lcAppShell) << "data root" << dataRoot_ << "not usable";
+  program_.SelectedDatabase = catalog_->Selected();
+  SetStatusPanel(3, catalog_->Name(catalog_->Selected()));
   // 14.
   TSplashForm::AdvanceStartupProgress();
+  // The windows that follow the main window: the delegate database's data module, the
+  // configuration dialog.
+  OpenDatabase();
+  TSplashForm::AdvanceStartupProgress();
+  configure_ = new TConfigure(*configureTarget_, settings_, program_, prompts_, this);
+  TSplashForm::AdvanceStartupProgress();
+}
+
+void TMainForm::OpenDatabase() {
+  seats_ = std::make_unique<SeatInformation>();
+  dm1_ = std::make_unique<TDM1>(*catalog_, *dataMessages_);
+  RebuildSeatInformation();
+}
+
+void TMainForm::RebuildSeatInformation() {
+  if (dm1_->TablesOpen())
+    seats_->Rebuild(dm1_->SeatingTable(), dm1_->YesText());
+}
+
+std::optional<QString> TMainForm::SeatName(std::uint32_t unit) const {
+  if (!seats_)
+    return std::nullopt;
+  const SeatInformation::Reader snapshot = seats_->Read();
+  const std::optional<int> seat =
+      SeatInformation::FindSeatByUnit(*snapshot, static_cast<std::int32_t>(unit));
+  if (!seat)
+    return std::nullopt;
+  const QString name = snapshot->seats[static_cast<std::size_t>(*seat)].DelegateName.ToString();
+  return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
 }
 
 void TMainForm::LoadSettings() {
@@ -75,6 +113,7 @@ void TMainForm::LoadSettings() {
   environment.applicationDataBase = env_.applicationDataBase;
   const StartupSettings loaded = LoadStartupSettings(settings_, environment);
   program_ = loaded.program;
+  dataRoot_ = loaded.dataRoot;
   link_->ApplyConferenceSettings(loaded.conference, ReadBlockedChannels(settings_));
   SetReplyListVisible(loaded.conference.ReplyFunction != 1);
   SpeakerListControlChanged();
@@ -171,6 +210,8 @@ void TMainForm::FormClose() {
                             : ConsoleLink::kShutDownNever;
   }
   closing_ = true;
+  dm1_->CloseTables();
+  program_.SelectedDatabase = catalog_->Selected();
   const QRect placement = geometry();
   settings_.WriteIntSetting(QStringLiteral("MainFormLeft"), placement.left());
   settings_.WriteIntSetting(QStringLiteral("MainFormTop"), placement.top());
@@ -197,6 +238,7 @@ TMainForm::~TMainForm() {
   delete configure_;
   configureTarget_.reset();
   link_.reset();
+  dm1_.reset();
 }
 
 }  // namespace murmex

@@ -126,7 +126,7 @@ class MainFormTest : public ::testing::Test {
     MainFormEnvironment environment;
     environment.settings = settings.get();
     environment.prompts = &prompts;
-    environment.applicationDataBase = [this] { return dir.path(); };
+    environment.applicationDataBase = [this] { return dataBase; };
     environment.speakerOperations = &operations;
     environment.controllerHooks = hooks;
     form = std::make_unique<TMainForm>(std::move(environment));
@@ -148,6 +148,7 @@ class MainFormTest : public ::testing::Test {
   QTemporaryDir dir;
   std::unique_ptr<SettingsStore> settings =
       SettingsStore::OpenFile(dir.filePath(QStringLiteral("settings.ini")));
+  QString dataBase = dir.path();  // the per-user data folder the form uses
   RecordingPrompts prompts;
   RecordingOperations operations;
   FrameRecord record;

@@ -1,7 +1,11 @@
 // The main window against the simulated central unit: start-up, the list and channel panels,
 // the free buttons and the shutdown messages.
+#include "app/demo_profile.h"
 #include "app/list_table_model.h"
+#include "app/prompt_message_sink.h"
 #include "common/string_table.h"
+#include "data/database_catalog.h"
+#include "data/seat_info.h"
 #include "main_form_fixture.h"
 #include "settings/config/configure_dialog.h"
 
@@ -143,6 +147,32 @@ TEST_F(MainFormTest, AFreedChannelReadsAvailableAndLeavesTheOtherSpeakers) {
   EXPECT_TRUE(form->TimedOutImage(2)->isHidden());
   EXPECT_TRUE(form->FreeButton(1)->isEnabled());
   EXPECT_EQ(form->CurrentSpeakersText(), QStringLiteral("00000105, 00000107"));
+}
+
+TEST_F(MainFormTest, TheDemoProfileNamesTheSeatedDelegatesAndTheDatabase) {
+  dataBase = dir.filePath(QStringLiteral("profile"));
+  PromptMessageSink sink(prompts);
+  const DemoProfileResult created = CreateDemoProfile(dataBase, sink);
+  ASSERT_TRUE(created.ok) << created.error.toStdString();
+  EXPECT_TRUE(created.created);
+  EXPECT_FALSE(CreateDemoProfile(dataBase, sink).created);
+  StartSimulator();
+  CreateForm();
+  EXPECT_EQ(form->StatusPanelText(3), form->Catalog().Name(0));
+  EXPECT_FALSE(form->StatusPanelText(3).isEmpty());
+  {
+    const SeatInformation::Reader seats = form->Seats().Read();
+    EXPECT_EQ(seats->SeatTotal, 40);
+    EXPECT_EQ(seats->PresentVoterTotal, 40);
+  }
+  form->ChannelChanged(1, 101);
+  form->ChannelChanged(2, 140);
+  form->ChannelChanged(3, 141);  // no seat has this unit
+  EXPECT_EQ(form->ChannelText(1)->text(), QStringLiteral("Александр Иванов"));
+  EXPECT_FALSE(form->ChannelText(2)->text().isEmpty());
+  EXPECT_NE(form->ChannelText(2)->text(), QStringLiteral("00000140"));
+  EXPECT_EQ(form->ChannelText(3)->text(), QStringLiteral("00000141"));
+  EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
 }
 
 TEST_F(MainFormTest, ChairmanAndPriorityUnitsAreNamedOnTheChannels) {
