@@ -255,9 +255,11 @@ QWidget* TMainForm::CreateListArea(ListKind list) {
   c.table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   c.table->verticalHeader()->setMinimumWidth(30);
   c.table->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  c.table->horizontalHeader()->setStretchLastSection(true);
-  c.table->setColumnWidth(0, 180);
-  c.table->setColumnWidth(1, 160);
+  // The name takes the room left over; organisation and function as wide as their texts.
+  QHeaderView* header = c.table->horizontalHeader();
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   c.table->setAlternatingRowColors(true);
   c.table->setMinimumWidth(300);
   column->addWidget(c.caption);
@@ -311,10 +313,19 @@ void TMainForm::CreateStatusBar() {
   bar->setSizeGripEnabled(true);
   // Proportional parts: the count and the database name get the most room.
   static constexpr int kStretch[5] = {2, 2, 3, 3, 2};
+  // Each panel is at least as wide as the longest text it shows.
+  const QStringList widest[5] = {{Str(1800), Str(1801)},
+                                 {Str(1820), Str(1821), Str(1822)},
+                                 {Str(1853) + Str(1852), QStringLiteral("999") + Str(1852)},
+                                 {QStringLiteral("Standard")},
+                                 {QString()}};
   for (int i = 0; i < 5; ++i) {
     auto* panel = new QLabel(bar);
     panel->setFrameShape(QFrame::StyledPanel);
-    panel->setMinimumWidth(120);
+    int width = 120;
+    for (const QString& text : widest[i])
+      width = std::max(width, panel->fontMetrics().horizontalAdvance(text) + 16);
+    panel->setMinimumWidth(width);
     bar->addWidget(panel, kStretch[i]);
     statusPanels_[static_cast<std::size_t>(i)] = panel;
   }
