@@ -108,9 +108,9 @@ void TMainForm::CreateMenus() {
   connect(exitMenu_, &QAction::triggered, this, &QWidget::close);
 
   QMenu* view = addMenu(300);
-  QAction* display = item(view, 305, "UserInformationMenu");
-  display->setCheckable(true);
-  display->setEnabled(false);
+  displayMenu_ = item(view, 305, "UserInformationMenu");
+  displayMenu_->setCheckable(true);
+  displayMenu_->setEnabled(false);
   centralUnitCommands_ << item(view, 310, "SoftwareStatusMenu")
                        << item(view, 315, "CentralUnitSettingsMenu")
                        << item(view, 320, "DelegateUnitSettingsMenu")

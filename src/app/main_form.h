@@ -224,6 +224,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
 
   QAction* configureMenu_ = nullptr;
   QAction* printerSettingsMenu_ = nullptr;
+  QAction* displayMenu_ = nullptr;
   QAction* exitMenu_ = nullptr;
   QMenu* comeToViewMenu_ = nullptr;
   QAction* comeToViewAction_ = nullptr;

@@ -117,6 +117,7 @@ void TMainForm::LoadSettings() {
   link_->ApplyConferenceSettings(loaded.conference, ReadBlockedChannels(settings_));
   SetReplyListVisible(loaded.conference.ReplyFunction != 1);
   SpeakerListControlChanged();
+  displayMenu_->setChecked(program_.DisplayFormShown);
   setGeometry(loaded.mainForm.left, loaded.mainForm.top, loaded.mainForm.width,
               loaded.mainForm.height);
   comPort_ = loaded.conference.ComPort;

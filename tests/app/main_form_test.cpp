@@ -10,9 +10,11 @@
 #include "settings/config/configure_dialog.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -292,6 +294,33 @@ TEST_F(MainFormTest, ConfigurationDuringAConferenceAsksOnceAndReconnects) {
   // Disconnected (control given back) and connected again.
   EXPECT_TRUE(frames.contains(QStringLiteral("28 00"))) << frames.join(u'|').toStdString();
   EXPECT_TRUE(frames.contains(QStringLiteral("28 01 01")));
+}
+
+TEST_F(MainFormTest, TheConfigurationDialogMovesTheConsoleToAnotherPort) {
+  StartSimulator();
+  CreateForm();
+  FrameRecord otherRecord;
+  SimulatorConfig config;
+  config.model.units = *ParseUnitList("201-205");
+  config.wire.pacing = false;
+  config.trace = [&otherRecord](const std::string& line) { otherRecord.Add(line); };
+  const auto other = StartEmbeddedCentralUnit(config);
+  ASSERT_NE(other, nullptr);
+
+  QTimer::singleShot(0, form.get(), [this, &other] {
+    TConfigure* dialog = form->ConfigureDialog();
+    dialog->ComRadioButton(0)->setChecked(true);
+    dialog->OtherPortComboBox()->setEditText(other->SlavePath());
+    dialog->OkButtonClick();
+  });
+  form->ConfigureMenuClick();
+  EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
+  EXPECT_EQ(form->Link().PortInForce(), other->SlavePath());
+  EXPECT_EQ(settings->ReadStringSetting(QStringLiteral("ComPort")), other->SlavePath());
+  EXPECT_TRUE(form->Link().IsConnected());
+  EXPECT_TRUE(WaitFor([&] { return otherRecord.Frames().contains(QStringLiteral("10 00")); }));
+  EXPECT_TRUE(record.Frames().contains(QStringLiteral("28 00")));
+  form.reset();  // before the other simulator goes
 }
 
 }  // namespace
