@@ -261,18 +261,24 @@ TEST_F(MainFormTest, NotConnectedSendsNothingAtShutdown) {
   EXPECT_EQ(record.Frames().size(), before);
 }
 
-TEST_F(MainFormTest, AnUnusablePortAsksForTheConfigurationAtActivation) {
+TEST_F(MainFormTest, AnUnusablePortAsksForTheConfigurationAtEveryActivation) {
   settings->WriteStringSetting(QStringLiteral("ComPort"), QStringLiteral("/nonexistent/tty"));
   CreateForm();
   EXPECT_TRUE(form->PortFailed());
+  EXPECT_EQ(form->Link().ConnectionState(), ConsoleLink::kNotConnected);
   prompts.messages.clear();
-  // The operator cancels the dialog; the question comes again at the next activation.
+  // The operator cancels the dialog each time.
   prompts.onMessage = [this](const QString& text) {
     if (text == Str(155))
       QTimer::singleShot(0, form.get(), [this] { form->ConfigureDialog()->CancelButtonClick(); });
   };
-  form->FormActivate();
-  EXPECT_EQ(prompts.messages.value(0), Str(155));
+  for (int activation = 1; activation <= 2; ++activation) {
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(form.get(), &activate);
+    ASSERT_TRUE(WaitFor([&] { return prompts.messages.count(Str(155)) == activation; }))
+        << prompts.messages.join(u'|').toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !form->ConfigureDialog()->isVisible(); }));
+  }
   EXPECT_TRUE(form->PortFailed());
 }
 
