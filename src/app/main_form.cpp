@@ -119,7 +119,9 @@ void TMainForm::CreateMenus() {
   QMenu* control = addMenu(350);
   centralUnitCommands_ << item(control, 351, "ControlConferenceMenu")
                        << item(control, 352, "ControlRollCallMenu");
-  item(control, 353, "ControlVoteMenu")->setEnabled(false);
+  QAction* vote = item(control, 353, "ControlVoteMenu");
+  vote->setEnabled(false);
+  connect(vote, &QAction::triggered, this, &TMainForm::VoteMenuClick);
 
   QMenu* help = addMenu(500);
   connect(item(help, 505, "HintsMenu"), &QAction::triggered, this, [this] {
@@ -156,7 +158,9 @@ void TMainForm::CreateToolBar() {
   bar->addSeparator();
   centralUnitCommands_ << add(ToolIcons::Conference(), 820, "ShowConferenceControllerButton")
                        << add(ToolIcons::RollCall(), 822, "ShowRollCallButton");
-  add(ToolIcons::Vote(), 824, "ShowVoteControllerButton")->setEnabled(false);
+  QAction* voteButton = add(ToolIcons::Vote(), 824, "ShowVoteControllerButton");
+  voteButton->setEnabled(false);
+  connect(voteButton, &QAction::triggered, this, &TMainForm::VoteMenuClick);
   bar->addSeparator();
   add(ToolIcons::MainDisplay(), 808, "ShowUserInformationToolbarButton")->setEnabled(false);
   centralUnitCommands_ << add(ToolIcons::CentralUnit(), 812, "ShowCentralUnitSettingsToolbarButton")

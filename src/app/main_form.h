@@ -76,6 +76,9 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   // ---- handlers of the start-up and shutdown ----
   void FormActivate();
   void ConfigureMenuClick();
+  // The vote command: checks the seat information before the vote dashboard may open; false
+  // (with the reason shown) when a vote cannot start.
+  bool VoteMenuClick();
 
   // ---- controller events ----
   void SpeakerListAdded(int count) override;

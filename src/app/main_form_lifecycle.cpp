@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "app/prompt_message_sink.h"
 #include "app/splash_form.h"
+#include "app/vote_start_check.h"
 #include "app/warning_sound.h"
 #include "common/string_table.h"
 #include "data/database_catalog.h"
@@ -182,6 +183,20 @@ void TMainForm::ConfigureMenuClick() {
   portFailed_ = !link_->PortOpen();
   ConnectAndEnable();
   inConfigure_ = false;
+}
+
+bool TMainForm::VoteMenuClick() {
+  QString reason;
+  {
+    const SeatInformation::Reader snapshot = seats_->Read();
+    reason = VoteStartCheck(*snapshot);
+  }
+  if (!reason.isEmpty()) {
+    prompts_.ShowMessage(reason, UserPrompts::kIconStop, 0, UserPrompts::kButtonsOk);
+    return false;
+  }
+  // The vote dashboard opens here once it exists.
+  return true;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,8 @@
 #include "app/list_buttons.h"
 #include "app/channel_texts.h"
+#include "app/vote_start_check.h"
 #include "common/string_table.h"
+#include "data/seat_info.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,30 @@ TEST(ChannelTextsTest, NamesTheUnitAndListsTheBusyChannels) {
                    QStringLiteral("P")};
   display.busy = {true, false, true, true};
   EXPECT_EQ(display.CurrentSpeakers(), QStringLiteral("A, C, P"));
+}
+
+TEST(VoteStartCheckTest, NamesTheFirstReasonAVoteCannotStart) {
+  struct Case {
+    const char* name;
+    bool unitMissing;
+    int voters;
+    int present;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"ready", false, 10, 3, QString()},
+      {"a present voter without a unit", true, 10, 3, Str(1903)},
+      {"unit missing comes first", true, 0, 0, Str(1903)},
+      {"no voters", false, 0, 0, Str(165)},
+      {"nobody present", false, 10, 0, Str(166)},
+  };
+  for (const Case& c : cases) {
+    SeatInfoSnapshot seats;
+    seats.UnitMissing = c.unitMissing;
+    seats.VoterTotal = c.voters;
+    seats.PresentVoterTotal = c.present;
+    EXPECT_EQ(VoteStartCheck(seats), c.expected) << c.name;
+  }
 }
 
 }  // namespace

@@ -174,7 +174,15 @@ TEST_F(MainFormTest, TheDemoProfileNamesTheSeatedDelegatesAndTheDatabase) {
   EXPECT_FALSE(form->ChannelText(2)->text().isEmpty());
   EXPECT_NE(form->ChannelText(2)->text(), QStringLiteral("00000140"));
   EXPECT_EQ(form->ChannelText(3)->text(), QStringLiteral("00000141"));
+  EXPECT_TRUE(form->VoteMenuClick());
   EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
+}
+
+TEST_F(MainFormTest, WithoutSeatsTheVoteCommandSaysThereAreNoVoters) {
+  StartSimulator();
+  CreateForm();
+  EXPECT_FALSE(form->VoteMenuClick());
+  EXPECT_EQ(prompts.messages, QStringList{Str(165)});
 }
 
 TEST_F(MainFormTest, ChairmanAndPriorityUnitsAreNamedOnTheChannels) {
