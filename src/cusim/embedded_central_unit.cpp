@@ -23,6 +23,10 @@ QString EmbeddedCentralUnit::SlavePath() const {
   return QString::fromStdString(host_->SlavePath());
 }
 
+void EmbeddedCentralUnit::PostScriptLine(const QString& line) {
+  host_->PostScriptLine(line.toStdString());
+}
+
 void EmbeddedCentralUnit::Stop() {
   host_->Stop();
 }

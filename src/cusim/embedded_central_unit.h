@@ -21,6 +21,8 @@ class EmbeddedCentralUnit {
   EmbeddedCentralUnit& operator=(const EmbeddedCentralUnit&) = delete;
 
   QString SlavePath() const;
+  // A script line run as if a delegate acted now (any thread), e.g. "speak 101".
+  void PostScriptLine(const QString& line);
   void Stop();
 
  private:

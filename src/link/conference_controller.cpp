@@ -96,6 +96,10 @@ void ConferenceController::Run() {
   }
 }
 
+void ConferenceController::ClearReceiveRing() {
+  link_.ClearReceiveRing();
+}
+
 void ConferenceController::PostCall(VCLSynchThread::Function function, std::int32_t a,
                                     std::int32_t b) {
   while (!queue_.PostCall(function, &events_, a, b)) {

@@ -170,8 +170,22 @@ class ConferenceController {
   // The message the operator sees for a connect result; empty for kConnected.
   static QString ConnectResultMessage(int result);
 
+  // One pass on the calling thread, for a controller whose thread is not started: a harness
+  // steps the controller and its tick by hand, so every pass is deterministic.
+  void RunPass() { Pass(); }
+
+  // ---- for the hooks ----
+  // Caller side of a waiting request: raises the flag (arguments written before) and sleeps
+  // until the controller has cleared it. False at once, without effect, while suspended.
+  bool RunWaitingRequest(std::atomic<bool>& flag);
+  // Controller side: clears the flag and wakes the waiter.
+  void FinishRequest(std::atomic<bool>& flag);
+  void WakeController();
+
   // ---- for the hooks (controller thread) ----
   LinkExchange& exchange() { return exchange_; }
+  // Drops late answers without reporting a link error.
+  void ClearReceiveRing();
   std::list<speaker>& speakerList() { return speakerList_; }
   std::list<speaker>& replyList() { return replyList_; }
   BatteryList& batteries() { return batteries_; }
@@ -205,10 +219,6 @@ class ConferenceController {
   void ServeRequests();
   template <typename MakePayload>
   void SendIfDirty(std::atomic<bool>& dirty, MakePayload makePayload);
-  // Raises a waiting request and sleeps until the controller has cleared it.
-  bool RunWaitingRequest(std::atomic<bool>& flag);
-  void FinishRequest(std::atomic<bool>& flag);
-  void WakeController();
   void MarkSettingsChanged(bool checkOnly);
   void ShowStatus(int panel, const QString& text);
 

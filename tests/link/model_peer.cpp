@@ -1,0 +1,81 @@
+#include "model_peer.h"
+
+#include <algorithm>
+
+namespace murmex::testing {
+
+ModelPeer::ModelPeer(FakePort& port, const ModelConfig& config)
+    : port_(port), model_(config, clock_) {
+  port_.SetPeer([this](std::span<const std::uint8_t> bytes) { OnWritten(bytes); });
+}
+
+ModelPeer::~ModelPeer() {
+  port_.SetPeer(nullptr);
+}
+
+void ModelPeer::Advance(SimTime step) {
+  const std::lock_guard lock(mutex_);
+  clock_.Advance(step);
+  model_.Update();
+}
+
+void ModelPeer::Withhold(std::uint8_t type, bool withhold) {
+  const std::lock_guard lock(mutex_);
+  if (withhold)
+    withheld_.insert(type);
+  else
+    withheld_.erase(type);
+}
+
+void ModelPeer::Replace(std::uint8_t type, std::vector<std::uint8_t> payload) {
+  const std::lock_guard lock(mutex_);
+  replaced_[type] = std::move(payload);
+}
+
+std::vector<ModelPeer::Command> ModelPeer::Commands() const {
+  const std::lock_guard lock(mutex_);
+  return commands_;
+}
+
+std::vector<ModelPeer::Command> ModelPeer::Sent(std::uint8_t type) const {
+  std::vector<Command> out;
+  for (Command& c : Commands())
+    if (c.payload[0] == type)
+      out.push_back(std::move(c));
+  return out;
+}
+
+void ModelPeer::ClearCommands() {
+  const std::lock_guard lock(mutex_);
+  commands_.clear();
+}
+
+void ModelPeer::OnWritten(std::span<const std::uint8_t> bytes) {
+  for (std::uint8_t b : bytes) {
+    if (parser_.Feed(b) != FrameParser::Result::Frame)
+      continue;
+    const rxframe& frame = parser_.frame();
+    std::vector<std::uint8_t> answer;
+    std::uint32_t address = frame.address;
+    {
+      const std::lock_guard lock(mutex_);
+      Command command{frame.address, {frame.type}};
+      command.payload.insert(command.payload.end(), frame.data.begin(),
+                             frame.data.begin() + frame.length);
+      commands_.push_back(std::move(command));
+      const std::optional<SimFrame> reply = model_.Handle(frame);
+      if (withheld_.count(frame.type) != 0)
+        continue;
+      if (const auto it = replaced_.find(frame.type); it != replaced_.end()) {
+        answer = it->second;
+      } else if (reply) {
+        answer = reply->payload;
+        address = reply->address;
+      }
+    }
+    if (!answer.empty())
+      port_.Feed(EncodeFrame(address, answer));
+  }
+}
+
+}  // namespace murmex::testing
