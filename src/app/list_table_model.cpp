@@ -6,7 +6,7 @@
 
 namespace murmex {
 
-ListTableModel::ListTableModel(const ListRowBuffers& rows, QObject* parent)
+ListTableModel::ListTableModel(const ListMirror& rows, QObject* parent)
     : QAbstractTableModel(parent), rows_(rows) {}
 
 void ListTableModel::SetCount(int count) {
@@ -27,17 +27,16 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid())
     return {};
   // A count ahead of the buffer (never expected) shows empty cells rather than reading past it.
-  const std::vector<ListRow>& shown = rows_.Shown();
-  if (index.row() >= static_cast<int>(shown.size()))
+  showdelegateintable row;
+  if (!rows_.Row(index.row(), row))
     return QString();
-  const ListRow& row = shown[static_cast<std::size_t>(index.row())];
   switch (index.column()) {
     case 0:
-      return row.name;
+      return QString::fromUtf8(row.name);
     case 1:
-      return row.organisation;
+      return QString::fromUtf8(row.organisation);
     case 2:
-      return row.function;
+      return QString::fromUtf8(row.function);
     default:
       return {};
   }

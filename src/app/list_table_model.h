@@ -1,17 +1,17 @@
 #pragma once
 
-#include "app/list_rows.h"
+#include "link/list_mirror.h"
 
 #include <QAbstractTableModel>
 
 namespace murmex {
 
-// A speaker or reply table: the row heads carry the row numbers, the columns name,
-// organisation and function of the shown row buffer. Read-only.
+// A speaker or reply table over its list mirror: the row heads carry the row numbers, the
+// columns name, organisation and function of the shown buffer. Read-only.
 class ListTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  explicit ListTableModel(const ListRowBuffers& rows, QObject* parent = nullptr);
+  explicit ListTableModel(const ListMirror& rows, QObject* parent = nullptr);
 
   // The list holds count entries; the model shows that many rows of the shown buffer.
   void SetCount(int count);
@@ -25,7 +25,7 @@ class ListTableModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
-  const ListRowBuffers& rows_;
+  const ListMirror& rows_;
   int count_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "app/tool_icons.h"
 #include "app/warning_sound.h"
 #include "common/string_table.h"
+#include "link/conference_hooks.h"
 
 #include <QAction>
 #include <QFrame>
@@ -251,7 +252,7 @@ QWidget* TMainForm::CreateListArea(ListKind list) {
   c.table = new QTableView(area);
   c.table->setObjectName(speakerList ? QStringLiteral("SpeakerListTable")
                                      : QStringLiteral("ReplyListTable"));
-  c.model = new ListTableModel(speakerList ? speakerRows_ : replyRows_, c.table);
+  c.model = new ListTableModel(Mirror(list), c.table);
   c.table->setModel(c.model);
   c.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   c.table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -364,6 +365,16 @@ QList<QAction*> TMainForm::AllMenuActions() const {
   for (QMenu* menu : menus_)
     actions << menu->menuAction() << menu->actions();
   return actions;
+}
+
+ListMirror& TMainForm::Mirror(ListKind list) {
+  return list == ListKind::Speaker ? hooks_->Queues().SpeakerMirror()
+                                   : hooks_->Queues().ReplyMirror();
+}
+
+void TMainForm::SetConferenceState(int state) {
+  conferenceState_ = state;
+  hooks_->Queues().SetConferenceState(state);
 }
 
 void TMainForm::SetReplyListVisible(bool visible) {

@@ -3,10 +3,10 @@
 #include "app/channel_texts.h"
 #include "app/console_link.h"
 #include "app/list_buttons.h"
-#include "app/list_rows.h"
 #include "app/os_check.h"
 #include "app/speaker_operations.h"
 #include "link/controller_events.h"
+#include "link/list_mirror.h"
 #include "link/serial_port_backend.h"
 #include "settings/program_settings.h"
 
@@ -30,7 +30,10 @@ namespace murmex {
 
 class ConfigureAdapter;
 class DatabaseCatalog;
+class ConferenceHooks;
 class PromptMessageSink;
+class QueueOperations;
+class SeatInformationDirectory;
 class SeatInformation;
 class TDM1;
 class ListTableModel;
@@ -48,10 +51,9 @@ struct MainFormEnvironment {
   // The per-user application data folder; the standard one when empty.
   std::function<QString()> applicationDataBase;
   SerialPortBackendFactory portFactory = &MakeQtSerialPortBackend;
-  // The controller's list and channel operations; nothing until the speaker work runs.
+  // Replace the controller's list and channel operations and its speaker and vote work (tests);
+  // the console's own when null.
   SpeakerOperations* speakerOperations = nullptr;
-  // The speaker, reply and vote work inside the controller's pass; the controller's own when
-  // null. Set before the controller thread starts.
   ControllerHooks* controllerHooks = nullptr;
 };
 
@@ -108,14 +110,14 @@ class TMainForm : public QMainWindow, public ControllerEvents {
 
   // ---- state ----
   int ConferenceState() const { return conferenceState_; }
-  void SetConferenceState(int state) { conferenceState_ = state; }
+  void SetConferenceState(int state);
   bool PortFailed() const { return portFailed_; }
   bool Closing() const { return closing_; }
   int ShutDownModeForExit() const { return exitShutDownMode_; }
   ProgramSettings& Program() { return program_; }
   ConsoleLink& Link() { return *link_; }
-  ListRowBuffers& SpeakerRows() { return speakerRows_; }
-  ListRowBuffers& ReplyRows() { return replyRows_; }
+  ConferenceHooks& Hooks() { return *hooks_; }
+  ListMirror& Mirror(ListKind list);
   WarningSound& Sound() { return *sound_; }
   TConfigure* ConfigureDialog() const { return configure_; }
   DatabaseCatalog& Catalog() { return *catalog_; }
@@ -210,13 +212,15 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<SeatInformation> seats_;
   QString dataRoot_;
   std::unique_ptr<ConsoleLink> link_;
+  std::unique_ptr<SeatInformationDirectory> seatDirectory_;
+  std::unique_ptr<ConferenceHooks> hooks_;
+  std::unique_ptr<QueueOperations> queueOperations_;
+  SpeakerOperations* operations_ = nullptr;
   std::unique_ptr<ConfigureAdapter> configureTarget_;
   WarningSound* sound_ = nullptr;
   TConfigure* configure_ = nullptr;
   QTimer controllerTick_;
 
-  ListRowBuffers speakerRows_;
-  ListRowBuffers replyRows_;
   ListControls speaker_;
   ListControls reply_;
   ChannelDisplay channels_;

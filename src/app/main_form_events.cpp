@@ -44,9 +44,8 @@ void TMainForm::ListEvent(ListKind list, int count, bool changed) {
     const QString number = changed && shown == 0 ? Str(1853) : QString::number(shown);
     SetStatusPanel(kSpeakerCountPanel, number + Str(1852));
   }
-  // The writer filled the hidden buffer before posting: it becomes the shown one.
-  ListRowBuffers& rows = list == ListKind::Speaker ? speakerRows_ : replyRows_;
-  rows.Flip();
+  // The controller filled the hidden buffer before posting: it becomes the shown one.
+  Mirror(list).ShowFilled();
   ListControls& c = Controls(list);
   const int active = c.table->currentIndex().row();
   c.model->SetCount(shown);
@@ -111,14 +110,14 @@ void TMainForm::TalkButtonClick(ListKind list, int platform) {
   ListControls& c = Controls(list);
   c.buttons[kTalk]->setEnabled(false);
   c.buttons[kPlatformTalk]->setEnabled(false);
-  if (env_.speakerOperations && !c.state.selectedRows.empty())
-    env_.speakerOperations->TalkFromList(list, c.table->currentIndex().row(), platform);
+  if (operations_ && !c.state.selectedRows.empty())
+    operations_->TalkFromList(list, c.table->currentIndex().row(), platform);
 }
 
 void TMainForm::RangeButtonClick(ListKind list, RangeOperation operation) {
   const ListControls& c = Controls(list);
-  if (env_.speakerOperations && !c.state.selectedRows.empty())
-    env_.speakerOperations->MoveRange(list, operation, c.state.selectedRows);
+  if (operations_ && !c.state.selectedRows.empty())
+    operations_->MoveRange(list, operation, c.state.selectedRows);
 }
 
 void TMainForm::LockButtonClick(ListKind list, bool down) {
@@ -130,8 +129,8 @@ void TMainForm::LockButtonClick(ListKind list, bool down) {
 
 void TMainForm::FreeButtonClick(int channel) {
   if (channel == kPlatform) {
-    if (env_.speakerOperations)
-      env_.speakerOperations->EndPlatformSpeaker();
+    if (operations_)
+      operations_->EndPlatformSpeaker();
     freeButton_[Slot(kPlatform)]->setEnabled(false);
     return;
   }
@@ -144,8 +143,8 @@ void TMainForm::FreeButtonClick(int channel) {
       prompts_.ShowMessage(Str(143), UserPrompts::kIconWarning, 1, UserPrompts::kButtonsYesNo) !=
           UserPrompts::kResultYes)
     return;
-  if (env_.speakerOperations)
-    env_.speakerOperations->InterruptChannel(channel - 1);
+  if (operations_)
+    operations_->InterruptChannel(channel - 1);
   freeButton_[Slot(channel)]->setEnabled(false);
 }
 

@@ -3,6 +3,7 @@
 #include "app/configure_adapter.h"
 #include "app/main_form.h"
 #include "app/prompt_message_sink.h"
+#include "app/queue_operations.h"
 #include "app/splash_form.h"
 #include "app/vote_start_check.h"
 #include "app/warning_sound.h"
@@ -11,6 +12,8 @@
 #include "data/dialogs/message_box_form.h"
 #include "data/seat_info.h"
 #include "data/tdm1.h"
+#include "link/conference_hooks.h"
+#include "link/seat_information_directory.h"
 #include "settings/config/ask_password.h"
 #include "settings/config/configure_dialog.h"
 #include "settings/config/user_prompts.h"
@@ -38,16 +41,28 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   setObjectName(QStringLiteral("MainForm"));
   // 1. The program's message box; every later message of the console uses it.
   messageBox_ = std::make_unique<TMessageBoxForm>(this);
+  // The link threads live from here on; the controller and its speaker work (with the list
+  // mirrors the tables read) exist before the controls, the threads start suspended.
+  link_ = std::make_unique<ConsoleLink>(*this, env_.portFactory);
+  seats_ = std::make_unique<SeatInformation>();
+  seatDirectory_ = std::make_unique<SeatInformationDirectory>(*seats_);
+  hooks_ = std::make_unique<ConferenceHooks>(link_->controller());
+  hooks_->Queues().SetSeats(seatDirectory_.get());
+  hooks_->Votes().SetSeats(seatDirectory_.get());
+  // The controller thread asks; the media player plays on the user-interface thread.
+  hooks_->Queues().SetWarningPlayer([this] {
+    QMetaObject::invokeMethod(this, &TMainForm::PlayWarningSound, Qt::QueuedConnection);
+  });
+  link_->controller().SetHooks(env_.controllerHooks ? env_.controllerHooks : hooks_.get());
+  queueOperations_ = std::make_unique<QueueOperations>(hooks_->Queues());
+  operations_ = env_.speakerOperations ? env_.speakerOperations : queueOperations_.get();
   // 2 and 3. State, caption, controls and their texts.
   CreateControls();
   // 4. Wave output devices; the media player starts ready.
   sound_ = new WarningSound(this);
   // 5. Printers.
   CountPrinters();
-  // 6 and 7. Call queue (resumed) and the transport and controller threads (suspended).
-  link_ = std::make_unique<ConsoleLink>(*this, env_.portFactory);
-  if (env_.controllerHooks)
-    link_->controller().SetHooks(env_.controllerHooks);
+  // 6 and 7. Call queue (resumed); the transport and controller threads wait suspended.
   link_->controller().SetStatusTextCallback(
       [this](int panel, const QString& text) { SetStatusPanel(panel, text); });
   link_->StartQueue([this] { TickHandler(); });
@@ -84,7 +99,6 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
 }
 
 void TMainForm::OpenDatabase() {
-  seats_ = std::make_unique<SeatInformation>();
   dm1_ = std::make_unique<TDM1>(*catalog_, *dataMessages_);
   RebuildSeatInformation();
 }
@@ -253,6 +267,8 @@ TMainForm::~TMainForm() {
   // The dialog and the adapter refer to the link: they go first.
   delete configure_;
   configureTarget_.reset();
+  queueOperations_.reset();
+  hooks_.reset();
   link_.reset();
   dm1_.reset();
 }

@@ -4,6 +4,7 @@
 #include "app/speaker_operations.h"
 #include "cusim/embedded_central_unit.h"
 #include "link/controller_hooks.h"
+#include "link/list_mirror.h"
 #include "settings/config/user_prompts.h"
 #include "settings/settings_store.h"
 
@@ -127,7 +128,7 @@ class MainFormTest : public ::testing::Test {
     environment.settings = settings.get();
     environment.prompts = &prompts;
     environment.applicationDataBase = [this] { return dataBase; };
-    environment.speakerOperations = &operations;
+    environment.speakerOperations = recordOperations ? &operations : nullptr;
     environment.controllerHooks = hooks;
     form = std::make_unique<TMainForm>(std::move(environment));
   }
@@ -135,14 +136,24 @@ class MainFormTest : public ::testing::Test {
     form.reset();
     simulator.reset();
   }
-  // Fills the speaker list's hidden buffer with n rows and posts the event.
+  // Fills a list's hidden buffer with rows named by the texts, as the controller does, and
+  // delivers its event.
+  void FillList(ListKind list, const QStringList& names) {
+    std::vector<showdelegateintable> rows;
+    for (const QString& name : names)
+      rows.push_back(showdelegateintable::Make(name.toStdString(), "Орг", "Член"));
+    form->Mirror(list).Fill(rows);
+    const int n = static_cast<int>(rows.size());
+    if (list == ListKind::Speaker)
+      form->SpeakerListAdded(n);
+    else
+      form->ReplyListAdded(n);
+  }
   void FillSpeakerList(int n) {
-    auto& rows = form->SpeakerRows().Hidden();
-    rows.clear();
+    QStringList names;
     for (int i = 0; i < n; ++i)
-      rows.push_back(
-          {QStringLiteral("Делегат %1").arg(i + 1), QStringLiteral("Орг"), QStringLiteral("Член")});
-    form->SpeakerListAdded(n);
+      names << QStringLiteral("Делегат %1").arg(i + 1);
+    FillList(ListKind::Speaker, names);
   }
 
   QTemporaryDir dir;
@@ -151,6 +162,7 @@ class MainFormTest : public ::testing::Test {
   QString dataBase = dir.path();  // the per-user data folder the form uses
   RecordingPrompts prompts;
   RecordingOperations operations;
+  bool recordOperations = true;  // false: the buttons reach the controller's speaker work
   FrameRecord record;
   ChairmanOnChannelOne chairmanHooks;  // outlives the form's controller thread
   std::unique_ptr<EmbeddedCentralUnit> simulator;

@@ -64,6 +64,44 @@ TEST_F(MainFormTest, EveryMenuItemHasItsText) {
   EXPECT_EQ(form->ExitMenu()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
 }
 
+TEST_F(MainFormTest, InAutomaticControlARequestGoesOnAChannel) {
+  recordOperations = false;
+  StartSimulator();
+  CreateForm();
+  form->SetConferenceState(1);
+  simulator->PostScriptLine(QStringLiteral("speak 105"));
+  ASSERT_TRUE(WaitFor([&] { return form->FreeButton(1)->isEnabled(); }));
+  EXPECT_EQ(form->ChannelText(1)->text(), QStringLiteral("00000105"));
+  EXPECT_EQ(form->CurrentSpeakersText(), QStringLiteral("00000105"));
+  EXPECT_FALSE(form->ActionButton(ListKind::Speaker, TMainForm::kTalk)->isEnabled());
+
+  // The operator takes the floor back: the channel is free again.
+  form->FreeButton(1)->click();
+  EXPECT_TRUE(WaitFor([&] { return form->ChannelText(1)->text() == Str(142); }));
+}
+
+TEST_F(MainFormTest, InManualControlARequestWaitsInTheTableUntilTheOperatorGivesTheFloor) {
+  recordOperations = false;
+  settings->WriteIntSetting(QStringLiteral("SpeakerListControl"), 1);
+  StartSimulator();
+  CreateForm();
+  form->SetConferenceState(1);
+  simulator->PostScriptLine(QStringLiteral("speak 107"));
+  simulator->PostScriptLine(QStringLiteral("speak 108"));
+  ListTableModel* model = form->ListModel(ListKind::Speaker);
+  ASSERT_TRUE(WaitFor([&] { return model->Count() == 2; }));
+  EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("2") + Str(1852));
+  EXPECT_FALSE(form->FreeButton(1)->isEnabled());
+
+  form->ListTable(ListKind::Speaker)->setCurrentIndex(model->index(1, 0));
+  QToolButton* talk = form->ActionButton(ListKind::Speaker, TMainForm::kTalk);
+  ASSERT_TRUE(talk->isEnabled());
+  talk->click();
+  ASSERT_TRUE(WaitFor([&] { return form->FreeButton(1)->isEnabled(); }));
+  EXPECT_EQ(form->ChannelText(1)->text(), QStringLiteral("00000108"));
+  EXPECT_TRUE(WaitFor([&] { return model->Count() == 1; }));
+}
+
 TEST_F(MainFormTest, ListEventsShowTheRowsAndTheCount) {
   StartSimulator();
   CreateForm();
@@ -75,7 +113,7 @@ TEST_F(MainFormTest, ListEventsShowTheRowsAndTheCount) {
   EXPECT_EQ(model->headerData(2, Qt::Vertical).toString(), QStringLiteral("3"));
   EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), Str(3451));
 
-  form->SpeakerRows().Hidden().clear();
+  form->Mirror(ListKind::Speaker).Fill({});
   form->SpeakerListChanged(0);
   EXPECT_EQ(model->rowCount(), 0);
   EXPECT_EQ(form->StatusPanelText(2), Str(1853) + Str(1852));
@@ -123,9 +161,7 @@ TEST_F(MainFormTest, AutomaticControlKeepsSpeakerTalkOffWhileTheReplyListFollows
   EXPECT_FALSE(form->ActionButton(ListKind::Speaker, TMainForm::kTalk)->isEnabled());
   EXPECT_TRUE(form->ActionButton(ListKind::Speaker, TMainForm::kFirst)->isEnabled());
 
-  auto& rows = form->ReplyRows().Hidden();
-  rows = {{QStringLiteral("А"), {}, {}}, {QStringLiteral("Б"), {}, {}}};
-  form->ReplyListAdded(2);
+  FillList(ListKind::Reply, {QStringLiteral("А"), QStringLiteral("Б")});
   EXPECT_TRUE(form->ActionButton(ListKind::Reply, TMainForm::kTalk)->isEnabled());
   QTableView* table = form->ListTable(ListKind::Reply);
   table->selectionModel()->select(

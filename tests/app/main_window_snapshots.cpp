@@ -3,17 +3,18 @@
 // main-window-idle.png: just started on the demo profile; main-window-speakers.png: speakers on
 // the channels and waiting in the speaker and reply lists.
 #include "app/demo_profile.h"
-#include "app/list_rows.h"
+#include "app/list_table_model.h"
 #include "app/main_form.h"
 #include "app/prompt_message_sink.h"
 #include "cusim/embedded_central_unit.h"
-#include "data/seat_info.h"
 #include "settings/config/user_prompts.h"
 #include "settings/settings_store.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <cstdio>
 
@@ -30,18 +31,17 @@ class QuietPrompts : public murmex::UserPrompts {
   }
 };
 
-// The rows of the seats with these units, as the list mirror holds them.
-std::vector<murmex::ListRow> RowsOfUnits(murmex::TMainForm& form,
-                                         std::initializer_list<int> units) {
-  std::vector<murmex::ListRow> rows;
-  const murmex::SeatInformation::Reader seats = form.Seats().Read();
-  for (int unit : units) {
-    if (const auto seat = murmex::SeatInformation::FindSeatByUnit(*seats, unit)) {
-      const murmex::SeatInfo& s = seats->seats[static_cast<std::size_t>(*seat)];
-      rows.push_back({s.DelegateName.ToString(), s.Organisation.ToString(), s.Function.ToString()});
-    }
+// Runs the window's events until pred holds or ten seconds pass.
+template <typename Pred>
+bool WaitFor(Pred pred) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!pred()) {
+    if (timer.elapsed() > 10000)
+      return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
-  return rows;
+  return true;
 }
 
 bool Save(QWidget& widget, const QString& path) {
@@ -69,6 +69,7 @@ int main(int argc, char* argv[]) {
 
   murmex::SimulatorConfig config;
   config.model.units = *murmex::ParseUnitList("101-140");
+  config.wire.pacing = false;
   const auto simulator = murmex::StartEmbeddedCentralUnit(config);
   if (!simulator)
     return 1;
@@ -88,16 +89,18 @@ int main(int argc, char* argv[]) {
     QApplication::processEvents();
     ok &= Save(form, out.filePath(QStringLiteral("main-window-idle.png")));
 
-    form.ChannelChanged(1, 103);
-    form.ChannelChanged(2, 117);
-    form.ChannelChanged(3, 125);
-    form.ChannelChanged(4, 108);
-    form.SpeakerTimeExpired(2);
-    form.SpeakerRows().Hidden() = RowsOfUnits(form, {111, 129, 104, 136, 120, 132, 109});
-    form.SpeakerListAdded(7);
-    form.ReplyRows().Hidden() = RowsOfUnits(form, {122, 114});
-    form.ReplyListAdded(2);
-    QApplication::processEvents();
+    // A running conference: delegates press their request and reply keys; the controller
+    // fills the lists and gives the first speakers the channels.
+    form.SetConferenceState(1);
+    for (int unit : {103, 117, 125, 111, 129, 104, 136, 120, 132, 109})
+      simulator->PostScriptLine(QStringLiteral("speak %1").arg(unit));
+    for (int unit : {122, 114})
+      simulator->PostScriptLine(QStringLiteral("reply %1").arg(unit));
+    ok &= WaitFor([&form] {
+      return form.ListModel(murmex::ListKind::Speaker)->Count() == 7 &&
+             form.ListModel(murmex::ListKind::Reply)->Count() == 2 &&
+             form.FreeButton(3)->isEnabled();
+    });
     ok &= Save(form, out.filePath(QStringLiteral("main-window-speakers.png")));
   }
   return ok ? 0 : 1;
