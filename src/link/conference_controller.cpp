@@ -149,6 +149,7 @@ void ConferenceController::ApplySettingsChange() {
   speakerList_.clear();
   replyList_.clear();
   batteries_.Reset();
+  hooks_->ListsCleared();
 }
 
 void ConferenceController::PollStatus() {

@@ -21,6 +21,7 @@ class ConferenceHooks final : public ControllerHooks {
   void VoteHandling() override { votes_.VoteHandling(); }
   void ServeListRequests() override { queues_.ServeListRequests(); }
   void ServeVoteRequests() override { votes_.ServeVoteRequests(); }
+  void ListsCleared() override { queues_.ListsCleared(); }
   void ChannelInfo(int channel, std::uint32_t& unit, int& kind) override {
     queues_.ChannelInfo(channel, unit, kind);
   }

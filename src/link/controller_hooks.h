@@ -21,6 +21,8 @@ class ControllerHooks {
   virtual void ServeListRequests() {}
   // Whether running or not: manual vote, retry bad reading, finish with bad readings.
   virtual void ServeVoteRequests() {}
+  // After a settings change emptied both lists: the shown rows must follow.
+  virtual void ListsCleared() {}
   // The unit on channel 0 to 2 (0 when none) and who holds it: 1 chairman, 2 priority unit.
   virtual void ChannelInfo(int /*channel*/, std::uint32_t& unit, int& kind) {
     unit = 0;

@@ -229,6 +229,13 @@ void SpeakerQueues::PublishList(List list, bool added) {
   }
 }
 
+// The controller emptied both lists (a settings change): the tables must not keep showing rows
+// whose talk and range buttons would act on entries that are gone.
+void SpeakerQueues::ListsCleared() {
+  PublishList(List::Speaker, false);
+  PublishList(List::Reply, false);
+}
+
 // ---- battery list ----
 
 int SpeakerQueues::RecordBattery(std::uint32_t unit, std::uint8_t level) {

@@ -68,6 +68,7 @@ class SpeakerQueues {
   void RequestPoll();
   void SpeakerHandling();
   void ServeListRequests();
+  void ListsCleared();
   void ChannelInfo(int channel, std::uint32_t& unit, int& kind) const;
   bool AddSpeaker(std::uint32_t unit);
   bool AddReply(std::uint32_t unit);

@@ -50,6 +50,27 @@ TEST_F(SpeakerQueuesTest, FourRequestsOnThreeFreeChannelsOfferThreeInOnePass) {
   EXPECT_EQ(SpeakerUnits(), (std::vector<std::uint32_t>{104}));
 }
 
+TEST_F(SpeakerQueuesTest, ASettingsChangeEmptiesTheShownRowsOfBothLists) {
+  Manual();
+  Press(101);
+  Press(102);
+  ASSERT_TRUE(StepUntil([&] { return SpeakerUnits().size() == 2; }));
+  Flush();
+  queues().SpeakerMirror().ShowFilled();
+  ASSERT_EQ(queues().SpeakerMirror().ShownRows().size(), 2u);
+  const int speakerEmptied = events.Count("SpeakerListChanged 0");
+  const int replyEmptied = events.Count("ReplyListChanged 0");
+
+  ASSERT_TRUE(controller.SetChairmanMode(1));
+  Step();
+  Flush();
+  EXPECT_TRUE(SpeakerUnits().empty());
+  EXPECT_EQ(events.Count("SpeakerListChanged 0"), speakerEmptied + 1);
+  EXPECT_EQ(events.Count("ReplyListChanged 0"), replyEmptied + 1);
+  queues().SpeakerMirror().ShowFilled();
+  EXPECT_TRUE(queues().SpeakerMirror().ShownRows().empty());
+}
+
 TEST_F(SpeakerQueuesTest, RepeatedRequestKeepsTheListAndIsNotCleared) {
   Manual();
   Press(101);
