@@ -1,44 +1,77 @@
 #include <QApplication>
 #include <QLocale>
-#include <QMainWindow>
 
+#include "app/app_logging.h"
+#include "app/console_profile.h"
+#include "app/main_form.h"
 #include "app/os_check.h"
 #include "app/plain_message.h"
 #include "app/program_entry_checks.h"
 #include "app/program_identity.h"
 #include "app/single_instance_lock.h"
 #include "app/splash_form.h"
+#include "cusim/embedded_central_unit.h"
+#include "link/port_names.h"
+#include "settings/config/dialog_prompts.h"
 #include "settings/settings_store.h"
+
+#include <memory>
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationVersion(murmex::ProgramVersion());
 
+  // A profile folder replaces the user's settings and data root (the demo profile).
+  const QString profile = murmex::ConsoleProfileFromEnvironment();
   murmex::SingleInstanceLock instanceLock(murmex::SingleInstanceLock::DefaultLockFilePath());
   murmex::ProgramEntryEnvironment environment;
   environment.osClass = murmex::CurrentOsClass();
-  environment.openSettings = [] { return murmex::SettingsStore::OpenDefault(); };
+  environment.openSettings = [&profile] {
+    return profile.isEmpty()
+               ? murmex::SettingsStore::OpenDefault()
+               : murmex::SettingsStore::OpenFile(murmex::ProfileSettingsFile(profile));
+  };
   environment.userLocale = QLocale::system();
   environment.instanceLock = &instanceLock;
   environment.showMessage = &murmex::ShowPlainMessage;
-  const murmex::ProgramEntryResult entry = murmex::RunProgramEntryChecks(environment);
+  murmex::ProgramEntryResult entry = murmex::RunProgramEntryChecks(environment);
   if (!entry.proceed)
     return 1;
+  // The title of every message box and of the main window.
+  QGuiApplication::setApplicationDisplayName(murmex::ProgramTitle());
+  if (!profile.isEmpty())
+    qCInfo(murmex::lcAppShell) << "profile" << profile;
+
+  // The port "SIM" is the simulated central unit, started when the console first opens it. It
+  // lives longer than the main window, whose shutdown messages still go to it.
+  std::unique_ptr<murmex::EmbeddedCentralUnit> simulator;
+  murmex::SettingsStore& settings = *entry.settings;
+  murmex::SetSimulatedPortProvider([&simulator, &settings] {
+    if (!simulator)
+      simulator = murmex::StartEmbeddedCentralUnit(murmex::SimulatorConfigFromSettings(settings));
+    return simulator ? simulator->SlavePath() : QString();
+  });
 
   auto* splash = new murmex::TSplashForm;
   splash->show();
   murmex::TSplashForm::MarkShowing(splash);
 
-  // Stands in for the main window until it exists.
-  QMainWindow window;
-  window.setWindowTitle(murmex::ApplicationTitle());
-  window.resize(1024, 700);
-  murmex::TSplashForm::AdvanceStartupProgress();
-  window.show();
-  murmex::TSplashForm::ClearShowingMark();
-  splash->raise();
-
-  const int result = app.exec();
+  murmex::DialogPrompts prompts;
+  int result = 0;
+  {
+    murmex::MainFormEnvironment mainEnvironment;
+    mainEnvironment.settings = &settings;
+    mainEnvironment.prompts = &prompts;
+    mainEnvironment.osClass = entry.osClass;
+    if (!profile.isEmpty())
+      mainEnvironment.applicationDataBase = [profile] { return profile; };
+    murmex::TMainForm mainForm(std::move(mainEnvironment));
+    mainForm.show();
+    murmex::TSplashForm::ClearShowingMark();
+    splash->raise();
+    result = app.exec();
+  }
   delete splash;
+  murmex::SetSimulatedPortProvider({});
   return result;
 }

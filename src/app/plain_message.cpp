@@ -7,7 +7,7 @@
 namespace murmex {
 
 void ShowPlainMessage(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok);
+  QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), text, QMessageBox::Ok);
   box.exec();
 }
 

@@ -2,7 +2,7 @@
 
 namespace murmex {
 
-QString ApplicationTitle() {
+QString ProgramTitle() {
   return QStringLiteral("Murmex Control");
 }
 

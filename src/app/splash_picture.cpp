@@ -93,7 +93,7 @@ void PaintRostrum(QPainter& p, const QPointF& base, qreal scale) {
 }
 
 void PaintTitle(QPainter& p, const QRectF& area) {
-  const QStringList words = ApplicationTitle().split(u' ');
+  const QStringList words = ProgramTitle().split(u' ');
   QFont big(QStringLiteral("Sans Serif"));
   big.setPixelSize(qRound(area.height() * 0.17));
   big.setBold(true);

@@ -8,14 +8,17 @@
 
 namespace murmex {
 
-// A row of a list table: zero-terminated UTF-8 texts. In vote-list rows the second half of the
-// function field, from byte 32, holds the seat's vote text.
+// A row of a list table: zero-terminated UTF-8 texts. The fields hold 96, 32 and 64 characters
+// of any script (a Cyrillic letter takes two bytes, so the widths are counted in characters, with
+// room for the longest UTF-8 sequence). In vote-list rows the second half of the function field
+// holds the seat's vote text.
 struct showdelegateintable {
-  static constexpr std::size_t kVoteTextOffset = 32;
+  static constexpr std::size_t kBytesPerChar = 4;
+  static constexpr std::size_t kVoteTextOffset = 32 * kBytesPerChar;
 
-  char name[96] = {};
-  char organisation[32] = {};
-  char function[64] = {};
+  char name[96 * kBytesPerChar] = {};
+  char organisation[32 * kBytesPerChar] = {};
+  char function[64 * kBytesPerChar] = {};
 
   // The texts, each cut at a character boundary to fit its field.
   static showdelegateintable Make(std::string_view name, std::string_view organisation,

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace murmex {
+
+class MessageSink;
+
+// What a demo profile holds: the console's settings (the simulated central unit with its demo
+// activity) and a delegate database of 40 delegates seated on units 101 to 140.
+struct DemoProfileResult {
+  bool ok = false;
+  bool created = false;  // false: the profile existed and was left as it was
+  QString error;
+};
+
+// Creates the demo profile in dir unless it is there already.
+DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages);
+
+}  // namespace murmex

@@ -1,0 +1,399 @@
+#include "app/main_form.h"
+
+#include "app/app_logging.h"
+#include "app/configure_adapter.h"
+#include "app/list_table_model.h"
+#include "app/main_advice_and_help.h"
+#include "app/program_identity.h"
+#include "app/splash_form.h"
+#include "app/tool_icons.h"
+#include "app/warning_sound.h"
+#include "common/string_table.h"
+#include "link/conference_hooks.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace murmex {
+
+namespace {
+
+constexpr int kToolIconSize = 40;
+constexpr int kActionIconSize = 32;
+constexpr int kImageSize = 28;
+
+QToolButton* MakeActionButton(QWidget* parent, const QIcon& icon, const QString& hint) {
+  auto* button = new QToolButton(parent);
+  button->setIcon(icon);
+  button->setIconSize(QSize(kActionIconSize, kActionIconSize));
+  button->setToolTip(hint);
+  button->setAutoRaise(true);
+  button->setMinimumSize(kActionIconSize + 12, kActionIconSize + 12);
+  return button;
+}
+
+}  // namespace
+
+void TMainForm::CreateControls() {
+  setWindowTitle(ProgramTitle());
+  QFont base = font();
+  base.setPointSize(std::max(base.pointSize(), 11));
+  setFont(base);
+  setMinimumSize(820, 560);
+
+  CreateMenus();
+  CreateToolBar();
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(8, 8, 8, 4);
+  layout->setSpacing(8);
+  layout->addWidget(CreateChannelPanel());
+  auto* lists = new QHBoxLayout;
+  lists->setSpacing(12);
+  speaker_.area = CreateListArea(ListKind::Speaker);
+  reply_.area = CreateListArea(ListKind::Reply);
+  // Two equal halves; with the reply list hidden the speaker list takes the whole width.
+  lists->addWidget(speaker_.area, 1);
+  lists->addWidget(reply_.area, 1);
+  layout->addLayout(lists, 1);
+  setCentralWidget(central);
+  CreateStatusBar();
+}
+
+void TMainForm::CreateMenus() {
+  auto addMenu = [this](int titleId) {
+    QMenu* menu = menuBar()->addMenu(Str(titleId));
+    menus_ << menu;
+    return menu;
+  };
+  auto item = [](QMenu* menu, int id, const char* name) {
+    QAction* action = menu->addAction(Str(id));
+    action->setObjectName(QLatin1String(name));
+    return action;
+  };
+
+  QMenu* file = addMenu(200);
+  configureMenu_ = item(file, 204, "ConfigureMenu");
+  connect(configureMenu_, &QAction::triggered, this, &TMainForm::ConfigureMenuClick);
+  item(file, 205, "ConfigureMainDisplayMenu")->setEnabled(false);
+  item(file, 208, "TestDelegateUnitsMenu")->setEnabled(false);
+  item(file, 207, "ManageDatabaseMenu")->setEnabled(false);
+  item(file, 215, "EditDelegateListMenu")->setEnabled(false);
+  item(file, 230, "EditSeatingListMenu")->setEnabled(false);
+  printerSettingsMenu_ = item(file, 206, "PrinterSettingsMenu");
+  connect(printerSettingsMenu_, &QAction::triggered, this, [this] {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.exec();
+  });
+  file->addSeparator();
+  exitMenu_ = item(file, 220, "ExitMenu");
+  exitMenu_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+  connect(exitMenu_, &QAction::triggered, this, &QWidget::close);
+
+  QMenu* view = addMenu(300);
+  displayMenu_ = item(view, 305, "UserInformationMenu");
+  displayMenu_->setCheckable(true);
+  displayMenu_->setEnabled(false);
+  centralUnitCommands_ << item(view, 310, "SoftwareStatusMenu")
+                       << item(view, 315, "CentralUnitSettingsMenu")
+                       << item(view, 320, "DelegateUnitSettingsMenu")
+                       << item(view, 325, "DelegateBattStatusMenu");
+
+  QMenu* control = addMenu(350);
+  centralUnitCommands_ << item(control, 351, "ControlConferenceMenu")
+                       << item(control, 352, "ControlRollCallMenu");
+  QAction* vote = item(control, 353, "ControlVoteMenu");
+  vote->setEnabled(false);
+  connect(vote, &QAction::triggered, this, &TMainForm::VoteMenuClick);
+
+  QMenu* help = addMenu(500);
+  connect(item(help, 505, "HintsMenu"), &QAction::triggered, this, [this] {
+    TMainAdviceAndHelp advice(this);
+    advice.exec();
+  });
+  connect(item(help, 510, "AboutMenu"), &QAction::triggered, this,
+          [this] { TSplashForm::ShowAbout(this); });
+}
+
+void TMainForm::CreateToolBar() {
+  auto* bar = new QToolBar(this);
+  bar->setObjectName(QStringLiteral("MainToolBar"));
+  bar->setMovable(false);
+  bar->setIconSize(QSize(kToolIconSize, kToolIconSize));
+  addToolBar(Qt::TopToolBarArea, bar);
+  auto add = [this, bar](const QIcon& icon, int hintId, const char* name) {
+    QAction* action = bar->addAction(icon, QString());
+    action->setObjectName(QLatin1String(name));
+    action->setToolTip(Str(hintId));
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
+      button->setObjectName(QLatin1String(name));
+      button->installEventFilter(this);
+    }
+    return action;
+  };
+  connect(add(ToolIcons::Exit(), 800, "RzToolbarButton1"), &QAction::triggered, this,
+          &QWidget::close);
+  connect(add(ToolIcons::Settings(), 802, "RzToolbarButton5"), &QAction::triggered, this,
+          &TMainForm::ConfigureMenuClick);
+  bar->addSeparator();
+  add(ToolIcons::SeatingList(), 804, "EditSeatingListButton")->setEnabled(false);
+  add(ToolIcons::DelegateList(), 806, "EditDelegateListButton")->setEnabled(false);
+  bar->addSeparator();
+  centralUnitCommands_ << add(ToolIcons::Conference(), 820, "ShowConferenceControllerButton")
+                       << add(ToolIcons::RollCall(), 822, "ShowRollCallButton");
+  QAction* voteButton = add(ToolIcons::Vote(), 824, "ShowVoteControllerButton");
+  voteButton->setEnabled(false);
+  connect(voteButton, &QAction::triggered, this, &TMainForm::VoteMenuClick);
+  bar->addSeparator();
+  add(ToolIcons::MainDisplay(), 808, "ShowUserInformationToolbarButton")->setEnabled(false);
+  centralUnitCommands_ << add(ToolIcons::CentralUnit(), 812, "ShowCentralUnitSettingsToolbarButton")
+                       << add(ToolIcons::DelegateUnit(), 814, "ShowDelUnitSettToolbarButton")
+                       << add(ToolIcons::Battery(), 818, "ShowDelegateBattStatus");
+
+  comeToViewMenu_ = new QMenu(this);
+  comeToViewMenu_->setObjectName(QStringLiteral("ComeToViewPopupMenu"));
+  comeToViewAction_ = comeToViewMenu_->addAction(Str(400));
+  connect(comeToViewAction_, &QAction::triggered, this, [this] {
+    if (rememberedWindow_)
+      rememberedWindow_->move(0, 0);
+  });
+  bar->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(bar, &QWidget::customContextMenuRequested, this, [this, bar](const QPoint& at) {
+    comeToViewAction_->setEnabled(!rememberedWindow_.isNull());
+    comeToViewMenu_->popup(bar->mapToGlobal(at));
+  });
+}
+
+QWidget* TMainForm::CreateChannelPanel() {
+  auto* panel = new QFrame(this);
+  panel->setObjectName(QStringLiteral("AudioChannelStatusAreaPanel"));
+  panel->setFrameShape(QFrame::StyledPanel);
+  auto* grid = new QGridLayout(panel);
+  grid->setHorizontalSpacing(10);
+  static constexpr int kHints[4] = {550, 552, 554, 555};
+  for (int i = 0; i < 4; ++i) {
+    const auto slot = static_cast<std::size_t>(i);
+    auto* cell = new QHBoxLayout;
+    auto* head = new QLabel(panel);
+    if (i < 3) {
+      head->setText(QString::number(i + 1));
+      QFont big = head->font();
+      big.setPointSize(big.pointSize() + 6);
+      big.setBold(true);
+      head->setFont(big);
+      head->setMinimumWidth(22);
+      head->setAlignment(Qt::AlignCenter);
+    } else {
+      head->setPixmap(ToolIcons::Platform().pixmap(kImageSize, kImageSize));
+      head->setObjectName(QStringLiteral("ChannelPlatformImage"));
+    }
+    auto* text = new QLineEdit(Str(142), panel);
+    text->setReadOnly(true);
+    text->setToolTip(Str(kHints[i]));
+    text->setMinimumWidth(150);
+    QFont textFont = text->font();
+    textFont.setPointSize(textFont.pointSize() + 1);
+    text->setFont(textFont);
+    auto* free = MakeActionButton(panel, ToolIcons::InterruptSpeaker(), Str(556));
+    free->setEnabled(false);
+    connect(free, &QToolButton::clicked, this, [this, i] { FreeButtonClick(i + 1); });
+    auto* timedOut = new QLabel(panel);
+    timedOut->setPixmap(ToolIcons::SpeakerTimedOut().pixmap(kImageSize, kImageSize));
+    timedOut->setToolTip(Str(557));
+    timedOut->setFixedSize(kImageSize, kImageSize);
+    cell->addWidget(head);
+    cell->addWidget(text, 1);
+    cell->addWidget(free);
+    cell->addWidget(timedOut);
+    // Keeps the row's height when the image is hidden.
+    QSizePolicy keep = timedOut->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    timedOut->setSizePolicy(keep);
+    timedOut->hide();
+    channelText_[slot] = text;
+    freeButton_[slot] = free;
+    timedOutImage_[slot] = timedOut;
+    channels_.texts[slot] = Str(142);
+    grid->addLayout(cell, 0, i);
+    grid->setColumnStretch(i, 1);
+  }
+  return panel;
+}
+
+QWidget* TMainForm::CreateListArea(ListKind list) {
+  ListControls& c = Controls(list);
+  const bool speakerList = list == ListKind::Speaker;
+  auto* area = new QWidget(this);
+  auto* row = new QHBoxLayout(area);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* column = new QVBoxLayout;
+  c.caption = new QLabel(Str(speakerList ? 576 : 577), area);
+  QFont captionFont = c.caption->font();
+  captionFont.setBold(true);
+  c.caption->setFont(captionFont);
+  c.table = new QTableView(area);
+  c.table->setObjectName(speakerList ? QStringLiteral("SpeakerListTable")
+                                     : QStringLiteral("ReplyListTable"));
+  c.model = new ListTableModel(Mirror(list), c.table);
+  c.table->setModel(c.model);
+  c.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  c.table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  c.table->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  c.table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  c.table->verticalHeader()->setMinimumWidth(30);
+  c.table->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  // The name takes the room left over; organisation and function as wide as their texts.
+  QHeaderView* header = c.table->horizontalHeader();
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  c.table->setAlternatingRowColors(true);
+  c.table->setMinimumWidth(300);
+  column->addWidget(c.caption);
+  column->addWidget(c.table, 1);
+  row->addLayout(column, 1);
+
+  auto* panel = new QVBoxLayout;
+  panel->setSpacing(4);
+  static constexpr int kHints[kActionCount] = {579, 578, 570, 571, 572, 573, 574, 575};
+  const std::array<QIcon, kActionCount> icons = {
+      ToolIcons::ListLock(),  ToolIcons::TalkFromPlatform(), ToolIcons::TalkFromSeat(),
+      ToolIcons::MoveFirst(), ToolIcons::MoveUp(),           ToolIcons::MoveDown(),
+      ToolIcons::MoveLast(),  ToolIcons::DeleteSelection()};
+  for (int i = 0; i < kActionCount; ++i) {
+    auto* button = MakeActionButton(area, icons[static_cast<std::size_t>(i)], Str(kHints[i]));
+    c.buttons[static_cast<std::size_t>(i)] = button;
+    panel->addWidget(button);
+    if (i == kLock || i == kTalk)
+      panel->addSpacing(10);
+  }
+  panel->addStretch(1);
+  row->addLayout(panel);
+
+  QToolButton* lock = c.buttons[kLock];
+  lock->setCheckable(true);
+  connect(lock, &QToolButton::toggled, this,
+          [this, list](bool down) { LockButtonClick(list, down); });
+  connect(c.buttons[kTalk], &QToolButton::clicked, this,
+          [this, list] { TalkButtonClick(list, 0); });
+  connect(c.buttons[kPlatformTalk], &QToolButton::clicked, this,
+          [this, list] { TalkButtonClick(list, 1); });
+  static constexpr RangeOperation kRanges[] = {RangeOperation::First, RangeOperation::Up,
+                                               RangeOperation::Down, RangeOperation::Last,
+                                               RangeOperation::Delete};
+  for (int i = kFirst; i <= kDelete; ++i) {
+    const RangeOperation operation = kRanges[i - kFirst];
+    connect(c.buttons[static_cast<std::size_t>(i)], &QToolButton::clicked, this,
+            [this, list, operation] { RangeButtonClick(list, operation); });
+  }
+  connect(c.table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this, list] { EvaluateButtons(list); });
+  connect(c.table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this, list] { EvaluateButtons(list); });
+  EvaluateButtons(list);
+  return area;
+}
+
+void TMainForm::CreateStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("ConferenceStatusBar"));
+  bar->setSizeGripEnabled(true);
+  // Proportional parts: the count and the database name get the most room.
+  static constexpr int kStretch[5] = {2, 2, 3, 3, 2};
+  // Each panel is at least as wide as the longest text it shows.
+  const QStringList widest[5] = {{Str(1800), Str(1801)},
+                                 {Str(1820), Str(1821), Str(1822)},
+                                 {Str(1853) + Str(1852), QStringLiteral("999") + Str(1852)},
+                                 {QStringLiteral("Standard")},
+                                 {QString()}};
+  for (int i = 0; i < 5; ++i) {
+    auto* panel = new QLabel(bar);
+    panel->setFrameShape(QFrame::StyledPanel);
+    int width = 120;
+    for (const QString& text : widest[i])
+      width = std::max(width, panel->fontMetrics().horizontalAdvance(text) + 16);
+    panel->setMinimumWidth(width);
+    bar->addWidget(panel, kStretch[i]);
+    statusPanels_[static_cast<std::size_t>(i)] = panel;
+  }
+}
+
+void TMainForm::SetStatusPanel(int panel, const QString& text) {
+  if (panel >= 0 && panel < 5)
+    statusPanels_[static_cast<std::size_t>(panel)]->setText(text);
+}
+
+QString TMainForm::StatusPanelText(int panel) const {
+  return panel >= 0 && panel < 5 ? statusPanels_[static_cast<std::size_t>(panel)]->text()
+                                 : QString();
+}
+
+QTableView* TMainForm::ListTable(ListKind list) const {
+  return Controls(list).table;
+}
+
+ListTableModel* TMainForm::ListModel(ListKind list) const {
+  return Controls(list).model;
+}
+
+QToolButton* TMainForm::ActionButton(ListKind list, int index) const {
+  return index >= 0 && index < kActionCount
+             ? Controls(list).buttons[static_cast<std::size_t>(index)]
+             : nullptr;
+}
+
+QList<QAction*> TMainForm::AllMenuActions() const {
+  QList<QAction*> actions;
+  for (QMenu* menu : menus_)
+    actions << menu->menuAction() << menu->actions();
+  return actions;
+}
+
+ListMirror& TMainForm::Mirror(ListKind list) {
+  return list == ListKind::Speaker ? hooks_->Queues().SpeakerMirror()
+                                   : hooks_->Queues().ReplyMirror();
+}
+
+void TMainForm::SetConferenceState(int state) {
+  conferenceState_ = state;
+  hooks_->Queues().SetConferenceState(state);
+}
+
+void TMainForm::SetReplyListVisible(bool visible) {
+  reply_.area->setVisible(visible);
+}
+
+void TMainForm::CountPrinters() {
+  // Every system class lists the printers the platform reports (local and connected ones).
+  const int printers = static_cast<int>(QPrinterInfo::availablePrinterNames().size());
+  printerSettingsMenu_->setEnabled(printers > 0);
+  qCInfo(lcAppShell) << "printers:" << printers;
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  // A mouse press on a window's tool button remembers that window for the pop-up; the windows
+  // behind the tool buttons belong to later parts of the console and none is open yet.
+  if (event->type() == QEvent::MouseButtonPress && qobject_cast<QToolButton*>(watched))
+    rememberedWindow_.clear();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace murmex

@@ -1,0 +1,253 @@
+#pragma once
+
+#include "app/channel_texts.h"
+#include "app/console_link.h"
+#include "app/list_buttons.h"
+#include "app/os_check.h"
+#include "app/speaker_operations.h"
+#include "link/controller_events.h"
+#include "link/list_mirror.h"
+#include "link/serial_port_backend.h"
+#include "settings/program_settings.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableView;
+class QToolButton;
+class QWidget;
+
+namespace murmex {
+
+class ConfigureAdapter;
+class DatabaseCatalog;
+class ConferenceHooks;
+class PromptMessageSink;
+class QueueOperations;
+class SeatInformationDirectory;
+class SeatInformation;
+class TDM1;
+class ListTableModel;
+class SettingsStore;
+class TConfigure;
+class TMessageBoxForm;
+class UserPrompts;
+class WarningSound;
+
+// What the main window takes from the program entry.
+struct MainFormEnvironment {
+  SettingsStore* settings = nullptr;
+  UserPrompts* prompts = nullptr;  // every message and question of the window
+  OsClass osClass = OsClass::WindowsNt5OrLater;
+  // The per-user application data folder; the standard one when empty.
+  std::function<QString()> applicationDataBase;
+  SerialPortBackendFactory portFactory = &MakeQtSerialPortBackend;
+  // Replace the controller's list and channel operations and its speaker and vote work (tests);
+  // the console's own when null.
+  SpeakerOperations* speakerOperations = nullptr;
+  ControllerHooks* controllerHooks = nullptr;
+};
+
+// The operator's main window: the three channels and the platform, the speaker and reply lists
+// with their action panels, the status bar, the menus and the tool bar. It owns the link threads
+// and the program-wide settings and is the target of the controller's events.
+class TMainForm : public QMainWindow, public ControllerEvents {
+  Q_OBJECT
+ public:
+  // The window's designed placement (the default of MainFormLeft … MainFormHeight).
+  static constexpr int kDesignLeft = 40;
+  static constexpr int kDesignTop = 30;
+  static constexpr int kDesignWidth = 1180;
+  static constexpr int kDesignHeight = 760;
+
+  // Runs the whole creation: controls and texts, sound, printers, call queue, link threads,
+  // settings, port, connection to the central unit.
+  explicit TMainForm(MainFormEnvironment environment, QWidget* parent = nullptr);
+  // Stops the controller, sends the shutdown messages and stops the transport last.
+  ~TMainForm() override;
+
+  // ---- handlers of the start-up and shutdown ----
+  void FormActivate();
+  void ConfigureMenuClick();
+  // The vote command: checks the seat information before the vote dashboard may open; false
+  // (with the reason shown) when a vote cannot start.
+  bool VoteMenuClick();
+
+  // ---- controller events ----
+  void SpeakerListAdded(int count) override;
+  void SpeakerListChanged(int count) override;
+  void ReplyListAdded(int count) override;
+  void ReplyListChanged(int count) override;
+  void ChannelChanged(int channel, std::uint32_t unit) override;
+  void SpeakerTimeExpired(int channel) override;
+  void NoFreeChannelForSpeaker() override;
+  void NoFreeChannelForReply() override;
+
+  // The 500 ms tick of the call queue.
+  void TickHandler();
+  // The speaker time warning through the media player (the system beep without sound output).
+  void PlayWarningSound();
+
+  // ---- main window reactions to the configuration dialog ----
+  void SpeakerListControlChanged();
+  void SetReplyListVisible(bool visible);
+
+  // ---- list buttons ----
+  void TalkButtonClick(ListKind list, int platform);
+  void RangeButtonClick(ListKind list, RangeOperation operation);
+  void LockButtonClick(ListKind list, bool down);
+  // channel 1 to 3, 4 = platform.
+  void FreeButtonClick(int channel);
+
+  // ---- state ----
+  int ConferenceState() const { return conferenceState_; }
+  void SetConferenceState(int state);
+  bool PortFailed() const { return portFailed_; }
+  bool Closing() const { return closing_; }
+  int ShutDownModeForExit() const { return exitShutDownMode_; }
+  ProgramSettings& Program() { return program_; }
+  ConsoleLink& Link() { return *link_; }
+  ConferenceHooks& Hooks() { return *hooks_; }
+  ListMirror& Mirror(ListKind list);
+  WarningSound& Sound() { return *sound_; }
+  TConfigure* ConfigureDialog() const { return configure_; }
+  DatabaseCatalog& Catalog() { return *catalog_; }
+  TDM1& DataModule() { return *dm1_; }
+  SeatInformation& Seats() { return *seats_; }
+  // Builds the seat information again from the seating list.
+  void RebuildSeatInformation();
+
+  // ---- controls, for tests and screenshots ----
+  QString StatusPanelText(int panel) const;
+  QTableView* ListTable(ListKind list) const;
+  ListTableModel* ListModel(ListKind list) const;
+  QToolButton* ActionButton(ListKind list, int index) const;  // ActionIndex
+  QLineEdit* ChannelText(int channel) const { return channelText_[Slot(channel)]; }
+  QToolButton* FreeButton(int channel) const { return freeButton_[Slot(channel)]; }
+  QLabel* TimedOutImage(int channel) const { return timedOutImage_[Slot(channel)]; }
+  QString CurrentSpeakersText() const { return channels_.CurrentSpeakers(); }
+  QAction* ConfigureMenu() const { return configureMenu_; }
+  QAction* ExitMenu() const { return exitMenu_; }
+  QList<QAction*> AllMenuActions() const;
+  QWidget* ReplyListArea() const { return reply_.area; }
+  QWidget* SpeakerListArea() const { return speaker_.area; }
+
+  // Indices of the action panel buttons.
+  enum ActionIndex {
+    kLock = 0,
+    kPlatformTalk,
+    kTalk,
+    kFirst,
+    kUp,
+    kDown,
+    kLast,
+    kDelete,
+    kActionCount
+  };
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct ListControls {
+    QWidget* area = nullptr;
+    QLabel* caption = nullptr;
+    QTableView* table = nullptr;
+    ListTableModel* model = nullptr;
+    std::array<QToolButton*, kActionCount> buttons{};
+    ListButtonState state;
+  };
+
+  static std::size_t Slot(int channel) {
+    return static_cast<std::size_t>(channel >= 1 && channel <= 4 ? channel - 1 : 0);
+  }
+
+  // Creation.
+  void CreateControls();
+  void CreateMenus();
+  void CreateToolBar();
+  QWidget* CreateChannelPanel();
+  QWidget* CreateListArea(ListKind list);
+  void CreateStatusBar();
+  void LoadSettings();
+  void CountPrinters();
+  void OpenDatabase();
+  std::optional<QString> SeatName(std::uint32_t unit) const;
+
+  // Start-up and shutdown.
+  bool FormCloseQuery();
+  void FormClose();
+  void SetCentralUnitWindowsEnabled(bool enabled);
+  // Connects to the central unit, reports a failure and enables or disables the windows.
+  void ConnectAndEnable();
+
+  // Lists.
+  ListControls& Controls(ListKind list) { return list == ListKind::Speaker ? speaker_ : reply_; }
+  const ListControls& Controls(ListKind list) const {
+    return list == ListKind::Speaker ? speaker_ : reply_;
+  }
+  void ListEvent(ListKind list, int count, bool changed);
+  void EvaluateButtons(ListKind list);
+  void SetStatusPanel(int panel, const QString& text);
+
+  MainFormEnvironment env_;
+  SettingsStore& settings_;
+  UserPrompts& prompts_;
+  ProgramSettings program_;
+  std::unique_ptr<TMessageBoxForm> messageBox_;
+  std::unique_ptr<PromptMessageSink> dataMessages_;
+  std::unique_ptr<DatabaseCatalog> catalog_;
+  std::unique_ptr<TDM1> dm1_;
+  std::unique_ptr<SeatInformation> seats_;
+  QString dataRoot_;
+  std::unique_ptr<ConsoleLink> link_;
+  std::unique_ptr<SeatInformationDirectory> seatDirectory_;
+  std::unique_ptr<ConferenceHooks> hooks_;
+  std::unique_ptr<QueueOperations> queueOperations_;
+  SpeakerOperations* operations_ = nullptr;
+  std::unique_ptr<ConfigureAdapter> configureTarget_;
+  WarningSound* sound_ = nullptr;
+  TConfigure* configure_ = nullptr;
+  QTimer controllerTick_;
+
+  ListControls speaker_;
+  ListControls reply_;
+  ChannelDisplay channels_;
+  std::array<QLineEdit*, 4> channelText_{};
+  std::array<QToolButton*, 4> freeButton_{};
+  std::array<QLabel*, 4> timedOutImage_{};
+  std::array<QLabel*, 5> statusPanels_{};
+
+  QAction* configureMenu_ = nullptr;
+  QAction* printerSettingsMenu_ = nullptr;
+  QAction* displayMenu_ = nullptr;
+  QAction* exitMenu_ = nullptr;
+  QMenu* comeToViewMenu_ = nullptr;
+  QAction* comeToViewAction_ = nullptr;
+  QPointer<QWidget> rememberedWindow_;
+  // The commands of the windows that need the central unit: menu items and tool buttons.
+  QList<QAction*> centralUnitCommands_;
+  QList<QMenu*> menus_;
+
+  QString comPort_;
+  int conferenceState_ = 0;  // 0 not started, 1 running, 3 stopped
+  bool portFailed_ = false;
+  bool closing_ = false;
+  bool askedConferenceChange_ = false;
+  bool inConfigure_ = false;
+  bool activationPending_ = false;
+  int exitShutDownMode_ = ConsoleLink::kShutDownAsk;
+};
+
+}  // namespace murmex

@@ -1,0 +1,276 @@
+// Creation, activation, the configuration command and the shutdown of the main window.
+#include "app/app_logging.h"
+#include "app/configure_adapter.h"
+#include "app/main_form.h"
+#include "app/prompt_message_sink.h"
+#include "app/queue_operations.h"
+#include "app/splash_form.h"
+#include "app/vote_start_check.h"
+#include "app/warning_sound.h"
+#include "common/string_table.h"
+#include "data/database_catalog.h"
+#include "data/dialogs/message_box_form.h"
+#include "data/seat_info.h"
+#include "data/tdm1.h"
+#include "link/conference_hooks.h"
+#include "link/seat_information_directory.h"
+#include "settings/config/ask_password.h"
+#include "settings/config/configure_dialog.h"
+#include "settings/config/user_prompts.h"
+#include "settings/settings_store.h"
+#include "settings/startup_settings.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QTimer>
+
+namespace murmex {
+
+namespace {
+
+// The controller counts its times in ticks of this length.
+constexpr int kControllerTickMs = 100;
+
+}  // namespace
+
+TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
+    : QMainWindow(parent),
+      env_(std::move(environment)),
+      settings_(*env_.settings),
+      prompts_(*env_.prompts) {
+  setObjectName(QStringLiteral("MainForm"));
+  // 1. The program's message box; every later message of the console uses it.
+  messageBox_ = std::make_unique<TMessageBoxForm>(this);
+  // The link threads live from here on; the controller and its speaker work (with the list
+  // mirrors the tables read) exist before the controls, the threads start suspended.
+  link_ = std::make_unique<ConsoleLink>(*this, env_.portFactory);
+  seats_ = std::make_unique<SeatInformation>();
+  seatDirectory_ = std::make_unique<SeatInformationDirectory>(*seats_);
+  hooks_ = std::make_unique<ConferenceHooks>(link_->controller());
+  hooks_->Queues().SetSeats(seatDirectory_.get());
+  hooks_->Votes().SetSeats(seatDirectory_.get());
+  // The controller thread asks; the media player plays on the user-interface thread.
+  hooks_->Queues().SetWarningPlayer([this] {
+    QMetaObject::invokeMethod(this, &TMainForm::PlayWarningSound, Qt::QueuedConnection);
+  });
+  link_->controller().SetHooks(env_.controllerHooks ? env_.controllerHooks : hooks_.get());
+  queueOperations_ = std::make_unique<QueueOperations>(hooks_->Queues());
+  operations_ = env_.speakerOperations ? env_.speakerOperations : queueOperations_.get();
+  // 2 and 3. State, caption, controls and their texts.
+  CreateControls();
+  // 4. Wave output devices; the media player starts ready.
+  sound_ = new WarningSound(this);
+  // 5. Printers.
+  CountPrinters();
+  // 6 and 7. Call queue (resumed); the transport and controller threads wait suspended.
+  link_->controller().SetStatusTextCallback(
+      [this](int panel, const QString& text) { SetStatusPanel(panel, text); });
+  link_->StartQueue([this] { TickHandler(); });
+  // 8. Settings.
+  LoadSettings();
+  // 9. Port.
+  portFailed_ = !link_->OpenPort(comPort_);
+  // 10. Connection, then the central-unit windows.
+  configureTarget_ = std::make_unique<ConfigureAdapter>(*link_, *sound_, *this);
+  ConnectAndEnable();
+  // 11. The controller thread runs (paused or running as decided above).
+  link_->StartController();
+  controllerTick_.setInterval(kControllerTickMs);
+  connect(&controllerTick_, &QTimer::timeout, this, [this] { link_->controller().Tick(); });
+  controllerTick_.start();
+  // 12. Both lists empty.
+  SpeakerListChanged(0);
+  ReplyListChanged(0);
+  // 13. The database folder and list; the selected database's name in panel 3.
+  dataMessages_ = std::make_unique<PromptMessageSink>(prompts_);
+  catalog_ = std::make_unique<DatabaseCatalog>(dataRoot_);
+  if (!catalog_->Startup(settings_, dataMessages_.get()))
+    qCWarning(lcAppShell) << "data root" << dataRoot_ << "not usable";
+  program_.SelectedDatabase = catalog_->Selected();
+  SetStatusPanel(3, catalog_->Name(catalog_->Selected()));
+  // 14.
+  TSplashForm::AdvanceStartupProgress();
+  // The windows that follow the main window: the delegate database's data module, the
+  // configuration dialog.
+  OpenDatabase();
+  TSplashForm::AdvanceStartupProgress();
+  configure_ = new TConfigure(*configureTarget_, settings_, program_, prompts_, this);
+  TSplashForm::AdvanceStartupProgress();
+}
+
+void TMainForm::OpenDatabase() {
+  dm1_ = std::make_unique<TDM1>(*catalog_, *dataMessages_);
+  RebuildSeatInformation();
+}
+
+void TMainForm::RebuildSeatInformation() {
+  if (dm1_->TablesOpen())
+    seats_->Rebuild(dm1_->SeatingTable(), dm1_->YesText());
+}
+
+std::optional<QString> TMainForm::SeatName(std::uint32_t unit) const {
+  if (!seats_)
+    return std::nullopt;
+  const SeatInformation::Reader snapshot = seats_->Read();
+  const std::optional<int> seat =
+      SeatInformation::FindSeatByUnit(*snapshot, static_cast<std::int32_t>(unit));
+  if (!seat)
+    return std::nullopt;
+  const QString name = snapshot->seats[static_cast<std::size_t>(*seat)].DelegateName.ToString();
+  return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+}
+
+void TMainForm::LoadSettings() {
+  StartupEnvironment environment;
+  environment.waveOutputAvailable = sound_->WaveOutputCount() > 0;
+  environment.openWarningSound = [this](const QString& path) { return sound_->Open(path); };
+  environment.mainFormDesign = {kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight};
+  environment.applicationDataBase = env_.applicationDataBase;
+  const StartupSettings loaded = LoadStartupSettings(settings_, environment);
+  program_ = loaded.program;
+  dataRoot_ = loaded.dataRoot;
+  link_->ApplyConferenceSettings(loaded.conference, ReadBlockedChannels(settings_));
+  SetReplyListVisible(loaded.conference.ReplyFunction != 1);
+  SpeakerListControlChanged();
+  displayMenu_->setChecked(program_.DisplayFormShown);
+  setGeometry(loaded.mainForm.left, loaded.mainForm.top, loaded.mainForm.width,
+              loaded.mainForm.height);
+  comPort_ = loaded.conference.ComPort;
+}
+
+void TMainForm::SetCentralUnitWindowsEnabled(bool enabled) {
+  // The windows behind these commands belong to later parts of the console; their commands stay
+  // disabled until those windows exist, but the controller follows the connection all the same.
+  for (QAction* command : centralUnitCommands_)
+    command->setEnabled(false);
+  if (enabled)
+    link_->controller().Resume();
+  else
+    link_->controller().Pause();
+}
+
+void TMainForm::ConnectAndEnable() {
+  const int state = link_->Connect(settings_, program_.DelegateUnitPowerOffEnabled);
+  const QString message = ConferenceController::ConnectResultMessage(state);
+  if (!message.isEmpty())
+    prompts_.ShowMessage(message, UserPrompts::kIconStop, -1, UserPrompts::kButtonsOk);
+  SetCentralUnitWindowsEnabled(state == ConsoleLink::kConnected);
+}
+
+bool TMainForm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && portFailed_ && !activationPending_ &&
+      !inConfigure_) {
+    // Run after the activation has been handled, outside the window system's event.
+    activationPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      activationPending_ = false;
+      FormActivate();
+    });
+  }
+  return QMainWindow::event(event);
+}
+
+void TMainForm::FormActivate() {
+  if (!portFailed_ || inConfigure_ || closing_)
+    return;
+  prompts_.ShowMessage(Str(155), UserPrompts::kIconStop, 0, UserPrompts::kButtonsOk);
+  ConfigureMenuClick();
+}
+
+void TMainForm::ConfigureMenuClick() {
+  if (inConfigure_)
+    return;
+  if (!AskPassword(program_, prompts_))
+    return;
+  if (conferenceState_ != 0 && !askedConferenceChange_) {
+    askedConferenceChange_ = true;
+    if (prompts_.ShowMessage(Str(135), UserPrompts::kIconWarning, 1, UserPrompts::kButtonsYesNo) !=
+        UserPrompts::kResultYes)
+      return;
+  }
+  inConfigure_ = true;
+  SetCentralUnitWindowsEnabled(false);
+  if (link_->IsConnected())
+    link_->Disconnect(program_.RestoreCentralUnitAtQuit);
+  configure_->exec();
+  // The dialog may have replaced the port; an open port ends the question at activation.
+  portFailed_ = !link_->PortOpen();
+  ConnectAndEnable();
+  inConfigure_ = false;
+}
+
+bool TMainForm::VoteMenuClick() {
+  QString reason;
+  {
+    const SeatInformation::Reader snapshot = seats_->Read();
+    reason = VoteStartCheck(*snapshot);
+  }
+  if (!reason.isEmpty()) {
+    prompts_.ShowMessage(reason, UserPrompts::kIconStop, 0, UserPrompts::kButtonsOk);
+    return false;
+  }
+  // The vote dashboard opens here once it exists.
+  return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (closing_ || !FormCloseQuery()) {
+    event->setAccepted(closing_);
+    return;
+  }
+  FormClose();
+  event->accept();
+}
+
+bool TMainForm::FormCloseQuery() {
+  if (conferenceState_ != 0) {
+    prompts_.ShowMessage(Str(157), UserPrompts::kIconInformation, 0, UserPrompts::kButtonsOk);
+    return false;
+  }
+  return prompts_.ShowMessage(Str(156), UserPrompts::kIconQuestion, 1,
+                              UserPrompts::kButtonsYesNo) == UserPrompts::kResultYes;
+}
+
+void TMainForm::FormClose() {
+  exitShutDownMode_ = program_.ShutDownMode;
+  if (link_->IsConnected() && program_.ShutDownMode == ConsoleLink::kShutDownAsk) {
+    exitShutDownMode_ = prompts_.ShowMessage(Str(150), UserPrompts::kIconWarning, 1,
+                                             UserPrompts::kButtonsYesNo) == UserPrompts::kResultYes
+                            ? ConsoleLink::kShutDownAlways
+                            : ConsoleLink::kShutDownNever;
+  }
+  closing_ = true;
+  dm1_->CloseTables();
+  program_.SelectedDatabase = catalog_->Selected();
+  const QRect placement = geometry();
+  settings_.WriteIntSetting(QStringLiteral("MainFormLeft"), placement.left());
+  settings_.WriteIntSetting(QStringLiteral("MainFormTop"), placement.top());
+  settings_.WriteIntSetting(QStringLiteral("MainFormWidth"), placement.width());
+  settings_.WriteIntSetting(QStringLiteral("MainFormHeight"), placement.height());
+  settings_.WriteBoolSetting(QStringLiteral("DisplayFormShown"), program_.DisplayFormShown);
+  settings_.WriteBoolSetting(QStringLiteral("StatusFormShown"), program_.StatusFormShown);
+  settings_.WriteBoolSetting(QStringLiteral("CentralUnitFormShown"), program_.CentralUnitFormShown);
+  settings_.WriteBoolSetting(QStringLiteral("DelegateUnitFormShown"),
+                             program_.DelegateUnitFormShown);
+  settings_.WriteBoolSetting(QStringLiteral("BattStatFormShown"), program_.BattStatFormShown);
+  settings_.WriteIntSetting(QStringLiteral("SelectedDatabase"), program_.SelectedDatabase);
+  settings_.Sync();
+  controllerTick_.stop();
+  link_->StopQueue();
+}
+
+TMainForm::~TMainForm() {
+  controllerTick_.stop();
+  // A window destroyed without closing (tests, a failed start) leaves the units as they are.
+  link_->Shutdown(closing_ ? exitShutDownMode_ : ConsoleLink::kShutDownNever,
+                  program_.RestoreCentralUnitAtQuit);
+  // The dialog and the adapter refer to the link: they go first.
+  delete configure_;
+  configureTarget_.reset();
+  queueOperations_.reset();
+  hooks_.reset();
+  link_.reset();
+  dm1_.reset();
+}
+
+}  // namespace murmex

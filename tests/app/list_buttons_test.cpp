@@ -1,0 +1,86 @@
+#include "app/list_buttons.h"
+#include "app/channel_texts.h"
+#include "app/vote_start_check.h"
+#include "common/string_table.h"
+#include "data/seat_info.h"
+
+#include <gtest/gtest.h>
+
+namespace murmex {
+namespace {
+
+struct ButtonCase {
+  const char* name;
+  int rows;
+  std::vector<int> selection;
+  int active;
+  bool talkAllowed;
+  bool talk;
+  bool range;
+  std::vector<int> selected;
+};
+
+TEST(ListButtonsTest, FollowTheListTheSelectionAndTheControl) {
+  const ButtonCase cases[] = {
+      {"empty list", 0, {}, 0, true, false, false, {}},
+      {"active row, manual", 3, {}, 2, true, true, true, {2}},
+      {"active row, automatic", 3, {}, 2, false, false, true, {2}},
+      {"one clicked row is the active row", 3, {1}, 1, true, true, true, {1}},
+      {"a dragged range", 5, {1, 2, 3}, 3, true, false, true, {1, 2, 3}},
+      {"ranges in reported order, each row once", 6, {4, 5, 1, 4}, 1, true, false, true, {4, 5, 1}},
+      {"rows past the list are dropped", 2, {0, 1, 7}, 0, true, false, true, {0, 1}},
+      {"no active row yet", 2, {}, -1, true, true, true, {0}},
+  };
+  for (const ButtonCase& c : cases) {
+    const ListButtonState state = EvaluateListButtons(c.rows, c.selection, c.active, c.talkAllowed);
+    EXPECT_EQ(state.talk, c.talk) << c.name;
+    EXPECT_EQ(state.rangeActions, c.range) << c.name;
+    EXPECT_EQ(state.selectedRows, c.selected) << c.name;
+  }
+}
+
+TEST(ChannelTextsTest, NamesTheUnitAndListsTheBusyChannels) {
+  const SeatNameLookup seats = [](std::uint32_t unit) -> std::optional<QString> {
+    if (unit == 101)
+      return QStringLiteral("Иванов Иван");
+    return std::nullopt;
+  };
+  EXPECT_EQ(ChannelUnitText(0, seats, 101, 102), Str(142));
+  EXPECT_EQ(ChannelUnitText(101, seats, 101, 102), QStringLiteral("Иванов Иван"));
+  EXPECT_EQ(ChannelUnitText(102, seats, 101, 102), Str(141));
+  EXPECT_EQ(ChannelUnitText(103, seats, 103, 102), Str(140));
+  EXPECT_EQ(ChannelUnitText(4711, {}, 0, 0), QStringLiteral("00004711"));
+
+  ChannelDisplay display;
+  display.texts = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                   QStringLiteral("P")};
+  display.busy = {true, false, true, true};
+  EXPECT_EQ(display.CurrentSpeakers(), QStringLiteral("A, C, P"));
+}
+
+TEST(VoteStartCheckTest, NamesTheFirstReasonAVoteCannotStart) {
+  struct Case {
+    const char* name;
+    bool unitMissing;
+    int voters;
+    int present;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"ready", false, 10, 3, QString()},
+      {"a present voter without a unit", true, 10, 3, Str(1903)},
+      {"unit missing comes first", true, 0, 0, Str(1903)},
+      {"no voters", false, 0, 0, Str(165)},
+      {"nobody present", false, 10, 0, Str(166)},
+  };
+  for (const Case& c : cases) {
+    SeatInfoSnapshot seats;
+    seats.UnitMissing = c.unitMissing;
+    seats.VoterTotal = c.voters;
+    seats.PresentVoterTotal = c.present;
+    EXPECT_EQ(VoteStartCheck(seats), c.expected) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace murmex

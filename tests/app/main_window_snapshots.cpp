@@ -1,0 +1,107 @@
+// Saves pictures of the main window against the simulated central unit:
+//   main_window_snapshots OUTPUT_FOLDER
+// main-window-idle.png: just started on the demo profile; main-window-speakers.png: speakers on
+// the channels and waiting in the speaker and reply lists.
+#include "app/demo_profile.h"
+#include "app/list_table_model.h"
+#include "app/main_form.h"
+#include "app/prompt_message_sink.h"
+#include "cusim/embedded_central_unit.h"
+#include "settings/config/user_prompts.h"
+#include "settings/settings_store.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace {
+
+class QuietPrompts : public murmex::UserPrompts {
+ public:
+  int ShowMessage(const QString& text, int, int, int) override {
+    std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    return kResultNo;
+  }
+  std::optional<QString> AskText(const QString&, const QString&, const QString&, QChar) override {
+    return std::nullopt;
+  }
+};
+
+// Runs the window's events until pred holds or ten seconds pass.
+template <typename Pred>
+bool WaitFor(Pred pred) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!pred()) {
+    if (timer.elapsed() > 10000)
+      return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+bool Save(QWidget& widget, const QString& path) {
+  const bool saved = widget.grab().save(path);
+  std::printf("%s %s\n", saved ? "saved" : "NOT saved", qPrintable(path));
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: main_window_snapshots OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const QDir out(QString::fromLocal8Bit(argv[1]));
+  QDir().mkpath(out.path());
+  QTemporaryDir dir;
+  QuietPrompts prompts;
+  murmex::PromptMessageSink sink(prompts);
+  const QString profile = dir.filePath(QStringLiteral("profile"));
+  if (!murmex::CreateDemoProfile(profile, sink).ok)
+    return 1;
+
+  murmex::SimulatorConfig config;
+  config.model.units = *murmex::ParseUnitList("101-140");
+  config.wire.pacing = false;
+  const auto simulator = murmex::StartEmbeddedCentralUnit(config);
+  if (!simulator)
+    return 1;
+  auto settings = murmex::SettingsStore::OpenFile(dir.filePath(QStringLiteral("settings.ini")));
+  settings->WriteStringSetting(QStringLiteral("ComPort"), simulator->SlavePath());
+  settings->WriteIntSetting(QStringLiteral("ReplyFunction"), 0);
+
+  bool ok = true;
+  {
+    murmex::MainFormEnvironment environment;
+    environment.settings = settings.get();
+    environment.prompts = &prompts;
+    environment.applicationDataBase = [profile] { return profile; };
+    murmex::TMainForm form(std::move(environment));
+    form.resize(murmex::TMainForm::kDesignWidth, murmex::TMainForm::kDesignHeight);
+    form.show();
+    QApplication::processEvents();
+    ok &= Save(form, out.filePath(QStringLiteral("main-window-idle.png")));
+
+    // A running conference: delegates press their request and reply keys; the controller
+    // fills the lists and gives the first speakers the channels.
+    form.SetConferenceState(1);
+    for (int unit : {103, 117, 125, 111, 129, 104, 136, 120, 132, 109})
+      simulator->PostScriptLine(QStringLiteral("speak %1").arg(unit));
+    for (int unit : {122, 114})
+      simulator->PostScriptLine(QStringLiteral("reply %1").arg(unit));
+    ok &= WaitFor([&form] {
+      return form.ListModel(murmex::ListKind::Speaker)->Count() == 7 &&
+             form.ListModel(murmex::ListKind::Reply)->Count() == 2 &&
+             form.FreeButton(3)->isEnabled();
+    });
+    ok &= Save(form, out.filePath(QStringLiteral("main-window-speakers.png")));
+  }
+  return ok ? 0 : 1;
+}
