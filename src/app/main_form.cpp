@@ -118,8 +118,8 @@ void TMainForm::CreateMenus() {
                        << item(view, 325, "DelegateBattStatusMenu");
 
   QMenu* control = addMenu(350);
-  centralUnitCommands_ << item(control, 351, "ControlConferenceMenu")
-                       << item(control, 352, "ControlRollCallMenu");
+  conferenceCommands_ << item(control, 351, "ControlConferenceMenu");
+  centralUnitCommands_ << item(control, 352, "ControlRollCallMenu");
   QAction* vote = item(control, 353, "ControlVoteMenu");
   vote->setEnabled(false);
   connect(vote, &QAction::triggered, this, &TMainForm::VoteMenuClick);
@@ -157,8 +157,8 @@ void TMainForm::CreateToolBar() {
   add(ToolIcons::SeatingList(), 804, "EditSeatingListButton")->setEnabled(false);
   add(ToolIcons::DelegateList(), 806, "EditDelegateListButton")->setEnabled(false);
   bar->addSeparator();
-  centralUnitCommands_ << add(ToolIcons::Conference(), 820, "ShowConferenceControllerButton")
-                       << add(ToolIcons::RollCall(), 822, "ShowRollCallButton");
+  conferenceCommands_ << add(ToolIcons::Conference(), 820, "ShowConferenceControllerButton");
+  centralUnitCommands_ << add(ToolIcons::RollCall(), 822, "ShowRollCallButton");
   QAction* voteButton = add(ToolIcons::Vote(), 824, "ShowVoteControllerButton");
   voteButton->setEnabled(false);
   connect(voteButton, &QAction::triggered, this, &TMainForm::VoteMenuClick);
@@ -377,15 +377,19 @@ void TMainForm::SetConferenceState(int state) {
   hooks_->Queues().SetConferenceState(state);
 }
 
+void TMainForm::SetConferenceStatusText(const QString& text) {
+  SetStatusPanel(4, text);
+}
+
 void TMainForm::SetReplyListVisible(bool visible) {
   reply_.area->setVisible(visible);
 }
 
 void TMainForm::CountPrinters() {
   // Every system class lists the printers the platform reports (local and connected ones).
-  const int printers = static_cast<int>(QPrinterInfo::availablePrinterNames().size());
-  printerSettingsMenu_->setEnabled(printers > 0);
-  qCInfo(lcAppShell) << "printers:" << printers;
+  printerCount_ = static_cast<int>(QPrinterInfo::availablePrinterNames().size());
+  printerSettingsMenu_->setEnabled(printerCount_ > 0);
+  qCInfo(lcAppShell) << "printers:" << printerCount_;
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

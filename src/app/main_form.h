@@ -28,6 +28,7 @@ class QWidget;
 
 namespace murmex {
 
+class ConferenceDashAdapter;
 class ConfigureAdapter;
 class DatabaseCatalog;
 class ConferenceHooks;
@@ -38,7 +39,9 @@ class SeatInformation;
 class TDM1;
 class ListTableModel;
 class SettingsStore;
+class TConferenceDashForm;
 class TConfigure;
+class TEditAgendaForm;
 class TMessageBoxForm;
 class UserPrompts;
 class WarningSound;
@@ -81,6 +84,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   // The vote command: checks the seat information before the vote dashboard may open; false
   // (with the reason shown) when a vote cannot start.
   bool VoteMenuClick();
+  // The conference command: the conference dashboard, modally.
+  void ControlConferenceMenuClick();
 
   // ---- controller events ----
   void SpeakerListAdded(int count) override;
@@ -111,6 +116,9 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   // ---- state ----
   int ConferenceState() const { return conferenceState_; }
   void SetConferenceState(int state);
+  void SetConferenceStatusText(const QString& text);
+  bool PrinterAvailable() const { return printerCount_ > 0; }
+  TConferenceDashForm* ConferenceDashboard() const { return dash_.get(); }
   bool PortFailed() const { return portFailed_; }
   bool Closing() const { return closing_; }
   int ShutDownModeForExit() const { return exitShutDownMode_; }
@@ -183,6 +191,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void LoadSettings();
   void CountPrinters();
   void OpenDatabase();
+  void CreateConferenceDashboard();
   std::optional<QString> SeatName(std::uint32_t unit) const;
 
   // Start-up and shutdown.
@@ -219,6 +228,10 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<ConfigureAdapter> configureTarget_;
   WarningSound* sound_ = nullptr;
   TConfigure* configure_ = nullptr;
+  std::unique_ptr<ConferenceDashAdapter> dashHost_;
+  std::unique_ptr<TEditAgendaForm> agenda_;
+  std::unique_ptr<TConferenceDashForm> dash_;
+  int printerCount_ = 0;
   QTimer controllerTick_;
 
   ListControls speaker_;
@@ -238,6 +251,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   QPointer<QWidget> rememberedWindow_;
   // The commands of the windows that need the central unit: menu items and tool buttons.
   QList<QAction*> centralUnitCommands_;
+  // The conference dashboard's menu item and tool button (enabled while connected).
+  QList<QAction*> conferenceCommands_;
   QList<QMenu*> menus_;
 
   QString comPort_;

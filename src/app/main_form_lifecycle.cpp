@@ -1,5 +1,6 @@
 // Creation, activation, the configuration command and the shutdown of the main window.
 #include "app/app_logging.h"
+#include "app/conference_dash_adapter.h"
 #include "app/configure_adapter.h"
 #include "app/main_form.h"
 #include "app/prompt_message_sink.h"
@@ -14,6 +15,8 @@
 #include "data/tdm1.h"
 #include "link/conference_hooks.h"
 #include "link/seat_information_directory.h"
+#include "meeting/conference_dash_form.h"
+#include "meeting/edit_agenda_form.h"
 #include "settings/config/ask_password.h"
 #include "settings/config/configure_dialog.h"
 #include "settings/config/user_prompts.h"
@@ -96,6 +99,23 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   TSplashForm::AdvanceStartupProgress();
   configure_ = new TConfigure(*configureTarget_, settings_, program_, prompts_, this);
   TSplashForm::AdvanceStartupProgress();
+  CreateConferenceDashboard();
+}
+
+void TMainForm::CreateConferenceDashboard() {
+  dashHost_ = std::make_unique<ConferenceDashAdapter>(*this);
+  agenda_ = std::make_unique<TEditAgendaForm>(
+      *dm1_, *dataMessages_, settings_, [this] { return conferenceState_ == 1; }, this);
+  TSplashForm::AdvanceStartupProgress();
+  dash_ = std::make_unique<TConferenceDashForm>(*dm1_, *dataMessages_, *dashHost_, settings_,
+                                                *agenda_, this);
+  TSplashForm::AdvanceStartupProgress();
+  for (QAction* command : conferenceCommands_)
+    connect(command, &QAction::triggered, this, &TMainForm::ControlConferenceMenuClick);
+}
+
+void TMainForm::ControlConferenceMenuClick() {
+  dash_->exec();
 }
 
 void TMainForm::OpenDatabase() {
@@ -143,6 +163,8 @@ void TMainForm::SetCentralUnitWindowsEnabled(bool enabled) {
   // disabled until those windows exist, but the controller follows the connection all the same.
   for (QAction* command : centralUnitCommands_)
     command->setEnabled(false);
+  for (QAction* command : conferenceCommands_)
+    command->setEnabled(enabled);
   if (enabled)
     link_->controller().Resume();
   else
@@ -261,6 +283,10 @@ void TMainForm::FormClose() {
 
 TMainForm::~TMainForm() {
   controllerTick_.stop();
+  // The dashboard and the agenda editor work on the data module and the controller.
+  dash_.reset();
+  agenda_.reset();
+  dashHost_.reset();
   // A window destroyed without closing (tests, a failed start) leaves the units as they are.
   link_->Shutdown(closing_ ? exitShutDownMode_ : ConsoleLink::kShutDownNever,
                   program_.RestoreCentralUnitAtQuit);

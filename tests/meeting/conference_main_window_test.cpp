@@ -10,6 +10,7 @@
 #include "meeting/edit_agenda_form.h"
 #include "ui_test_support.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -125,6 +126,52 @@ TEST_F(ConferenceMainWindowTest, AStartedConferenceGrantsTheFloorAndTheRegisterK
   dash_->CloseButton()->click();
   EXPECT_EQ(form->ConferenceState(), 0);
   EXPECT_TRUE(ReadDelegateLog(dm).isEmpty());
+}
+
+// The main window's own dashboard, as the conference command opens it.
+class ConferenceCommandTest : public testing::MainFormTest {
+ protected:
+  void SetUp() override {
+    recordOperations = false;
+    dataBase = dir.filePath(QStringLiteral("profile"));
+    PromptMessageSink profileSink(prompts);
+    ASSERT_TRUE(CreateDemoProfile(dataBase, profileSink).ok);
+    StartSimulator();
+    CreateForm();
+  }
+  QAction* MenuItem(const char* name) {
+    for (QAction* action : form->AllMenuActions())
+      if (action->objectName() == QLatin1String(name))
+        return action;
+    return nullptr;
+  }
+  static void AnswerTimePrompt(QPushButton* button) {
+    test::AnswerModal<TDialogPromptTimeForm>(
+        [button] { button->click(); }, [](TDialogPromptTimeForm& p) { p.OKButton()->click(); });
+  }
+};
+
+TEST_F(ConferenceCommandTest, TheConferenceCommandRunsTheMeetingOnTheMainWindow) {
+  QAction* command = MenuItem("ControlConferenceMenu");
+  ASSERT_NE(command, nullptr);
+  EXPECT_TRUE(command->isEnabled());
+  TConferenceDashForm* dash = form->ConferenceDashboard();
+  ASSERT_NE(dash, nullptr);
+  dash->show();
+
+  AnswerTimePrompt(dash->StartConferenceButton());
+  ASSERT_EQ(form->ConferenceState(), 1);
+  EXPECT_FALSE(form->StatusPanelText(4).isEmpty());
+  simulator->PostScriptLine(QStringLiteral("speak 103"));
+  ASSERT_TRUE(testing::WaitFor([&] { return form->FreeButton(1)->isEnabled(); }));
+  // The seated delegate's name, not the unit's number.
+  EXPECT_FALSE(form->ChannelText(1)->text().startsWith(QLatin1String("00000")));
+
+  AnswerTimePrompt(dash->StopConferenceButton());
+  EXPECT_EQ(form->ConferenceState(), 3);
+  prompts.answers = {UserPrompts::kResultYes};
+  dash->CloseButton()->click();
+  EXPECT_EQ(form->ConferenceState(), 0);
 }
 
 }  // namespace

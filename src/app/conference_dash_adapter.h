@@ -1,0 +1,41 @@
+#pragma once
+
+#include "meeting/conference_dash_host.h"
+
+namespace murmex {
+
+class TMainForm;
+
+// The conference dashboard's view of the main window: the state byte and its effects on the
+// main window's commands, the status bar and the controller.
+class ConferenceDashAdapter final : public ConferenceDashHost {
+ public:
+  explicit ConferenceDashAdapter(TMainForm& form) : form_(form) {}
+
+  ConferenceState GetConferenceState() const override;
+  void SetConferenceState(ConferenceState state) override;
+
+  // The roll-call, vote, display configuration, database manager, unit test and seating editor
+  // windows are not part of the console yet: their commands stay disabled whatever the state.
+  void SetRollCallCommandEnabled(bool) override {}
+  void SetVoteCommandEnabled(bool) override {}
+  void SetDisplayConfigurationEnabled(bool) override {}
+  void SetDatabaseManagerEnabled(bool) override {}
+  void UpdateUnitTestCommand() override {}
+  void SetSeatingEditorCommandsEnabled(bool) override {}
+  // Nor is the public display.
+  void SetDisplayMatterText(const QString&) override {}
+  void ShowDisplaySpeakerListPage() override {}
+  void ShowDisplayWelcomePage(bool) override {}
+  void ResetVoteSerialNumber() override {}
+
+  void SetConferenceStatusText(const QString& text) override;
+  void ResetBatteryList() override;
+  bool PrinterAvailable() const override;
+  bool ShowMatterOrder() const override;
+
+ private:
+  TMainForm& form_;
+};
+
+}  // namespace murmex
