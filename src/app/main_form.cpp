@@ -323,7 +323,7 @@ void TMainForm::CreateStatusBar() {
                                  {Str(1820), Str(1821), Str(1822)},
                                  {Str(1853) + Str(1852), QStringLiteral("999") + Str(1852)},
                                  {QStringLiteral("Standard")},
-                                 {QString()}};
+                                 {Str(1021), Str(1023)}};
   for (int i = 0; i < 5; ++i) {
     auto* panel = new QLabel(bar);
     panel->setFrameShape(QFrame::StyledPanel);
