@@ -97,30 +97,30 @@ void ChannelAllocator::Offer(int k, std::uint32_t unit) {
   ch.state = kOffered;
 }
 
+// The chairman or the priority unit gets channel k, without a time limit.
+void ChannelAllocator::OfferPrivileged(int k, std::uint32_t& pending, bool& preempting,
+                                       std::uint16_t& channel) {
+  audiochannel& ch = channels_[Index(k)];
+  const std::uint32_t unit = pending;
+  pending = 0;
+  preempting = false;
+  channel = static_cast<std::uint16_t>(k);
+  ch.timeLimit = 0;
+  ch.forewarning = 0;
+  Offer(k, unit);
+}
+
 void ChannelAllocator::StepFree(int k) {
   audiochannel& ch = channels_[Index(k)];
   const bool chairmanSlot =
       (chairmanMode_ == 2 && k == kChannels) || (chairmanMode_ != 2 && chairmanPending_ != 0);
   if (chairmanSlot) {
-    if (chairmanPending_ == 0 || chairmanChannel_ != 0)
-      return;
-    const std::uint32_t unit = chairmanPending_;
-    chairmanPending_ = 0;
-    chairmanPreempting_ = false;
-    chairmanChannel_ = static_cast<std::uint16_t>(k);
-    ch.timeLimit = 0;
-    ch.forewarning = 0;
-    Offer(k, unit);
+    if (chairmanPending_ != 0 && chairmanChannel_ == 0)
+      OfferPrivileged(k, chairmanPending_, chairmanPreempting_, chairmanChannel_);
     return;
   }
   if (priorityPending_ != 0 && priorityChannel_ == 0) {
-    const std::uint32_t unit = priorityPending_;
-    priorityPending_ = 0;
-    priorityPreempting_ = false;
-    priorityChannel_ = static_cast<std::uint16_t>(k);
-    ch.timeLimit = 0;
-    ch.forewarning = 0;
-    Offer(k, unit);
+    OfferPrivileged(k, priorityPending_, priorityPreempting_, priorityChannel_);
     return;
   }
   if (ch.restoreUnit != 0) {

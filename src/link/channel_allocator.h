@@ -110,6 +110,7 @@ class ChannelAllocator {
   bool IsOrdinaryChannel(int k) const;
   void Offer(int k, std::uint32_t unit);
   void StepFree(int k);
+  void OfferPrivileged(int k, std::uint32_t& pending, bool& preempting, std::uint16_t& channel);
   void StepOffered(int k);
   void StepTaken(int k);
   void StepSpeaking(int k, int pass, int& busyCount);

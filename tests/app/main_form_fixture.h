@@ -7,37 +7,21 @@
 #include "link/list_mirror.h"
 #include "settings/config/user_prompts.h"
 #include "settings/settings_store.h"
+#include "wait_until.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace murmex::testing {
-
-template <typename Pred>
-bool WaitFor(Pred pred, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!pred()) {
-    if (timer.elapsed() > timeout.count())
-      return false;
-    QCoreApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 // Records every message and answers from a queue (Yes, or OK for single-button boxes, when the
 // queue is empty). An action may run when a given text is shown.

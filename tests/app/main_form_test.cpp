@@ -70,14 +70,14 @@ TEST_F(MainFormTest, InAutomaticControlARequestGoesOnAChannel) {
   CreateForm();
   form->SetConferenceState(1);
   simulator->PostScriptLine(QStringLiteral("speak 105"));
-  ASSERT_TRUE(WaitFor([&] { return form->FreeButton(1)->isEnabled(); }));
+  ASSERT_TRUE(WaitUntil([&] { return form->FreeButton(1)->isEnabled(); }));
   EXPECT_EQ(form->ChannelText(1)->text(), QStringLiteral("00000105"));
   EXPECT_EQ(form->CurrentSpeakersText(), QStringLiteral("00000105"));
   EXPECT_FALSE(form->ActionButton(ListKind::Speaker, TMainForm::kTalk)->isEnabled());
 
   // The operator takes the floor back: the channel is free again.
   form->FreeButton(1)->click();
-  EXPECT_TRUE(WaitFor([&] { return form->ChannelText(1)->text() == Str(142); }));
+  EXPECT_TRUE(WaitUntil([&] { return form->ChannelText(1)->text() == Str(142); }));
 }
 
 TEST_F(MainFormTest, InManualControlARequestWaitsInTheTableUntilTheOperatorGivesTheFloor) {
@@ -89,7 +89,7 @@ TEST_F(MainFormTest, InManualControlARequestWaitsInTheTableUntilTheOperatorGives
   simulator->PostScriptLine(QStringLiteral("speak 107"));
   simulator->PostScriptLine(QStringLiteral("speak 108"));
   ListTableModel* model = form->ListModel(ListKind::Speaker);
-  ASSERT_TRUE(WaitFor([&] { return model->Count() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return model->Count() == 2; }));
   EXPECT_EQ(form->StatusPanelText(2), QStringLiteral("2") + Str(1852));
   EXPECT_FALSE(form->FreeButton(1)->isEnabled());
 
@@ -97,9 +97,9 @@ TEST_F(MainFormTest, InManualControlARequestWaitsInTheTableUntilTheOperatorGives
   QToolButton* talk = form->ActionButton(ListKind::Speaker, TMainForm::kTalk);
   ASSERT_TRUE(talk->isEnabled());
   talk->click();
-  ASSERT_TRUE(WaitFor([&] { return form->FreeButton(1)->isEnabled(); }));
+  ASSERT_TRUE(WaitUntil([&] { return form->FreeButton(1)->isEnabled(); }));
   EXPECT_EQ(form->ChannelText(1)->text(), QStringLiteral("00000108"));
-  EXPECT_TRUE(WaitFor([&] { return model->Count() == 1; }));
+  EXPECT_TRUE(WaitUntil([&] { return model->Count() == 1; }));
 }
 
 TEST_F(MainFormTest, ListEventsShowTheRowsAndTheCount) {
@@ -319,9 +319,9 @@ TEST_F(MainFormTest, AnUnusablePortAsksForTheConfigurationAtEveryActivation) {
   for (int activation = 1; activation <= 2; ++activation) {
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(form.get(), &activate);
-    ASSERT_TRUE(WaitFor([&] { return prompts.messages.count(Str(155)) == activation; }))
+    ASSERT_TRUE(WaitUntil([&] { return prompts.messages.count(Str(155)) == activation; }))
         << prompts.messages.join(u'|').toStdString();
-    EXPECT_TRUE(WaitFor([&] { return !form->ConfigureDialog()->isVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !form->ConfigureDialog()->isVisible(); }));
   }
   EXPECT_TRUE(form->PortFailed());
 }
@@ -368,7 +368,7 @@ TEST_F(MainFormTest, TheConfigurationDialogMovesTheConsoleToAnotherPort) {
   EXPECT_EQ(form->Link().PortInForce(), other->SlavePath());
   EXPECT_EQ(settings->ReadStringSetting(QStringLiteral("ComPort")), other->SlavePath());
   EXPECT_TRUE(form->Link().IsConnected());
-  EXPECT_TRUE(WaitFor([&] { return otherRecord.Frames().contains(QStringLiteral("10 00")); }));
+  EXPECT_TRUE(WaitUntil([&] { return otherRecord.Frames().contains(QStringLiteral("10 00")); }));
   EXPECT_TRUE(record.Frames().contains(QStringLiteral("28 00")));
   form.reset();  // before the other simulator goes
 }

@@ -9,10 +9,10 @@
 #include "cusim/embedded_central_unit.h"
 #include "settings/config/user_prompts.h"
 #include "settings/settings_store.h"
+#include "wait_until.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -30,19 +30,6 @@ class QuietPrompts : public murmex::UserPrompts {
     return std::nullopt;
   }
 };
-
-// Runs the window's events until pred holds or ten seconds pass.
-template <typename Pred>
-bool WaitFor(Pred pred) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!pred()) {
-    if (timer.elapsed() > 10000)
-      return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
 
 bool Save(QWidget& widget, const QString& path) {
   const bool saved = widget.grab().save(path);
@@ -96,7 +83,7 @@ int main(int argc, char* argv[]) {
       simulator->PostScriptLine(QStringLiteral("speak %1").arg(unit));
     for (int unit : {122, 114})
       simulator->PostScriptLine(QStringLiteral("reply %1").arg(unit));
-    ok &= WaitFor([&form] {
+    ok &= murmex::testing::WaitUntil([&form] {
       return form.ListModel(murmex::ListKind::Speaker)->Count() == 7 &&
              form.ListModel(murmex::ListKind::Reply)->Count() == 2 &&
              form.FreeButton(3)->isEnabled();

@@ -75,6 +75,14 @@ int DataFixture::AddDelegate(const QString& first, const QString& last, double w
   return t.IntValue(QStringLiteral("DelegateID"));
 }
 
+void DataFixture::AddMatter(const QString& order, const QString& matter) {
+  Table& agenda = dm_->AgendaTable();
+  agenda.Insert();
+  agenda.SetValue(QStringLiteral("MatterOrderNumber"), order);
+  agenda.SetValue(QStringLiteral("Matter"), matter);
+  EXPECT_TRUE(agenda.Post());
+}
+
 int DataFixture::AddSeat(int number, int unit, int delegateID, bool present, bool voting) {
   Table& t = dm_->SeatingTable();
   t.Insert();

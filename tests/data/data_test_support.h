@@ -68,6 +68,8 @@ class DataFixture {
   // Adds a seat with the given number and then, in a second post, its unit and delegate.
   int AddSeat(int number, int unit = 0, int delegateID = 0, bool present = false,
               bool voting = true);
+  // Adds an agenda matter under its order number.
+  void AddMatter(const QString& order, const QString& matter);
 
  private:
   QTemporaryDir dir_;

@@ -51,13 +51,7 @@ class ConferenceDashFormTest : public ::testing::Test {
 
   TDM1& dm() { return data_.Dm(); }
 
-  void AddMatter(const QString& order, const QString& matter) {
-    Table& agenda = dm().AgendaTable();
-    agenda.Insert();
-    agenda.SetValue(QStringLiteral("MatterOrderNumber"), order);
-    agenda.SetValue(QStringLiteral("Matter"), matter);
-    ASSERT_TRUE(agenda.Post());
-  }
+  void AddMatter(const QString& order, const QString& matter) { data_.AddMatter(order, matter); }
 
   // Start or Stop answered "Да" in the time prompt, with the current time or a typed one.
   void AnswerTimePrompt(QPushButton* button, std::optional<QTime> typed = std::nullopt,
@@ -203,7 +197,7 @@ TEST_F(ConferenceDashFormTest, TypedMatterReachesTheDisplayOnEnterAndOnHide) {
   StartAtCurrentTime();
   dash_->activateWindow();
   dash_->MatterEdit()->setFocus();
-  ASSERT_TRUE(test::WaitUntil([this] { return dash_->MatterEdit()->hasFocus(); }));
+  ASSERT_TRUE(testing::WaitUntil([this] { return dash_->MatterEdit()->hasFocus(); }));
   const qsizetype shown = host_.displayMatter.size();
   dash_->MatterEdit()->clear();
   QTest::keyClicks(dash_->MatterEdit(), QStringLiteral("Any other business"));

@@ -77,7 +77,7 @@ TEST_F(ConferenceMainWindowTest, AStartedConferenceGrantsTheFloorAndTheRegisterK
 
   // A delegate unit asks for the floor and is given channel 1, shown with its delegate's name.
   simulator->PostScriptLine(QStringLiteral("speak 101"));
-  ASSERT_TRUE(testing::WaitFor([&] { return form->FreeButton(1)->isEnabled(); }));
+  ASSERT_TRUE(testing::WaitUntil([&] { return form->FreeButton(1)->isEnabled(); }));
   EXPECT_EQ(form->ChannelText(1)->text(), QStringLiteral("Александр Иванов"));
 
   // A newcomer takes the seat of unit 102 during the meeting.
@@ -163,7 +163,7 @@ TEST_F(ConferenceCommandTest, TheConferenceCommandRunsTheMeetingOnTheMainWindow)
   ASSERT_EQ(form->ConferenceState(), 1);
   EXPECT_FALSE(form->StatusPanelText(4).isEmpty());
   simulator->PostScriptLine(QStringLiteral("speak 103"));
-  ASSERT_TRUE(testing::WaitFor([&] { return form->FreeButton(1)->isEnabled(); }));
+  ASSERT_TRUE(testing::WaitUntil([&] { return form->FreeButton(1)->isEnabled(); }));
   // The seated delegate's name, not the unit's number.
   EXPECT_FALSE(form->ChannelText(1)->text().startsWith(QLatin1String("00000")));
 

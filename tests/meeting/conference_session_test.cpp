@@ -31,13 +31,7 @@ class ConferenceSessionTest : public testing::Test {
 
   TDM1& dm() { return data_.Dm(); }
 
-  void AddMatter(const QString& order, const QString& matter) {
-    Table& agenda = dm().AgendaTable();
-    agenda.Insert();
-    agenda.SetValue(QStringLiteral("MatterOrderNumber"), order);
-    agenda.SetValue(QStringLiteral("Matter"), matter);
-    ASSERT_TRUE(agenda.Post());
-  }
+  void AddMatter(const QString& order, const QString& matter) { data_.AddMatter(order, matter); }
 
   // The seating editor's "choose another delegate" on a seat: its note, then the post.
   void ChangeSeatDelegate(int seatNumberID, int oldDelegate, int newDelegate) {

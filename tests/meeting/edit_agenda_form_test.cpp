@@ -27,13 +27,7 @@ class EditAgendaFormTest : public ::testing::Test {
 
   TDM1& dm() { return data_.Dm(); }
 
-  void AddMatter(const QString& order, const QString& matter) {
-    Table& agenda = dm().AgendaTable();
-    agenda.Insert();
-    agenda.SetValue(QStringLiteral("MatterOrderNumber"), order);
-    agenda.SetValue(QStringLiteral("Matter"), matter);
-    ASSERT_TRUE(agenda.Post());
-  }
+  void AddMatter(const QString& order, const QString& matter) { data_.AddMatter(order, matter); }
 
   QString GridText(int row, int column) {
     return form_->AgendaDBGrid()->model()->index(row, column).data().toString();

@@ -1,25 +1,14 @@
 #pragma once
 
+#include "wait_until.h"
+
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
 
 namespace murmex::test {
-
-// Runs the events until pred holds or ten seconds pass.
-inline bool WaitUntil(const std::function<bool()>& pred) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!pred()) {
-    if (timer.elapsed() > 10000)
-      return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 // Starts an action that opens a modal dialog and, once that dialog's loop runs, the answer to
 // it. A dialog the answer leaves open is closed with -1 after a time-out, so that a fault fails
