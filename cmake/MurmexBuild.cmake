@@ -28,3 +28,9 @@ function(murmex_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC murmex_build_flags ${ARG_LIBS})
 endfunction()
+
+# Rebuilds of unchanged sources come from the compiler cache when one is installed.
+find_program(MURMEX_CCACHE ccache)
+if(MURMEX_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${MURMEX_CCACHE})
+endif()
