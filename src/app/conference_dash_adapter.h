@@ -15,13 +15,13 @@ class ConferenceDashAdapter final : public ConferenceDashHost {
   ConferenceState GetConferenceState() const override;
   void SetConferenceState(ConferenceState state) override;
 
-  // The roll-call, vote, display configuration, database manager, unit test and seating editor
-  // windows are not part of the console yet: their commands stay disabled whatever the state.
+  // The main window derives these commands from the conference state it is given (MainCommands).
   void SetRollCallCommandEnabled(bool) override {}
   void SetVoteCommandEnabled(bool) override {}
   void SetDisplayConfigurationEnabled(bool) override {}
   void SetDatabaseManagerEnabled(bool) override {}
   void UpdateUnitTestCommand() override {}
+  // The seating editor is not part of the console yet.
   void SetSeatingEditorCommandsEnabled(bool) override {}
   // Nor is the public display.
   void SetDisplayMatterText(const QString&) override {}

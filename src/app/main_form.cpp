@@ -92,12 +92,14 @@ void TMainForm::CreateMenus() {
   QMenu* file = addMenu(200);
   configureMenu_ = item(file, 204, "ConfigureMenu");
   connect(configureMenu_, &QAction::triggered, this, &TMainForm::ConfigureMenuClick);
-  item(file, 205, "ConfigureMainDisplayMenu")->setEnabled(false);
-  item(file, 208, "TestDelegateUnitsMenu")->setEnabled(false);
-  item(file, 207, "ManageDatabaseMenu")->setEnabled(false);
-  item(file, 215, "EditDelegateListMenu")->setEnabled(false);
-  item(file, 230, "EditSeatingListMenu")->setEnabled(false);
+  commands_.Bind(MainCommand::DisplayConfiguration, item(file, 205, "ConfigureMainDisplayMenu"));
+  commands_.Bind(MainCommand::TestDelegateUnits, item(file, 208, "TestDelegateUnitsMenu"));
+  commands_.Bind(MainCommand::ManageDatabase, item(file, 207, "ManageDatabaseMenu"));
+  commands_.Bind(MainCommand::DelegateList, item(file, 215, "EditDelegateListMenu"));
+  commands_.Bind(MainCommand::SeatingList, item(file, 230, "EditSeatingListMenu"));
   printerSettingsMenu_ = item(file, 206, "PrinterSettingsMenu");
+  commands_.Bind(MainCommand::PrinterSettings, printerSettingsMenu_);
+  commands_.SetAvailable(MainCommand::PrinterSettings, true);
   connect(printerSettingsMenu_, &QAction::triggered, this, [this] {
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
@@ -111,17 +113,17 @@ void TMainForm::CreateMenus() {
   QMenu* view = addMenu(300);
   displayMenu_ = item(view, 305, "UserInformationMenu");
   displayMenu_->setCheckable(true);
-  displayMenu_->setEnabled(false);
-  centralUnitCommands_ << item(view, 310, "SoftwareStatusMenu")
-                       << item(view, 315, "CentralUnitSettingsMenu")
-                       << item(view, 320, "DelegateUnitSettingsMenu")
-                       << item(view, 325, "DelegateBattStatusMenu");
+  commands_.Bind(MainCommand::MainDisplay, displayMenu_);
+  commands_.Bind(MainCommand::SystemStatus, item(view, 310, "SoftwareStatusMenu"));
+  commands_.Bind(MainCommand::CentralUnitAudio, item(view, 315, "CentralUnitSettingsMenu"));
+  commands_.Bind(MainCommand::DelegateUnitAudio, item(view, 320, "DelegateUnitSettingsMenu"));
+  commands_.Bind(MainCommand::BatteryStatus, item(view, 325, "DelegateBattStatusMenu"));
 
   QMenu* control = addMenu(350);
-  conferenceCommands_ << item(control, 351, "ControlConferenceMenu");
-  centralUnitCommands_ << item(control, 352, "ControlRollCallMenu");
+  commands_.Bind(MainCommand::Conference, item(control, 351, "ControlConferenceMenu"));
+  commands_.Bind(MainCommand::RollCall, item(control, 352, "ControlRollCallMenu"));
   QAction* vote = item(control, 353, "ControlVoteMenu");
-  vote->setEnabled(false);
+  commands_.Bind(MainCommand::Vote, vote);
   connect(vote, &QAction::triggered, this, &TMainForm::VoteMenuClick);
 
   QMenu* help = addMenu(500);
@@ -154,19 +156,26 @@ void TMainForm::CreateToolBar() {
   connect(add(ToolIcons::Settings(), 802, "RzToolbarButton5"), &QAction::triggered, this,
           &TMainForm::ConfigureMenuClick);
   bar->addSeparator();
-  add(ToolIcons::SeatingList(), 804, "EditSeatingListButton")->setEnabled(false);
-  add(ToolIcons::DelegateList(), 806, "EditDelegateListButton")->setEnabled(false);
+  commands_.Bind(MainCommand::SeatingList,
+                 add(ToolIcons::SeatingList(), 804, "EditSeatingListButton"));
+  commands_.Bind(MainCommand::DelegateList,
+                 add(ToolIcons::DelegateList(), 806, "EditDelegateListButton"));
   bar->addSeparator();
-  conferenceCommands_ << add(ToolIcons::Conference(), 820, "ShowConferenceControllerButton");
-  centralUnitCommands_ << add(ToolIcons::RollCall(), 822, "ShowRollCallButton");
+  commands_.Bind(MainCommand::Conference,
+                 add(ToolIcons::Conference(), 820, "ShowConferenceControllerButton"));
+  commands_.Bind(MainCommand::RollCall, add(ToolIcons::RollCall(), 822, "ShowRollCallButton"));
   QAction* voteButton = add(ToolIcons::Vote(), 824, "ShowVoteControllerButton");
-  voteButton->setEnabled(false);
+  commands_.Bind(MainCommand::Vote, voteButton);
   connect(voteButton, &QAction::triggered, this, &TMainForm::VoteMenuClick);
   bar->addSeparator();
-  add(ToolIcons::MainDisplay(), 808, "ShowUserInformationToolbarButton")->setEnabled(false);
-  centralUnitCommands_ << add(ToolIcons::CentralUnit(), 812, "ShowCentralUnitSettingsToolbarButton")
-                       << add(ToolIcons::DelegateUnit(), 814, "ShowDelUnitSettToolbarButton")
-                       << add(ToolIcons::Battery(), 818, "ShowDelegateBattStatus");
+  commands_.Bind(MainCommand::MainDisplay,
+                 add(ToolIcons::MainDisplay(), 808, "ShowUserInformationToolbarButton"));
+  commands_.Bind(MainCommand::CentralUnitAudio,
+                 add(ToolIcons::CentralUnit(), 812, "ShowCentralUnitSettingsToolbarButton"));
+  commands_.Bind(MainCommand::DelegateUnitAudio,
+                 add(ToolIcons::DelegateUnit(), 814, "ShowDelUnitSettToolbarButton"));
+  commands_.Bind(MainCommand::BatteryStatus,
+                 add(ToolIcons::Battery(), 818, "ShowDelegateBattStatus"));
 
   comeToViewMenu_ = new QMenu(this);
   comeToViewMenu_->setObjectName(QStringLiteral("ComeToViewPopupMenu"));
@@ -374,6 +383,7 @@ ListMirror& TMainForm::Mirror(ListKind list) {
 
 void TMainForm::SetConferenceState(int state) {
   conferenceState_ = state;
+  commands_.SetConferenceState(state);
   hooks_->Queues().SetConferenceState(state);
 }
 
@@ -388,7 +398,7 @@ void TMainForm::SetReplyListVisible(bool visible) {
 void TMainForm::CountPrinters() {
   // Every system class lists the printers the platform reports (local and connected ones).
   printerCount_ = static_cast<int>(QPrinterInfo::availablePrinterNames().size());
-  printerSettingsMenu_->setEnabled(printerCount_ > 0);
+  commands_.SetPrinterCount(printerCount_);
   qCInfo(lcAppShell) << "printers:" << printerCount_;
 }
 

@@ -3,6 +3,7 @@
 #include "app/channel_texts.h"
 #include "app/console_link.h"
 #include "app/list_buttons.h"
+#include "app/main_commands.h"
 #include "app/os_check.h"
 #include "app/speaker_operations.h"
 #include "link/controller_events.h"
@@ -146,6 +147,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   QAction* ConfigureMenu() const { return configureMenu_; }
   QAction* ExitMenu() const { return exitMenu_; }
   QList<QAction*> AllMenuActions() const;
+  MainCommands& Commands() { return commands_; }
   QWidget* ReplyListArea() const { return reply_.area; }
   QWidget* SpeakerListArea() const { return speaker_.area; }
 
@@ -249,10 +251,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   QMenu* comeToViewMenu_ = nullptr;
   QAction* comeToViewAction_ = nullptr;
   QPointer<QWidget> rememberedWindow_;
-  // The commands of the windows that need the central unit: menu items and tool buttons.
-  QList<QAction*> centralUnitCommands_;
-  // The conference dashboard's menu item and tool button (enabled while connected).
-  QList<QAction*> conferenceCommands_;
+  // Which window commands (menu items and tool buttons) are enabled.
+  MainCommands commands_;
   QList<QMenu*> menus_;
 
   QString comPort_;

@@ -110,8 +110,9 @@ void TMainForm::CreateConferenceDashboard() {
   dash_ = std::make_unique<TConferenceDashForm>(*dm1_, *dataMessages_, *dashHost_, settings_,
                                                 *agenda_, this);
   TSplashForm::AdvanceStartupProgress();
-  for (QAction* command : conferenceCommands_)
+  for (QAction* command : commands_.Actions(MainCommand::Conference))
     connect(command, &QAction::triggered, this, &TMainForm::ControlConferenceMenuClick);
+  commands_.SetAvailable(MainCommand::Conference, true);
 }
 
 void TMainForm::ControlConferenceMenuClick() {
@@ -126,6 +127,7 @@ void TMainForm::OpenDatabase() {
 void TMainForm::RebuildSeatInformation() {
   if (dm1_->TablesOpen())
     seats_->Rebuild(dm1_->SeatingTable(), dm1_->YesText());
+  commands_.SetSeatCount(seats_->Read()->SeatTotal);
 }
 
 std::optional<QString> TMainForm::SeatName(std::uint32_t unit) const {
@@ -159,12 +161,7 @@ void TMainForm::LoadSettings() {
 }
 
 void TMainForm::SetCentralUnitWindowsEnabled(bool enabled) {
-  // The windows behind these commands belong to later parts of the console; their commands stay
-  // disabled until those windows exist, but the controller follows the connection all the same.
-  for (QAction* command : centralUnitCommands_)
-    command->setEnabled(false);
-  for (QAction* command : conferenceCommands_)
-    command->setEnabled(enabled);
+  commands_.SetConnected(enabled);
   if (enabled)
     link_->controller().Resume();
   else
