@@ -56,7 +56,7 @@ bool RollCall::Start(RollCallMethod method) {
   if (method == RollCallMethod::ConnectUnitIdentity && host_.ProtectConnectIDRollCall() &&
       !host_.AskPassword())
     return false;
-  busy_ = true;
+  SetBusy(true);
   method_ = method;
   state_ = 1 + static_cast<int>(method);
   saved_.clear();
@@ -94,7 +94,7 @@ bool RollCall::Start(RollCallMethod method) {
   t.Refresh();
   ResetQueues();
   numberPresent_ = 0;
-  busy_ = false;
+  SetBusy(false);
   CurrentSeatChanged();
   return true;
 }
@@ -113,7 +113,7 @@ void RollCall::Finish() {
 void RollCall::Cancel() {
   if (!Running() || busy_)
     return;
-  busy_ = true;
+  SetBusy(true);
   Table& t = dm_.SeatingTable();
   {
     SeatChecksOff checksOff(dm_);
@@ -146,7 +146,7 @@ void RollCall::Cancel() {
   t.First();
   t.EnableControls();
   t.Refresh();
-  busy_ = false;
+  SetBusy(false);
   Finish();
 }
 
@@ -325,6 +325,12 @@ QString RollCall::SeatDescription() const {
   if (!organisation.isEmpty())
     text += kSeparator + organisation;
   return text;
+}
+
+void RollCall::SetBusy(bool busy) {
+  busy_ = busy;
+  if (busyObserver_)
+    busyObserver_(busy);
 }
 
 void RollCall::ResetQueues() {

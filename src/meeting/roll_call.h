@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -55,6 +56,10 @@ class RollCall {
   RollCallMethod Method() const { return method_; }
   // True while Start or Cancel walks the seating list.
   bool Busy() const { return busy_; }
+  // Told when such a walk begins (after the password) and when it ends.
+  void SetBusyObserver(std::function<void(bool busy)> observer) {
+    busyObserver_ = std::move(observer);
+  }
 
   // Starts a roll call; false, with nothing changed, when the password is refused.
   bool Start(RollCallMethod method);
@@ -94,6 +99,7 @@ class RollCall {
   void SetWelcomeText(const QString& text);
   QString SeatDescription() const;
   void ResetQueues();
+  void SetBusy(bool busy);
 
   TDM1& dm_;
   MessageSink& messages_;
@@ -101,6 +107,7 @@ class RollCall {
   int state_ = 0;
   RollCallMethod method_ = RollCallMethod::FreeArrival;
   bool busy_ = false;
+  std::function<void(bool)> busyObserver_;
   bool processing_ = false;
   std::vector<seatinfohold> saved_;
   std::unordered_set<std::uint32_t> connected_;

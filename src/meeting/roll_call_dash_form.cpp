@@ -32,15 +32,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
   return button;
 }
 
-// Puts the wait cursor up for as long as it lives.
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 }  // namespace
 
 TRollCallDashForm::TRollCallDashForm(TDM1& dm, MessageSink& messages, RollCallDashHost& host,
@@ -50,6 +41,16 @@ TRollCallDashForm::TRollCallDashForm(TDM1& dm, MessageSink& messages, RollCallDa
   setWindowTitle(Str(12600));
   progress_ = std::make_unique<WindowProgressSink>(messages, this);
   rollCall_ = std::make_unique<RollCall>(dm, *progress_, host);
+  // While every seat is saved, reset or restored: no Start, no Cancel, the wait cursor.
+  rollCall_->SetBusyObserver([this](bool busy) {
+    if (busy) {
+      startButton_->setEnabled(false);
+      cancelButton_->setEnabled(false);
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+      QGuiApplication::restoreOverrideCursor();
+    }
+  });
 
   methodGroup_ = new QGroupBox(Str(12620), this);
   methodGroup_->setObjectName(QStringLiteral("RollCallTypeRadioGroup"));
@@ -219,12 +220,7 @@ void TRollCallDashForm::StartButtonClick() {
     ApplyControls();
     return;
   }
-  startButton_->setEnabled(false);
-  cancelButton_->setEnabled(false);
-  {
-    WaitCursor wait;
-    rollCall_->Start(ChosenMethod());
-  }
+  rollCall_->Start(ChosenMethod());
   ApplyControls();
 }
 
@@ -239,12 +235,7 @@ void TRollCallDashForm::AbsentButtonClick() {
 }
 
 void TRollCallDashForm::CancelButtonClick() {
-  startButton_->setEnabled(false);
-  cancelButton_->setEnabled(false);
-  {
-    WaitCursor wait;
-    rollCall_->Cancel();
-  }
+  rollCall_->Cancel();
   ApplyControls();
 }
 

@@ -250,8 +250,12 @@ TEST_F(RollCallTest, TheConnectMethodAsksThePasswordWhenProtected) {
   host_.protect = true;
   host_.passwordAccepted = false;
   const QStringList before = Seats();
+  // The window shows the wait cursor only once the password was given.
+  QList<bool> busy;
+  rollCall_->SetBusyObserver([&busy](bool on) { busy << on; });
   EXPECT_FALSE(rollCall_->Start(RollCallMethod::ConnectUnitIdentity));
   EXPECT_EQ(host_.passwordAsked, 1);
+  EXPECT_TRUE(busy.isEmpty());
   EXPECT_EQ(rollCall_->State(), 0);
   EXPECT_FALSE(host_.running);
   EXPECT_EQ(Seats(), before);
@@ -260,6 +264,7 @@ TEST_F(RollCallTest, TheConnectMethodAsksThePasswordWhenProtected) {
   EXPECT_TRUE(rollCall_->Start(RollCallMethod::FreeArrival));
   EXPECT_EQ(host_.passwordAsked, 1);
   rollCall_->Cancel();
+  EXPECT_EQ(busy, QList<bool>({true, false, true, false}));
   host_.passwordAccepted = true;
   EXPECT_TRUE(rollCall_->Start(RollCallMethod::ConnectUnitIdentity));
   EXPECT_EQ(host_.passwordAsked, 2);
