@@ -4,6 +4,7 @@
 #include "app/demo_profile.h"
 #include "app/prompt_message_sink.h"
 #include "common/string_table.h"
+#include "data/dialogs/progress_bar_form.h"
 #include "data/seat_info.h"
 #include "data/tdm1.h"
 #include "main_form_fixture.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,6 +122,8 @@ TEST_F(RollCallMainWindowTest, TheCommandOpensTheDashboardWithItsTextsAndClosing
   EXPECT_FALSE(dash->CancelButton()->isEnabled());
 
   StartWith(RollCallMethod::VerifyUnitIdentity);
+  EXPECT_EQ(OpenProgressBarForm(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(dash->StartButton()->text(), Str(12609));
   EXPECT_EQ(dash->StartButton()->toolTip(), Str(12610));
   EXPECT_FALSE(dash->RollCallTypeRadioGroup()->isEnabled());
@@ -150,6 +154,15 @@ TEST_F(RollCallMainWindowTest, TheCommandOpensTheDashboardWithItsTextsAndClosing
 TEST_F(RollCallMainWindowTest, ConnectMethodBindsThePressingUnitsAndCancelPutsBackTheSeatsUnits) {
   const QStringList before = AllSeats();
   dash->show();
+  // Protected: the operator who cancels the password prompt starts nothing.
+  form->Program().ProtectConnectIDRollCall = true;
+  form->Program().PasswordRequired = true;
+  dash->MethodButton(RollCallMethod::ConnectUnitIdentity)->setChecked(true);
+  dash->StartButton()->click();
+  EXPECT_FALSE(dash->Core().Running());
+  EXPECT_EQ(AllSeats(), before);
+  form->Program().PasswordRequired = false;
+
   StartWith(RollCallMethod::ConnectUnitIdentity);
   EXPECT_EQ(Count(), 0);
   EXPECT_EQ(Seat(1), QStringLiteral("0 ") + no_);
