@@ -149,6 +149,16 @@ TEST_F(RollCallMainWindowTest, TheCommandOpensTheDashboardWithItsTextsAndClosing
   EXPECT_FALSE(form->Commands().State().rollCallRunning);
   EXPECT_EQ(Seat(2), QStringLiteral("102 ") + yes_);
   EXPECT_EQ(Seat(1), QStringLiteral("101 ") + yes_);
+
+  // The Close button cancels a running roll call without asking.
+  dash->show();
+  StartWith(RollCallMethod::FreeArrival);
+  prompts.messages.clear();
+  dash->CloseButton()->click();
+  EXPECT_FALSE(dash->isVisible());
+  EXPECT_FALSE(dash->Core().Running());
+  EXPECT_TRUE(prompts.messages.isEmpty());
+  EXPECT_EQ(Seat(1), QStringLiteral("101 ") + yes_);
 }
 
 TEST_F(RollCallMainWindowTest, ConnectMethodBindsThePressingUnitsAndCancelPutsBackTheSeatsUnits) {
