@@ -227,14 +227,17 @@ TEST_F(RollCallMainWindowTest, FreeArrivalShowsTheArrivalsOneAfterAnotherAndFini
 
   for (std::uint32_t unit : {103u, 101u, 102u})
     Press(unit);
-  // Every text the display is given, in order, until the last name has gone again.
+  // Every text the display is given, in order, until the last name has gone again: three names
+  // of 1.5 seconds each, with room for a slow machine.
   QStringList shown;
-  ASSERT_TRUE(testing::WaitUntil([&] {
-    const QString text = dash->Core().WelcomeText();
-    if (!text.isEmpty() && (shown.isEmpty() || shown.last() != text))
-      shown << text;
-    return shown.size() == 3 && text.isEmpty();
-  }));
+  ASSERT_TRUE(testing::WaitUntil(
+      [&] {
+        const QString text = dash->Core().WelcomeText();
+        if (!text.isEmpty() && (shown.isEmpty() || shown.last() != text))
+          shown << text;
+        return shown.size() == 3 && text.isEmpty();
+      },
+      std::chrono::seconds(30)));
   ASSERT_EQ(shown.size(), 3);
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(shown[i].startsWith(Str(12640) + QString::number(QList<int>{3, 1, 2}[i]) +
