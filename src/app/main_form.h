@@ -35,6 +35,7 @@ class DatabaseCatalog;
 class ConferenceHooks;
 class PromptMessageSink;
 class QueueOperations;
+class RollCallAdapter;
 class SeatInformationDirectory;
 class SeatInformation;
 class TDM1;
@@ -42,6 +43,7 @@ class ListTableModel;
 class SettingsStore;
 class TConferenceDashForm;
 class TConfigure;
+class TRollCallDashForm;
 class TEditAgendaForm;
 class TMessageBoxForm;
 class UserPrompts;
@@ -97,6 +99,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void SpeakerTimeExpired(int channel) override;
   void NoFreeChannelForSpeaker() override;
   void NoFreeChannelForReply() override;
+  void RequestReceived(std::uint32_t unit, int batteryLevel) override;
 
   // The 500 ms tick of the call queue.
   void TickHandler();
@@ -120,6 +123,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void SetConferenceStatusText(const QString& text);
   bool PrinterAvailable() const { return printerCount_ > 0; }
   TConferenceDashForm* ConferenceDashboard() const { return dash_.get(); }
+  TRollCallDashForm* RollCallDashboard() const;
+  UserPrompts& Prompts() { return prompts_; }
   bool PortFailed() const { return portFailed_; }
   bool Closing() const { return closing_; }
   int ShutDownModeForExit() const { return exitShutDownMode_; }
@@ -233,6 +238,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<ConferenceDashAdapter> dashHost_;
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;
+  std::unique_ptr<RollCallAdapter> rollCall_;
   int printerCount_ = 0;
   QTimer controllerTick_;
 

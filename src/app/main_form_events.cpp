@@ -1,6 +1,7 @@
 // The controller's events and the buttons of the channel panel and the list action panels.
 #include "app/list_table_model.h"
 #include "app/main_form.h"
+#include "app/roll_call_adapter.h"
 #include "app/warning_sound.h"
 #include "common/string_table.h"
 #include "settings/config/user_prompts.h"
@@ -148,9 +149,16 @@ void TMainForm::FreeButtonClick(int channel) {
   freeButton_[Slot(channel)]->setEnabled(false);
 }
 
+void TMainForm::RequestReceived(std::uint32_t unit, int /*batteryLevel*/) {
+  if (rollCall_)
+    rollCall_->RequestReceived(unit);
+}
+
 void TMainForm::TickHandler() {
-  // The roll call, the seating view editor, the vote dashboard and the unit test join this
-  // tick with their windows; the vote refresh flag comes with the vote polling.
+  // The seating view editor, the vote dashboard and the unit test join this tick with their
+  // windows; the vote refresh flag comes with the vote polling.
+  if (rollCall_)
+    rollCall_->Tick();
 }
 
 void TMainForm::PlayWarningSound() {

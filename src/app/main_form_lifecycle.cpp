@@ -5,6 +5,7 @@
 #include "app/main_form.h"
 #include "app/prompt_message_sink.h"
 #include "app/queue_operations.h"
+#include "app/roll_call_adapter.h"
 #include "app/splash_form.h"
 #include "app/vote_start_check.h"
 #include "app/warning_sound.h"
@@ -100,6 +101,7 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   configure_ = new TConfigure(*configureTarget_, settings_, program_, prompts_, this);
   TSplashForm::AdvanceStartupProgress();
   CreateConferenceDashboard();
+  rollCall_ = std::make_unique<RollCallAdapter>(*this, *dataMessages_);
 }
 
 void TMainForm::CreateConferenceDashboard() {
@@ -113,6 +115,10 @@ void TMainForm::CreateConferenceDashboard() {
   for (QAction* command : commands_.Actions(MainCommand::Conference))
     connect(command, &QAction::triggered, this, &TMainForm::ControlConferenceMenuClick);
   commands_.SetAvailable(MainCommand::Conference, true);
+}
+
+TRollCallDashForm* TMainForm::RollCallDashboard() const {
+  return rollCall_ ? &rollCall_->Dashboard() : nullptr;
 }
 
 void TMainForm::ControlConferenceMenuClick() {
@@ -280,7 +286,8 @@ void TMainForm::FormClose() {
 
 TMainForm::~TMainForm() {
   controllerTick_.stop();
-  // The dashboard and the agenda editor work on the data module and the controller.
+  // The dashboards and the agenda editor work on the data module and the controller.
+  rollCall_.reset();
   dash_.reset();
   agenda_.reset();
   dashHost_.reset();

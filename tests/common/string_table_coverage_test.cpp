@@ -95,6 +95,8 @@ constexpr ComputedRange kComputedRanges[] = {
     {15001, 15001, "database message passed by number"},
     {120, 120, "connect result: no contact"},
     {130, 130, "connect result: firmware too old"},
+    {11, 14, "record navigator hints, 11 + button"},
+    {12635, 12644, "roll-call messages and progress captions passed by number"},
 };
 
 TEST(StringTableCoverageTest, EveryIdTheCodeAsksForExists) {

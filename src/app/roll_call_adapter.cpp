@@ -1,0 +1,66 @@
+#include "app/roll_call_adapter.h"
+
+#include "app/main_form.h"
+#include "meeting/conference_dash_form.h"
+#include "meeting/meeting_clock.h"
+#include "meeting/roll_call_dash_form.h"
+#include "settings/config/ask_password.h"
+
+#include <QAction>
+#include <QTime>
+
+namespace murmex {
+
+RollCallAdapter::RollCallAdapter(TMainForm& form, MessageSink& messages) : form_(form) {
+  dash_ = std::make_unique<TRollCallDashForm>(form.DataModule(), messages, *this, &form);
+  for (QAction* command : form.Commands().Actions(MainCommand::RollCall))
+    QObject::connect(command, &QAction::triggered, dash_.get(),
+                     [this] { ControlRollCallMenuClick(); });
+  form.Commands().SetAvailable(MainCommand::RollCall, true);
+}
+
+RollCallAdapter::~RollCallAdapter() = default;
+
+void RollCallAdapter::ControlRollCallMenuClick() {
+  dash_->exec();
+}
+
+void RollCallAdapter::RequestReceived(std::uint32_t unit) {
+  dash_->RequestReceived(unit);
+}
+
+void RollCallAdapter::Tick() {
+  dash_->TickHandler();
+}
+
+bool RollCallAdapter::ProtectConnectIDRollCall() const {
+  return form_.Program().ProtectConnectIDRollCall;
+}
+
+bool RollCallAdapter::AskPassword() {
+  return murmex::AskPassword(form_.Program(), form_.Prompts());
+}
+
+bool RollCallAdapter::ShowNamesAtFreeArrival() const {
+  return form_.Program().ShowNamesAtFreeArrival;
+}
+
+void RollCallAdapter::SetRollCallRunning(bool running) {
+  form_.Commands().SetRollCallRunning(running);
+}
+
+void RollCallAdapter::RebuildSeatInfo() {
+  form_.RebuildSeatInformation();
+}
+
+bool RollCallAdapter::ConferenceRunning() const {
+  return form_.ConferenceState() == 1;
+}
+
+QString RollCallAdapter::ConferenceClockText() const {
+  if (TConferenceDashForm* conference = form_.ConferenceDashboard())
+    return conference->Session().CurrentClockText();
+  return ClockText(QTime::currentTime());
+}
+
+}  // namespace murmex
