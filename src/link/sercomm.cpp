@@ -225,6 +225,7 @@ void Sercomm::ServicePortCommand(SerialPortBackend& port) {
     if (!portResult_)
       qCWarning(lcLink) << "cannot open" << portDevice_ << port.ErrorText();
     portWanted_ = portResult_;
+    openedDevice_ = portDevice_;
   } else if (command == kClose) {
     port.Close();
     portWanted_ = false;
@@ -259,19 +260,19 @@ void Sercomm::DeviceLost(SerialPortBackend& port) {
   // be answered out of turn.
   transmit_.Discard();
   qCWarning(lcLink).noquote().nospace()
-      << "serial device " << portDevice_ << " lost (" << port.ErrorText()
+      << "serial device " << openedDevice_ << " lost (" << port.ErrorText()
       << "), opening it again every " << ReopenInterval().count() << " ms";
 }
 
 bool Sercomm::TryReopen(SerialPortBackend& port) {
-  if (!port.Open(portDevice_))
+  if (!port.Open(openedDevice_))
     return false;
   transmit_.Discard();
   // A frame cut short by the loss must not swallow the first bytes from the new device.
   parser_ = FrameParser{};
   reopening_ = false;
   deviceLost_.store(false, std::memory_order_release);
-  qCInfo(lcLink).noquote().nospace() << "serial device " << portDevice_ << " open again";
+  qCInfo(lcLink).noquote().nospace() << "serial device " << openedDevice_ << " open again";
   return true;
 }
 

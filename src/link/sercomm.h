@@ -140,6 +140,8 @@ class Sercomm {
   std::atomic<std::uint8_t> error_{kNoError};
   std::atomic<bool> deviceLost_{false};
   std::atomic<int> reopenIntervalMs_{static_cast<int>(kReopenInterval.count())};
+  // Transport thread: the device last opened (portDevice_ may already name the next one).
+  QString openedDevice_;
   bool portWanted_ = false;  // transport thread: the device is meant to be open
   bool reopening_ = false;   // transport thread
 
