@@ -157,6 +157,12 @@ int main(int argc, char* argv[]) {
     };
   }
 
+  // Every device after the first (the script unplugged and replugged it) goes on its own line.
+  config.deviceChanged = [](const std::string& path) {
+    std::printf("%s\n", path.c_str());
+    std::fflush(stdout);
+  };
+
   // Shared with the standard-input reader, which may still hold it when main returns.
   const auto host = std::make_shared<murmex::SimulatorHost>(config);
   std::string error;

@@ -22,6 +22,13 @@ class PtyPort {
   const std::string& SlavePath() const;
   // A symbolic link at path to the slave side, removed again with the port.
   bool LinkSlave(const std::string& path, std::string* error);
+  // The device is pulled out: both sides are closed (the console's reads fail) and the link is
+  // removed. Reading and writing do nothing until Replug.
+  void Unplug();
+  // A new pseudo-terminal pair (with a new slave path) takes the old one's place, and the link,
+  // if any, points at it again.
+  bool Replug(std::string* error);
+  bool IsPlugged() const;
 
   // Reads what has arrived without waiting; 0 when nothing has.
   int Read(std::uint8_t* buffer, int capacity);
@@ -32,8 +39,9 @@ class PtyPort {
   // Ends a Wait early; callable from any thread.
   void Wake();
 
- private:
   struct Impl;
+
+ private:
   std::unique_ptr<Impl> impl_;
 };
 

@@ -26,6 +26,13 @@ struct PtyPort::Impl {
       if (fd >= 0)
         ::close(fd);
   }
+  void ClosePair() {
+    for (int* fd : {&master, &slave}) {
+      if (*fd >= 0)
+        ::close(*fd);
+      *fd = -1;
+    }
+  }
 };
 
 namespace {
@@ -44,8 +51,9 @@ const std::string& PtyPort::SlavePath() const {
   return impl_->slavePath;
 }
 
-bool PtyPort::Open(std::string* error) {
-  Impl& p = *impl_;
+namespace {
+
+bool OpenPair(PtyPort::Impl& p, std::string* error) {
   p.master = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (p.master < 0)
     return Fail(error, "posix_openpt");
@@ -67,6 +75,15 @@ bool PtyPort::Open(std::string* error) {
   if (::fcntl(p.master, F_SETFL, ::fcntl(p.master, F_GETFL) | O_NONBLOCK) != 0)
     return Fail(error, "fcntl");
   ::fcntl(p.master, F_SETFD, FD_CLOEXEC);
+  return true;
+}
+
+}  // namespace
+
+bool PtyPort::Open(std::string* error) {
+  Impl& p = *impl_;
+  if (!OpenPair(p, error))
+    return false;
   int pipeFds[2];
   if (::pipe(pipeFds) != 0)
     return Fail(error, "pipe");
@@ -87,12 +104,42 @@ bool PtyPort::LinkSlave(const std::string& path, std::string* error) {
   return true;
 }
 
+void PtyPort::Unplug() {
+  Impl& p = *impl_;
+  p.ClosePair();
+  if (!p.link.empty())
+    ::unlink(p.link.c_str());
+}
+
+bool PtyPort::Replug(std::string* error) {
+  Impl& p = *impl_;
+  p.ClosePair();
+  if (!OpenPair(p, error)) {
+    p.ClosePair();
+    return false;
+  }
+  if (!p.link.empty()) {
+    ::unlink(p.link.c_str());
+    if (::symlink(p.slavePath.c_str(), p.link.c_str()) != 0)
+      return Fail(error, "symlink");
+  }
+  return true;
+}
+
+bool PtyPort::IsPlugged() const {
+  return impl_->master >= 0;
+}
+
 int PtyPort::Read(std::uint8_t* buffer, int capacity) {
+  if (impl_->master < 0)
+    return 0;
   const ssize_t n = ::read(impl_->master, buffer, static_cast<std::size_t>(capacity));
   return n > 0 ? static_cast<int>(n) : 0;
 }
 
 void PtyPort::Write(const std::uint8_t* bytes, int count) {
+  if (impl_->master < 0)
+    return;
   while (count > 0) {
     const ssize_t n = ::write(impl_->master, bytes, static_cast<std::size_t>(count));
     if (n < 0 && errno == EINTR)

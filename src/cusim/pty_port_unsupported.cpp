@@ -19,6 +19,13 @@ bool PtyPort::Open(std::string* error) {
 bool PtyPort::LinkSlave(const std::string&, std::string* error) {
   return Open(error);
 }
+void PtyPort::Unplug() {}
+bool PtyPort::Replug(std::string* error) {
+  return Open(error);
+}
+bool PtyPort::IsPlugged() const {
+  return false;
+}
 int PtyPort::Read(std::uint8_t*, int) {
   return 0;
 }

@@ -57,6 +57,9 @@ struct SimulatorConfig {
   std::uint32_t activitySeed = 1;
   std::string script;  // script lines run from the start
   TraceSink trace;     // called on the simulator's thread; empty for no trace
+  // Called on the simulator's thread with the new device path after an unplugged device is
+  // plugged in again; may be empty.
+  std::function<void(const std::string& path)> deviceChanged;
 };
 
 inline constexpr std::size_t kMaxSimulatedUnits = 10000;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace murmex {
@@ -138,6 +139,12 @@ std::optional<ScriptAction> ParseAction(const std::vector<std::string_view>& w,
         return fail("a fault rate lies between 0 and 1; silent takes on|off");
       a.rate = *rate;
     }
+  } else if (verb == "unplug") {
+    const auto delay = w.size() == 2 ? Seconds(w[1]) : std::nullopt;
+    if (!delay)
+      return fail("expected: unplug <seconds>");
+    a.kind = Kind::Unplug;
+    a.delay = *delay;
   } else if (verb == "wait") {
     const auto delay = w.size() == 2 ? Seconds(w[1]) : std::nullopt;
     if (!delay)
@@ -222,6 +229,10 @@ bool ScriptPlayer::AddText(std::string_view text, SimTime now, std::string* erro
   return ok;
 }
 
+std::optional<SimTime> ScriptPlayer::TakeUnplug() {
+  return std::exchange(unplug_, std::nullopt);
+}
+
 std::optional<SimTime> ScriptPlayer::NextTime() const {
   if (pending_.empty())
     return std::nullopt;
@@ -276,6 +287,9 @@ void ScriptPlayer::Run(const ScriptAction& a, SimTime at, CentralUnitModel& mode
       if (a.fault == "garbage")
         faults.garbage = a.rate;
       break;
+    case Kind::Unplug:
+      unplug_ = a.delay;
+      break;
     case Kind::Wait:
       break;
   }
@@ -307,6 +321,9 @@ void ScriptPlayer::Run(const ScriptAction& a, SimTime at, CentralUnitModel& mode
       break;
     case Kind::Fault:
       note << "fault " << a.fault << ' ' << a.rate;
+      break;
+    case Kind::Unplug:
+      note << "unplug " << std::chrono::duration<double>(a.delay).count() << " s";
       break;
     case Kind::Wait:
       break;

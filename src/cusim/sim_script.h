@@ -23,6 +23,7 @@ struct ScriptAction {
     IgnoreGrants,  // unit, value = 1 / 0
     Firmware,      // firmware
     Fault,         // fault name and rate
+    Unplug,        // delay: how long the device stays pulled out
     Wait,          // delay
   };
   Kind kind = Kind::Wait;
@@ -60,12 +61,16 @@ class ScriptPlayer {
   void Advance(SimTime now, CentralUnitModel& model, FaultSettings& faults, const TraceSink& trace);
   std::optional<SimTime> NextTime() const;
   bool Finished() const { return pending_.empty(); }
+  // How long the device is to stay pulled out, when an unplug action ran since the last call.
+  // The host carries it out: the script knows only the model and the line's faults.
+  std::optional<SimTime> TakeUnplug();
 
  private:
   void Run(const ScriptAction& action, SimTime at, CentralUnitModel& model, FaultSettings& faults,
            const TraceSink& trace);
 
   std::multimap<SimTime, ScriptAction> pending_;
+  std::optional<SimTime> unplug_;
   SimTime cursor_{0};
   int lineNumber_ = 0;
 };

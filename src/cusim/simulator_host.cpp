@@ -25,7 +25,8 @@ SimulatorHost::~SimulatorHost() {
 }
 
 std::string SimulatorHost::SlavePath() const {
-  return pty_->SlavePath();
+  const std::lock_guard lock(pathMutex_);
+  return slavePath_;
 }
 
 bool SimulatorHost::LinkSlave(const std::string& path, std::string* error) {
@@ -38,6 +39,10 @@ bool SimulatorHost::Start(std::string* error) {
     return false;
   if (!pty_->Open(error))
     return false;
+  {
+    const std::lock_guard lock(pathMutex_);
+    slavePath_ = pty_->SlavePath();
+  }
   thread_ = std::thread(&SimulatorHost::Run, this);
   return true;
 }
@@ -57,6 +62,30 @@ void SimulatorHost::Stop() {
     thread_.join();
 }
 
+// While the device is out, nothing is read and replies are lost as on a cut line; the model
+// goes on (delegates still act at their units).
+void SimulatorHost::ServicePlug(SimTime now, ScriptPlayer& script,
+                                std::optional<SimTime>& replugAt) {
+  if (const std::optional<SimTime> away = script.TakeUnplug()) {
+    pty_->Unplug();
+    replugAt = now + *away;
+  }
+  if (!replugAt || now < *replugAt)
+    return;
+  replugAt.reset();
+  std::string error;
+  const bool plugged = pty_->Replug(&error);
+  {
+    const std::lock_guard lock(pathMutex_);
+    slavePath_ = plugged ? pty_->SlavePath() : std::string();
+  }
+  if (config_.trace)
+    config_.trace(FormatTraceNote(now, plugged ? "device plugged in again: " + pty_->SlavePath()
+                                               : "device not plugged in again: " + error));
+  if (plugged && config_.deviceChanged)
+    config_.deviceChanged(pty_->SlavePath());
+}
+
 void SimulatorHost::Run() {
   const SteadyClock clock;
   CentralUnitModel model(config_.model, clock);
@@ -68,6 +97,7 @@ void SimulatorHost::Run() {
   DemoActivity demo(config_.activitySeed);
   std::vector<std::uint8_t> out;
   std::uint8_t in[256];
+  std::optional<SimTime> replugAt;
 
   while (!stop_.load(std::memory_order_acquire)) {
     for (int n; (n = pty_->Read(in, sizeof in)) > 0;)
@@ -82,6 +112,7 @@ void SimulatorHost::Run() {
       if (!script.AddLine(line, now, &error) && config_.trace)
         config_.trace(FormatTraceNote(now, error));
     script.Advance(now, model, wire.Faults(), config_.trace);
+    ServicePlug(now, script, replugAt);
     if (config_.demoActivity)
       demo.Advance(now, model);
     model.Update();
@@ -91,7 +122,8 @@ void SimulatorHost::Run() {
       pty_->Write(out.data(), static_cast<int>(out.size()));
 
     SimTime deadline = now + kMaxWait;
-    for (const auto& next : {wire.NextDeadline(), model.NextEventTime(), script.NextTime()})
+    for (const auto& next :
+         {wire.NextDeadline(), model.NextEventTime(), script.NextTime(), replugAt})
       if (next)
         deadline = std::min(deadline, *next);
     if (config_.demoActivity)

@@ -33,14 +33,16 @@ bool ChannelAllocator::RequestChannel(std::uint32_t unit, std::uint16_t timeLimi
                                       std::uint16_t forewarning) {
   if (unit == 0)
     return false;
-  if (unit == chairmanUnit_ && chairmanPending_ == 0) {
-    chairmanPending_ = unit;
-    chairmanChannel_ = 0;
+  // A privileged unit that holds a channel, or waits for one, is served already: asking again
+  // must neither give it a second channel nor take its mark off the one it has.
+  if (unit == chairmanUnit_) {
+    if (chairmanPending_ == 0 && chairmanChannel_ == 0)
+      chairmanPending_ = unit;
     return true;
   }
-  if (unit == priorityUnit_ && priorityPending_ == 0) {
-    priorityPending_ = unit;
-    priorityChannel_ = 0;
+  if (unit == priorityUnit_) {
+    if (priorityPending_ == 0 && priorityChannel_ == 0)
+      priorityPending_ = unit;
     return true;
   }
   for (int k = 1; k <= kChannels; ++k) {
@@ -91,6 +93,8 @@ void ChannelAllocator::Step() {
 
 void ChannelAllocator::Offer(int k, std::uint32_t unit) {
   audiochannel& ch = channels_[Index(k)];
+  if (ch.unit != unit)
+    ch.releaseRequested = false;  // it was meant for someone else
   ch.unit = unit;
   ch.timer.store(grantTime_, std::memory_order_release);
   ch.unitToGrant = unit;
@@ -161,6 +165,8 @@ void ChannelAllocator::StepOffered(int k) {
   }
   ch.unit = 0;
   ch.unitToGrant = 0;
+  ch.releaseRequested = false;
+  ch.changed = true;  // whatever the window shows for the channel, it is free now
   ch.state = kFree;
 }
 
@@ -183,6 +189,9 @@ void ChannelAllocator::StepSpeaking(int k, int pass, int& busyCount) {
       ch.timer.store(0, std::memory_order_release);
       ch.releasing = 0;
     }
+    // A release asked for this speaker ends with him; it must not cut off the next one.
+    ch.releaseRequested = false;
+    ch.giveBack = false;
     if (k == chairmanChannel_) {
       chairmanPending_ = 0;
       chairmanChannel_ = 0;
@@ -199,6 +208,14 @@ void ChannelAllocator::StepSpeaking(int k, int pass, int& busyCount) {
     ch.changed = true;
     ch.state = kFree;
     return;
+  }
+  if (ch.releaseRequested && ch.releasing != 0) {
+    // The speaker is being switched off already; the request is met by that release. When he
+    // was only being interrupted, he is now switched off for good and not given the channel
+    // back.
+    ch.releaseRequested = false;
+    if (ch.giveBack)
+      EndInterruption(k);
   }
   if ((pass == 1 || ch.releaseRequested) && ch.releasing == 0) {
     if (ch.releaseRequested) {
@@ -260,6 +277,20 @@ void ChannelAllocator::StartRelease(int k) {
   }
 }
 
+// A speaker interrupted for the chairman is switched off for good instead: the release is sent
+// again as a final one and his place in the speaking order is given up when his microphone goes
+// off.
+void ChannelAllocator::EndInterruption(int k) {
+  audiochannel& ch = channels_[Index(k)];
+  ch.giveBack = false;
+  ch.restoreUnit = 0;
+  ch.restored = false;
+  ch.restoreLimit = 0;
+  ch.restoreForewarning = 0;
+  ch.timer.store(grantTime_, std::memory_order_release);
+  ch.unitToRelease = ch.releasing;
+}
+
 void ChannelAllocator::Tick() {
   for (audiochannel& ch : channels_) {
     CountDown(ch.timer);
@@ -271,17 +302,18 @@ std::uint32_t ChannelAllocator::TakeUnitToGrant(int k) {
   return std::exchange(channels_[Index(k)].unitToGrant, 0u);
 }
 
+// The give-back value stays with the release until the microphone goes off, so a release sent
+// again says the same as the first one.
 ChannelAllocator::Release ChannelAllocator::TakeUnitToRelease(int k) {
   audiochannel& ch = channels_[Index(k)];
-  Release r{std::exchange(ch.unitToRelease, 0u), ch.giveBack};
-  if (r.unit != 0)
-    ch.giveBack = false;
-  return r;
+  return Release{std::exchange(ch.unitToRelease, 0u), ch.giveBack};
 }
 
+// A unit that is only offered the channel is not speaking yet: the channel reports 0 until its
+// microphone comes on.
 bool ChannelAllocator::TakeChanged(int k, std::uint32_t& unit) {
   audiochannel& ch = channels_[Index(k)];
-  unit = ch.unit;
+  unit = ch.state == kTaken || ch.state == kSpeaking ? ch.unit : 0;
   return std::exchange(ch.changed, false);
 }
 
@@ -306,7 +338,6 @@ bool ChannelAllocator::RequestRelease(int k) {
 void ChannelAllocator::ResetChannel(int k) {
   audiochannel& ch = channels_[Index(k)];
   const bool busy = ch.busy;
-  ch.changed = false;
   ch.restoreUnit = 0;
   ch.unit = 0;
   ch.releasing = 0;
@@ -325,6 +356,7 @@ void ChannelAllocator::ResetChannel(int k) {
   ch.restoreLimit = 0;
   ch.restoreForewarning = 0;
   ch.busy = busy;
+  ch.changed = true;  // a speaker the window still shows must go
   RemoveOrder(k);
   // A privileged unit whose grant failed holds nothing: left marked, it could never be given a
   // channel again.
@@ -355,6 +387,16 @@ ChannelAllocator::Info ChannelAllocator::ChannelInfo(int k) const {
   info.chairman = chairmanChannel_ == k;
   info.priority = priorityChannel_ == k;
   return info;
+}
+
+bool ChannelAllocator::HoldsPrivilegedChannel(std::uint32_t unit) const {
+  return unit != 0 && ((unit == chairmanUnit_ && chairmanChannel_ != 0) ||
+                       (unit == priorityUnit_ && priorityChannel_ != 0));
+}
+
+bool ChannelAllocator::IsPrivilegedRequestPending(std::uint32_t unit) const {
+  return unit != 0 && ((unit == chairmanUnit_ && chairmanPending_ != 0) ||
+                       (unit == priorityUnit_ && priorityPending_ != 0));
 }
 
 bool ChannelAllocator::SetSpeakers(int speakers) {

@@ -50,6 +50,15 @@ struct audiochannel {
 //   taken back for the chairman, who waits for channel 3.
 // - A channel that waits to give an interrupted speaker his channel back is not offered to
 //   anyone else by RequestChannel, so an assignment is never silently overwritten.
+// - A release request (free button, automatic interruption) belongs to the speaker it was raised
+//   for: it ends when his microphone goes off, the grant lapses, the channel is reset or given
+//   to another unit. Raised while that speaker is already being switched off, it is met by
+//   that release; if he was only being interrupted for the chairman, he is switched off for
+//   good instead (the release is sent again as final) and not given the channel back.
+// - A request from the chairman or the priority unit while it holds a channel, or while its
+//   request waits, changes nothing and counts as served.
+// - Every way a channel becomes free (microphone off, lapsed grant, reset) is reported as a
+//   change, and a unit that is only offered a channel is reported as 0 until it speaks.
 class ChannelAllocator {
  public:
   static constexpr int kChannels = 3;
@@ -73,7 +82,8 @@ class ChannelAllocator {
 
   std::uint32_t TakeUnitToGrant(int k);
   Release TakeUnitToRelease(int k);
-  // True when the channel's speaker changed; unit is the channel's unit then.
+  // True when the channel's speaker changed; unit is then the unit speaking on the channel, 0
+  // when it is free or only offered.
   bool TakeChanged(int k, std::uint32_t& unit);
   bool TakeForewarned(int k);
   bool TakeExpired(int k);
@@ -84,6 +94,10 @@ class ChannelAllocator {
   bool IsBusy(int k) const;
   bool IsPriorityChannel(int k) const;
   Info ChannelInfo(int k) const;
+  // The chairman or priority unit holds a channel (offered or speaking).
+  bool HoldsPrivilegedChannel(std::uint32_t unit) const;
+  // The chairman's or priority unit's request waits for a channel.
+  bool IsPrivilegedRequestPending(std::uint32_t unit) const;
 
   void SetChairmanUnit(std::uint32_t unit) { chairmanUnit_ = unit; }
   void SetPriorityUnit(std::uint32_t unit) { priorityUnit_ = unit; }
@@ -115,6 +129,7 @@ class ChannelAllocator {
   void StepTaken(int k);
   void StepSpeaking(int k, int pass, int& busyCount);
   void StartRelease(int k);
+  void EndInterruption(int k);
   void AppendOrder(int k);
   void RemoveOrder(int k);
   bool IsOldest(int k) const { return orderSize_ > 0 && order_[0] == k; }

@@ -87,6 +87,9 @@ class TransmitRing {
     const std::uint16_t r = read_.load(std::memory_order_relaxed);
     read_.store(static_cast<std::uint16_t>((r + n) % kSize), std::memory_order_release);
   }
+  // Consumer side: drops every waiting byte. Only the consumer's own index moves, so bytes the
+  // producer is putting at this moment are either dropped or kept whole.
+  void Discard() { read_.store(write_.load(std::memory_order_acquire), std::memory_order_release); }
 
  private:
   std::array<std::uint8_t, kSize> bytes_{};

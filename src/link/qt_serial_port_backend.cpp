@@ -17,16 +17,13 @@ class QtSerialPortBackend final : public SerialPortBackend {
 
   bool Open(const QString& device) override {
     port_.setPortName(device);
-    if (!port_.open(QIODevice::ReadWrite)) {
-      qCWarning(lcLink) << "cannot open" << device << port_.errorString();
+    if (!port_.open(QIODevice::ReadWrite))
       return false;
-    }
     const bool configured =
         port_.setBaudRate(QSerialPort::Baud9600) && port_.setDataBits(QSerialPort::Data8) &&
         port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop) &&
         port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!configured) {
-      qCWarning(lcLink) << "cannot configure" << device << port_.errorString();
       port_.close();
       return false;
     }
@@ -43,6 +40,7 @@ class QtSerialPortBackend final : public SerialPortBackend {
       port_.close();
   }
   bool IsOpen() const override { return port_.isOpen(); }
+  QString ErrorText() const override { return port_.errorString(); }
 
   void Purge() override {
     port_.clear(QSerialPort::Output);
@@ -71,13 +69,15 @@ class QtSerialPortBackend final : public SerialPortBackend {
     if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
         error == QSerialPort::WriteError) {
       // The device is gone or unusable (an adapter pulled out): it would report the same error
-      // on every pass. Without it the exchanges go unanswered and report that.
+      // on every pass. The transport notices the closed device and opens it again.
       port_.close();
-    } else {
-      // What the driver holds is unreliable; frames already parsed stay.
-      port_.clear(QSerialPort::Input);
-      port_.clearError();
+      handlingError_ = false;
+      NotifyActivity();
+      return;
     }
+    // A line error: what the driver holds is unreliable; frames already parsed stay.
+    port_.clear(QSerialPort::Input);
+    port_.clearError();
     handlingError_ = false;
   }
 

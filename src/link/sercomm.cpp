@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
 #include <future>
@@ -26,17 +27,34 @@ class TransportWorker : public QObject {
   TransportWorker(Sercomm& link, std::unique_ptr<SerialPortBackend> port)
       : link_(link), port_(std::move(port)) {
     port_->SetActivityCallback([this] { link_.Wake(); });
+    reopenTimer_.setSingleShot(true);
+    connect(&reopenTimer_, &QTimer::timeout, this, &TransportWorker::Reopen);
   }
   ~TransportWorker() override { port_->Close(); }
 
   void Pump() {
     link_.wakePending_.store(false, std::memory_order_release);
     link_.Service(*port_);
+    ScheduleReopen();
   }
 
  private:
+  void Reopen() {
+    if (link_.Reopening() && link_.TryReopen(*port_))
+      Pump();
+    else
+      ScheduleReopen();
+  }
+  void ScheduleReopen() {
+    if (!link_.Reopening())
+      reopenTimer_.stop();
+    else if (!reopenTimer_.isActive())
+      reopenTimer_.start(link_.ReopenInterval());
+  }
+
   Sercomm& link_;
   std::unique_ptr<SerialPortBackend> port_;
+  QTimer reopenTimer_;
 };
 
 class TransportThread : public QThread {
@@ -156,7 +174,7 @@ bool Sercomm::SendFrame(std::uint32_t address, std::span<const std::uint8_t> pay
 }
 
 bool Sercomm::PutBytes(const std::uint8_t* bytes, int n) {
-  if (IsSuspended() || !IsLinkOpen())
+  if (IsSuspended() || !IsLinkOpen() || IsDeviceLost())
     return false;
   if (!transmit_.Put(bytes, n))
     return false;
@@ -190,6 +208,8 @@ void Sercomm::RecordError(std::uint8_t code) {
 
 void Sercomm::Service(SerialPortBackend& port) {
   ServicePortCommand(port);
+  if (portWanted_ && !reopening_ && !port.IsOpen())
+    DeviceLost(port);
   if (IsSuspended())
     return;
   ServiceLinkRequest(port);
@@ -202,11 +222,18 @@ void Sercomm::ServicePortCommand(SerialPortBackend& port) {
   if (command == kOpen) {
     port.Close();
     portResult_ = port.Open(portDevice_);
+    if (!portResult_)
+      qCWarning(lcLink) << "cannot open" << portDevice_ << port.ErrorText();
+    portWanted_ = portResult_;
+    openedDevice_ = portDevice_;
   } else if (command == kClose) {
     port.Close();
+    portWanted_ = false;
   } else {
     return;
   }
+  reopening_ = false;
+  deviceLost_.store(false, std::memory_order_release);
   portCommand_.store(kDone, std::memory_order_release);
   NotifyWaiters();
 }
@@ -224,6 +251,29 @@ void Sercomm::ServiceLinkRequest(SerialPortBackend& port) {
   }
   linkRequest_.store(kDone, std::memory_order_release);
   NotifyWaiters();
+}
+
+void Sercomm::DeviceLost(SerialPortBackend& port) {
+  reopening_ = true;
+  deviceLost_.store(true, std::memory_order_release);
+  // Commands waiting to be sent belong to exchanges that fail meanwhile; sent later, they would
+  // be answered out of turn.
+  transmit_.Discard();
+  qCWarning(lcLink).noquote().nospace()
+      << "serial device " << openedDevice_ << " lost (" << port.ErrorText()
+      << "), opening it again every " << ReopenInterval().count() << " ms";
+}
+
+bool Sercomm::TryReopen(SerialPortBackend& port) {
+  if (!port.Open(openedDevice_))
+    return false;
+  transmit_.Discard();
+  // A frame cut short by the loss must not swallow the first bytes from the new device.
+  parser_ = FrameParser{};
+  reopening_ = false;
+  deviceLost_.store(false, std::memory_order_release);
+  qCInfo(lcLink).noquote().nospace() << "serial device " << openedDevice_ << " open again";
+  return true;
 }
 
 void Sercomm::Transfer(SerialPortBackend& port) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -28,9 +29,16 @@ class TransportThread;
 //
 // The transport starts suspended: sending, receiving and the open and close requests fail at
 // once until Resume. OpenSerialPort works in either state.
+//
+// A device that a read, write or resource error closed (an adapter pulled out and plugged in
+// again) is opened again under the same name every ReopenInterval until it opens; the loss and
+// the return are logged once, not every try. Meanwhile the link still counts as open, sends are
+// refused (so exchanges fail at once with their usual error) and bytes waiting to be sent are
+// dropped; frames already received stay.
 class Sercomm {
  public:
   static constexpr std::uint8_t kAnyType = 0x55;  // expected type that accepts every frame
+  static constexpr std::chrono::milliseconds kReopenInterval{2000};
 
   // Link error codes; the status window shows string 9650 + code.
   enum ErrorCode : std::uint8_t {
@@ -53,6 +61,15 @@ class Sercomm {
   bool OpenSerialPort(const QString& name);
   // Closes the device (used when the configuration dialog replaces the port).
   void ClosePort();
+  // How long after a lost device, and between tries, it is opened again.
+  void SetReopenInterval(std::chrono::milliseconds interval) {
+    reopenIntervalMs_.store(static_cast<int>(interval.count()), std::memory_order_release);
+  }
+  std::chrono::milliseconds ReopenInterval() const {
+    return std::chrono::milliseconds(reopenIntervalMs_.load(std::memory_order_acquire));
+  }
+  // True while the device is lost and being opened again.
+  bool IsDeviceLost() const { return deviceLost_.load(std::memory_order_acquire); }
 
   void Resume();
   void Suspend();
@@ -95,6 +112,11 @@ class Sercomm {
 
   // Transport thread side.
   void Service(SerialPortBackend& port);
+  // The device the port was opened on went away: start opening it again.
+  void DeviceLost(SerialPortBackend& port);
+  // One try to open the lost device again; true when it is open.
+  bool TryReopen(SerialPortBackend& port);
+  bool Reopening() const { return reopening_; }
   void ServicePortCommand(SerialPortBackend& port);
   void ServiceLinkRequest(SerialPortBackend& port);
   void Transfer(SerialPortBackend& port);
@@ -116,6 +138,12 @@ class Sercomm {
   bool portResult_ = false;  // published by portCommand_
   QString portDevice_;       // published by portCommand_
   std::atomic<std::uint8_t> error_{kNoError};
+  std::atomic<bool> deviceLost_{false};
+  std::atomic<int> reopenIntervalMs_{static_cast<int>(kReopenInterval.count())};
+  // Transport thread: the device last opened (portDevice_ may already name the next one).
+  QString openedDevice_;
+  bool portWanted_ = false;  // transport thread: the device is meant to be open
+  bool reopening_ = false;   // transport thread
 
   ReceiveRing receive_;
   TransmitRing transmit_;

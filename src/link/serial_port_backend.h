@@ -16,10 +16,15 @@ class SerialPortBackend {
   virtual ~SerialPortBackend() = default;
 
   // Opens the device (9600 baud, 8N1, no flow control, DTR and RTS off) and empties its buffers.
-  // False when the device cannot be opened or configured; the device is then closed again.
+  // False when the device cannot be opened or configured; the device is then closed again and
+  // ErrorText says why.
   virtual bool Open(const QString& device) = 0;
   virtual void Close() = 0;
+  // False once a read, write or resource error has closed the device (an adapter pulled out, a
+  // line that went away); the backend then notifies activity so the transport sees it at once.
+  // Line errors (parity, framing, overrun) only purge the driver's receive buffer.
   virtual bool IsOpen() const = 0;
+  virtual QString ErrorText() const { return {}; }
   // Discards what the driver holds, transmit side first.
   virtual void Purge() = 0;
   // True while a started write has not completed.

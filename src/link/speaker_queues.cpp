@@ -299,7 +299,11 @@ void SpeakerQueues::RequestPoll() {
     if (ConferenceState() == kConferenceRunning && !controller_.IsVoteWindowOpen()) {
       const bool privileged =
           unit == controller_.GetChairmanUnit() || unit == controller_.GetPriorityUnit();
-      if (kind == 0) {
+      if (privileged && allocator_.HoldsPrivilegedChannel(unit)) {
+        // He has the floor already: the request is not listed and its lamp is cleared.
+      } else if (privileged && allocator_.IsPrivilegedRequestPending(unit)) {
+        queued = true;  // a channel is being freed for him; the request stays in hand
+      } else if (kind == 0) {
         if (!controller_.IsSpeakerListLocked() || privileged) {
           queued = AddSpeaker(unit);
           PublishList(List::Speaker, true);

@@ -22,6 +22,10 @@ namespace murmex {
 // When the battery list is full (511 units), a report from a unit that has no entry yet is not
 // recorded and no battery event is posted; units already listed go on being updated. The
 // request itself is handled as usual.
+//
+// A request from the chairman or the priority unit while it holds a channel is not listed and
+// is cleared at the unit (09): it has the floor already. While its earlier request still waits
+// for a channel to be freed, a repeat is taken as that same request: not listed, not cleared.
 class SpeakerQueues {
  public:
   enum class List { Speaker, Reply };

@@ -25,6 +25,7 @@ TEST(SimScriptTest, ParsesEveryActionAndRejectsMistakes) {
       "fault silent on",
       "fault garbage off",
       "wait 0.5",
+      "unplug 2.5",
       "   # only a comment",
       "",
       "speak 101   # with a comment",
@@ -41,7 +42,8 @@ TEST(SimScriptTest, ParsesEveryActionAndRejectsMistakes) {
       "fault drop 1.5",  "fault silent 0.5",
       "fault fire on",   "wait -1",
       "@x speak 101",    "@3",
-      "speak 101 102",
+      "speak 101 102",   "unplug",
+      "unplug -2",
   };
   for (const char* line : bad) {
     std::string error;

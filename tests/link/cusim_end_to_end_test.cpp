@@ -34,6 +34,12 @@ class SimulatorProgram {
     process_.waitForFinished(5000);
   }
   const QString& device() const { return device_; }
+  // A script line on the program's standard input (started with --stdin).
+  void Post(const char* line) {
+    process_.write(line);
+    process_.write("\n");
+    process_.waitForBytesWritten(5000);
+  }
   QString Trace() const {
     QFile file(dir_.filePath(QStringLiteral("trace.txt")));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -119,6 +125,47 @@ TEST_F(CusimEndToEndTest, ASilentCentralUnitGivesErrorSixOnEveryPollWhileTheCont
         << "poll " << poll;
     EXPECT_TRUE(controller.IsRunning());
   }
+}
+
+TEST_F(CusimEndToEndTest, ADevicePulledOutAndPluggedInAgainAtTheSamePathIsOpenedAgain) {
+  QTemporaryDir linkDir;
+  const QString path = linkDir.filePath(QStringLiteral("central-unit"));
+  SimulatorProgram simulator({QStringLiteral("--units"), QStringLiteral("101-105"),
+                              QStringLiteral("--link"), path, QStringLiteral("--stdin")});
+  ASSERT_FALSE(simulator.device().isEmpty());
+  ASSERT_TRUE(link.OpenSerialPort(path));
+  link.SetReopenInterval(std::chrono::milliseconds(200));
+  link.Resume();
+  link.RequestOpen();
+  queue.Resume();
+  controller.SetReplyTimeout(300);
+  ASSERT_EQ(controller.ConnectCentralUnit(*settings, true), ConferenceController::kConnected);
+  controller.Start();
+  controller.Resume();
+  // The controller tick, played by the test thread while it waits.
+  const auto ticking = [&](auto pred) {
+    return testing::WaitUntil(
+        [&] {
+          controller.Tick();
+          return pred();
+        },
+        std::chrono::seconds(15));
+  };
+
+  simulator.Post("unplug 1");
+  ASSERT_TRUE(ticking([&] { return link.IsDeviceLost(); }));
+  EXPECT_TRUE(ticking([&] { return link.TakeError() == Sercomm::kMessageTypeError; }));
+  ASSERT_TRUE(ticking([&] { return !link.IsDeviceLost(); }));
+  EXPECT_TRUE(link.IsLinkOpen());
+
+  simulator.Post("mic 102 on");
+  EXPECT_TRUE(ticking([&] { return controller.IsChannelBusy(1); }));
+  link.TakeError();
+  const int polls = static_cast<int>(simulator.Trace().count(QStringLiteral(" 27 status ")));
+  EXPECT_TRUE(
+      ticking([&] { return simulator.Trace().count(QStringLiteral(" 27 status ")) >= polls + 3; }));
+  EXPECT_EQ(link.TakeError(), Sercomm::kNoError);
+  EXPECT_TRUE(simulator.Trace().contains(QLatin1String("device plugged in again")));
 }
 
 }  // namespace

@@ -16,7 +16,13 @@ class FakeBackend final : public SerialPortBackend {
   bool Open(const QString& device) override {
     const std::lock_guard lock(port_.mutex_);
     port_.device_ = device;
-    port_.open_ = !port_.failOpen_;
+    ++port_.openCount_;
+    const bool fail = port_.failOpen_ || port_.failNextOpens_ > 0;
+    if (port_.failNextOpens_ > 0)
+      --port_.failNextOpens_;
+    port_.open_ = !fail;
+    if (port_.open_)
+      port_.writePending_ = false;
     return port_.open_;
   }
   void Close() override {
@@ -107,6 +113,24 @@ void FakePort::StallWrites(bool stall) {
 void FakePort::FailOpen(bool fail) {
   const std::lock_guard lock(mutex_);
   failOpen_ = fail;
+}
+
+void FakePort::FailNextOpens(int n) {
+  const std::lock_guard lock(mutex_);
+  failNextOpens_ = n;
+}
+
+void FakePort::LoseDevice() {
+  {
+    const std::lock_guard lock(mutex_);
+    open_ = false;
+  }
+  Wake();
+}
+
+int FakePort::OpenCount() const {
+  const std::lock_guard lock(mutex_);
+  return openCount_;
 }
 
 void FakePort::SetPeer(Peer peer) {

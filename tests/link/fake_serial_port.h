@@ -36,6 +36,13 @@ class FakePort {
   // While stalled, a started write never completes.
   void StallWrites(bool stall);
   void FailOpen(bool fail);
+  // The next n opens fail (a device that is not back yet).
+  void FailNextOpens(int n);
+  // A device error closes the device, as the real backend does after a read, write or resource
+  // error, and the transport is woken.
+  void LoseDevice();
+  // Opens tried so far, successful or not.
+  int OpenCount() const;
   void SetPeer(Peer peer);
 
   std::vector<std::uint8_t> Written() const;
@@ -55,6 +62,8 @@ class FakePort {
   bool stall_ = false;
   bool writePending_ = false;
   bool failOpen_ = false;
+  int failNextOpens_ = 0;
+  int openCount_ = 0;
   bool open_ = false;
   QString device_;
   Peer peer_;

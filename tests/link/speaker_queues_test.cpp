@@ -3,6 +3,7 @@
 #include "common/string_table.h"
 
 #include <cstring>
+#include <functional>
 
 namespace murmex {
 namespace {
@@ -28,6 +29,7 @@ class SpeakerQueuesTest : public SimHarness {
     ASSERT_TRUE(StepUntil([&] { return State(1) == 3 && State(2) == 3 && State(3) == 3; }));
     ASSERT_EQ(allocator().SpeakingOrderSize(), 3);
   }
+  void PreemptWhileAReleaseIsAskedFor(const std::function<void()>& raise);
 };
 
 TEST_F(SpeakerQueuesTest, FourRequestsOnThreeFreeChannelsOfferThreeInOnePass) {
@@ -186,8 +188,8 @@ TEST_F(SpeakerQueuesTest, ChairmanModeOneBorrowsAndRestoresKeepingTheSpeakingOrd
   for (const std::string& e : events.seen)
     if (e.rfind("ChannelChanged 1 ", 0) == 0)
       channelOne.push_back(e.substr(17));
-  // A channel that goes free and is offered again in the same pass reports its new unit.
-  EXPECT_EQ(channelOne, (std::vector<std::string>{"101", "900", "900", "101", "101"}));
+  // The channel shows who speaks: nobody while the next unit is only offered it.
+  EXPECT_EQ(channelOne, (std::vector<std::string>{"101", "0", "900", "0", "101"}));
 }
 
 TEST_F(SpeakerQueuesTest, ChairmanModeTwoKeepsChannelThreeForTheChairman) {
@@ -410,7 +412,45 @@ TEST_F(SpeakerQueuesTest, LapsedGrantFreesTheChannelWithoutPuttingTheSpeakerBack
     EXPECT_TRUE(SpeakerUnits().empty());
   }
   Flush();
-  EXPECT_EQ(events.CountPrefix("ChannelChanged"), 0);
+  // Nobody was shown on the channel; each lapse still reports it free.
+  EXPECT_EQ(events.Count("ChannelChanged 1 0"), 2);
+  EXPECT_EQ(events.CountPrefix("ChannelChanged"), 2);
+}
+
+// One channel: 101 speaks, 102 waits and is offered the channel in the pass in which 101's
+// microphone goes off; the offer comes to nothing.
+TEST_F(SpeakerQueuesTest, AChannelFreedForAnOfferThatComesToNothingShowsNobody) {
+  struct Case {
+    const char* name;
+    bool acknowledged;  // else the grant fails and the channel is reset
+  };
+  for (const Case c : {Case{"grant lapses", true}, Case{"grant not acknowledged", false}}) {
+    SCOPED_TRACE(c.name);
+    controller.SetNumberOfConcSpeakers(0);
+    Step();
+    Press(101);
+    ASSERT_TRUE(StepUntil([&] { return Speaking(1) == 101 && State(1) == 3; }));
+    Press(102);
+    ASSERT_TRUE(StepUntil([&] { return SpeakerUnits().size() == 1; }));
+    peer.With([&](CentralUnitModel& m) { return m.SetIgnoresGrants(102, true); });
+    peer.Withhold(0x08, !c.acknowledged);
+    peer.With([](CentralUnitModel& m) { return m.SetMicrophone(101, false); });
+    ASSERT_TRUE(StepUntil([&] { return !SentTo(0x08, 102).empty(); }));
+    Step(SpeakerQueues::kGrantTicks + 2);
+    EXPECT_EQ(State(1), 0);
+    EXPECT_EQ(Speaking(1), 0u);
+    Flush();
+    EXPECT_EQ(events.Count("ChannelChanged 1 102"), 0);
+    std::string last;
+    for (const std::string& e : events.seen)
+      if (e.rfind("ChannelChanged 1 ", 0) == 0)
+        last = e;
+    EXPECT_EQ(last, "ChannelChanged 1 0");
+    peer.Withhold(0x08, false);
+    peer.ClearCommands();
+    events.seen.clear();
+    link.TakeError();
+  }
 }
 
 TEST_F(SpeakerQueuesTest, UnacknowledgedGrantResetsTheChannel) {
@@ -451,6 +491,121 @@ TEST_F(SpeakerQueuesTest, ReleaseIsSentAgainUntilTheMicrophoneGoesOff) {
   EXPECT_LE(SentTo(0x01, 101).size(), 4u);
   for (const auto& p : SentTo(0x01, 101))
     EXPECT_EQ(p, (Bytes{0x01, 1, 1}));
+}
+
+// Mode 0, 101 to 103 speaking: the chairman takes channel 1 from 101, whose microphone stays on
+// past the first release; meanwhile raise() asks once more for 101 to be switched off.
+void SpeakerQueuesTest::PreemptWhileAReleaseIsAskedFor(const std::function<void()>& raise) {
+  Step();
+  FillChannels();
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(101, true); });
+  Press(kChairman);
+  ASSERT_TRUE(StepUntil([&] { return !SentTo(0x01, 101).empty(); }));
+  raise();
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(101, false); });
+  ASSERT_TRUE(StepUntil([&] { return Speaking(1) == kChairman && State(1) == 3; }));
+  Step(2 * SpeakerQueues::kGrantTicks);
+  EXPECT_EQ(Speaking(1), kChairman);
+  EXPECT_EQ(allocator().ChairmanChannel(), 1);
+  EXPECT_TRUE(SentTo(0x01, kChairman).empty());
+}
+
+TEST_F(SpeakerQueuesTest, ATimeLimitExpiringDuringAPreemptionDoesNotCutOffTheChairman) {
+  seats.AddSeat(101, false, 1.0f, 60);
+  controller.SetInterruptSpeakerAutomatically(true);
+  PreemptWhileAReleaseIsAskedFor([&] {
+    ASSERT_TRUE(StepUntil([&] { return allocator().Channel(1).remaining.load() == 0; }));
+    Step(3);  // the expiry is taken and the channel asked to be released
+    EXPECT_EQ(Speaking(1), 101u);
+  });
+}
+
+TEST_F(SpeakerQueuesTest, TheFreeButtonDuringAPreemptionDoesNotCutOffTheChairman) {
+  PreemptWhileAReleaseIsAskedFor([&] {
+    ASSERT_TRUE(queues().InterruptChannel(0));
+    Step(3);
+    EXPECT_EQ(Speaking(1), 101u);
+  });
+}
+
+TEST_F(SpeakerQueuesTest, ARepeatedReleaseKeepsGiveBackAndTheSpeakerIsRestored) {
+  ASSERT_TRUE(controller.SetChairmanMode(1));
+  Step();
+  FillChannels();
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(101, true); });
+  Press(kChairman);
+  ASSERT_TRUE(StepUntil([&] { return SentTo(0x01, 101).size() == 2; }));
+  EXPECT_EQ(SentTo(0x01, 101), (std::vector<Bytes>{{0x01, 1, 0}, {0x01, 1, 0}}));
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(101, false); });
+  ASSERT_TRUE(StepUntil([&] { return Speaking(1) == kChairman && State(1) == 3; }));
+  peer.With([](CentralUnitModel& m) { return m.SetMicrophone(kChairman, false); });
+  ASSERT_TRUE(StepUntil([&] { return Speaking(1) == 101 && State(1) == 3; }));
+  EXPECT_EQ(allocator().SpeakingOrderAt(0), 1);
+}
+
+TEST_F(SpeakerQueuesTest, FreeingAnInterruptedSpeakerEndsHimForGood) {
+  ASSERT_TRUE(controller.SetChairmanMode(1));
+  Step();
+  FillChannels();
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(101, true); });
+  Press(kChairman);
+  ASSERT_TRUE(StepUntil([&] { return !SentTo(0x01, 101).empty(); }));
+  ASSERT_TRUE(queues().InterruptChannel(0));
+  Step();
+  EXPECT_EQ(SentTo(0x01, 101), (std::vector<Bytes>{{0x01, 1, 0}, {0x01, 1, 1}}));
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(101, false); });
+  ASSERT_TRUE(StepUntil([&] { return Speaking(1) == kChairman && State(1) == 3; }));
+  EXPECT_EQ(allocator().Channel(1).restoreUnit, 0u);
+  EXPECT_EQ(allocator().SpeakingOrderSize(), 2);  // 101's place is given up
+  peer.With([](CentralUnitModel& m) { return m.SetMicrophone(kChairman, false); });
+  ASSERT_TRUE(StepUntil([&] { return State(1) == 0; }));
+  Step(10);
+  EXPECT_EQ(SentTo(0x08, 101).size(), 1u);  // the first grant only
+  EXPECT_EQ(State(1), 0);
+}
+
+TEST_F(SpeakerQueuesTest, APrivilegedUnitAskingAgainWhileItSpeaksKeepsItsOneChannel) {
+  Step();
+  FillChannels();
+  int channel = 1;
+  for (std::uint32_t unit : {kChairman, kPriority}) {
+    SCOPED_TRACE(unit);
+    Press(unit);
+    ASSERT_TRUE(StepUntil([&] { return Speaking(channel) == unit && State(channel) == 3; }));
+    peer.ClearCommands();
+    Press(unit);
+    Step(2 * SpeakerQueues::kGrantTicks);
+    EXPECT_TRUE(SentTo(0x08).empty());
+    EXPECT_TRUE(SentTo(0x01).empty());
+    EXPECT_EQ(SentTo(0x09, unit).size(), 1u);  // his request lamp is cleared
+    EXPECT_TRUE(SpeakerUnits().empty());
+    EXPECT_EQ(Speaking(channel), unit);
+    EXPECT_EQ(unit == kChairman ? allocator().ChairmanChannel() : allocator().PriorityChannel(),
+              channel);
+    ++channel;
+  }
+  EXPECT_EQ(Speaking(3), 103u);
+}
+
+TEST_F(SpeakerQueuesTest, AChairmanAskingAgainWhileHisChannelIsFreedGetsOneChannel) {
+  Step();
+  FillChannels();
+  peer.ClearCommands();
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(101, true); });
+  Press(kChairman);
+  ASSERT_TRUE(StepUntil([&] { return !SentTo(0x01, 101).empty(); }));
+  Press(kChairman);
+  Step(5);
+  EXPECT_TRUE(SentTo(0x09, kChairman).empty());  // still in hand
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(101, false); });
+  ASSERT_TRUE(StepUntil([&] { return Speaking(1) == kChairman && State(1) == 3; }));
+  Step(2 * SpeakerQueues::kGrantTicks);
+  EXPECT_EQ(SentTo(0x08, kChairman).size(), 1u);
+  EXPECT_EQ(SentTo(0x01).size(), SentTo(0x01, 101).size());  // nobody else is cut off
+  EXPECT_EQ(allocator().ChairmanChannel(), 1);
+  EXPECT_EQ(Speaking(2), 102u);
+  EXPECT_EQ(Speaking(3), 103u);
+  EXPECT_TRUE(SpeakerUnits().empty());
 }
 
 TEST_F(SpeakerQueuesTest, ChannelInfoNamesTheHolder) {
