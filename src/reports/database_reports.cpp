@@ -37,8 +37,9 @@ std::optional<ReportDocument> DatabaseReport(const QString& name, TDM1& dm,
   const QDateTime& at = options.printedAt;
   if (name == QLatin1String("attendance") || name == QLatin1String("fees")) {
     const ConferenceTimesText times = ConferenceTimesFromLog(dm);
-    const QList<AttendanceRow> rows =
-        ReadAttendanceRows(dm, options.feeMethod, times.durationMinutes);
+    // Those who attended: the delegates with at least one visit in the log.
+    QList<AttendanceRow> rows = ReadAttendanceRows(dm, options.feeMethod, times.durationMinutes);
+    rows.removeIf([](const AttendanceRow& r) { return r.seats.isEmpty(); });
     if (name == QLatin1String("attendance"))
       return AttendanceReport(header, at, times, rows);
     return FeeReport(header, at, times, rows, options.feeMethod);

@@ -24,8 +24,9 @@ struct DatabaseReportOptions {
 // minutes between them (over midnight when needed).
 ConferenceTimesText ConferenceTimesFromLog(TDM1& dm);
 
-// The report of the named layout over the whole register; nothing for an unknown name. The
-// unit test report lists the units of the seating list as a test would start with them.
+// The report of the named layout over the whole register (attendance and fees: the delegates
+// with visits in the log); nothing for an unknown name. The unit test report lists the units of
+// the seating list as a test would start with them.
 std::optional<ReportDocument> DatabaseReport(const QString& name, TDM1& dm,
                                              const DatabaseReportOptions& options);
 

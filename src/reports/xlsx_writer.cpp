@@ -135,6 +135,9 @@ bool WriteXlsxReport(const ReportDocument& doc, const QString& path, QString* er
     return false;
   }
   part.setAutoRemove(false);
+  // The temporary file was private to its owner; the report is an ordinary file.
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ReadGroup | QFileDevice::ReadOther);
   return true;
 }
 
