@@ -39,6 +39,8 @@ class SeatInformation;
 class TDM1;
 class ListTableModel;
 class SettingsStore;
+class ReportService;
+class StandardReportDialogs;
 class TConferenceDashForm;
 class TConfigure;
 class TEditAgendaForm;
@@ -119,6 +121,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void SetConferenceStatusText(const QString& text);
   bool PrinterAvailable() const { return printerCount_ > 0; }
   TConferenceDashForm* ConferenceDashboard() const { return dash_.get(); }
+  ReportService& Reports() { return *reports_; }
   bool PortFailed() const { return portFailed_; }
   bool Closing() const { return closing_; }
   int ShutDownModeForExit() const { return exitShutDownMode_; }
@@ -228,6 +231,9 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<ConfigureAdapter> configureTarget_;
   WarningSound* sound_ = nullptr;
   TConfigure* configure_ = nullptr;
+  // Printing and export of every report; the windows below use it, so it is made before them.
+  std::unique_ptr<StandardReportDialogs> reportDialogs_;
+  std::unique_ptr<ReportService> reports_;
   std::unique_ptr<ConferenceDashAdapter> dashHost_;
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;

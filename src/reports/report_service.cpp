@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStandardPaths>
 
 namespace murmex {
@@ -45,6 +46,10 @@ void ApplyPrinterSettings(QPrinter& printer, const PrintSettings& settings) {
 
 ReportService::ReportService(ReportDialogs& dialogs, SettingsStore& settings, MessageSink& messages)
     : dialogs_(dialogs), settings_(settings), messages_(messages) {}
+
+bool ReportService::PrinterAvailable() const {
+  return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
 
 QString ReportService::ExportDirectory() {
   const QString dir = settings_.ReadStringSetting(kExportDirSetting);

@@ -17,6 +17,13 @@ namespace murmex {
 class MessageSink;
 class SettingsStore;
 
+// The program settings that the layouts print with, read when a report is built.
+struct ReportSettings {
+  QString reportHeader;  // ReportHeader
+  int feeMethod = 0;     // FeeMethod
+  bool nonVotingVotersAreAbsent = false;
+};
+
 // The file an export save dialog chose.
 struct ExportChoice {
   QString path;
@@ -51,6 +58,15 @@ class ReportService {
   // starts from and that its printer settings command changes.
   PrintSettings& Printer() { return printer_; }
 
+  // Where the current program settings come from (the main window's ProgramSettings).
+  void SetSettingsSource(std::function<ReportSettings()> source) {
+    settingsSource_ = std::move(source);
+  }
+  // Whether the system has a printer (print commands are offered only then).
+  bool PrinterAvailable() const;
+
+  ReportSettings Settings() const { return settingsSource_ ? settingsSource_() : ReportSettings{}; }
+
   // Print command: the print dialog, then the report to the chosen printer. False when the
   // operator cancelled (dialog or progress window) or the printer failed.
   bool Print(QWidget* parent, const Builder& build);
@@ -76,6 +92,7 @@ class ReportService {
   SettingsStore& settings_;
   MessageSink& messages_;
   PrintSettings printer_;
+  std::function<ReportSettings()> settingsSource_;
   QString lastError_;
 };
 
