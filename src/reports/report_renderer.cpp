@@ -15,6 +15,7 @@ namespace {
 constexpr double kCellPaddingMm = 1.0;
 constexpr double kBandGapMm = 3.0;
 constexpr double kScreenDpi = 96.0;
+constexpr double kUnderlineIntoLastColumnPx = 128.0;
 
 // Paints the bands onto the pages of one device, breaking pages where the next band does not fit.
 class BandPainter {
@@ -162,9 +163,12 @@ class BandPainter {
     h += Mm(kCellPaddingMm);
     Fit(h, true);
     double x = 0;
+    double underlineEnd = 0;
     for (int i = 0; i < doc_.columns.size(); ++i) {
       const ReportColumn& c = doc_.columns[i];
       const double w = Mm(c.widthMm);
+      // A replaced seat's line runs from the first column to 128 screen pixels into the last.
+      underlineEnd = x + std::min(w, kUnderlineIntoLastColumnPx * unit_ * 25.4 / kScreenDpi);
       if (i < row.cells.size()) {
         QRectF cell(x + Mm(kCellPaddingMm), y_, w - 2 * Mm(kCellPaddingMm), h);
         p_.save();
@@ -176,7 +180,7 @@ class BandPainter {
     }
     if (row.underline) {
       p_.setPen(QPen(Qt::black, Mm(0.2)));
-      p_.drawLine(QPointF(0, y_ + h - Mm(0.3)), QPointF(x, y_ + h - Mm(0.3)));
+      p_.drawLine(QPointF(0, y_ + h - Mm(0.3)), QPointF(underlineEnd, y_ + h - Mm(0.3)));
     }
     y_ += h;
   }

@@ -1,5 +1,7 @@
 #include "reports/report_sources.h"
+#include "common/string_table.h"
 #include "report_fixture.h"
+#include "reports/vote_reports.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,29 @@ TEST_F(ReportSourcesTest, VoterNamesFollowTheResultTextsAndNobodyYesGivesAnEmpty
   EXPECT_EQ(names.yes.size(), 2);
   EXPECT_TRUE(names.yes.contains(QStringLiteral("Анна Петрова")));
   EXPECT_EQ(names.no, QStringList{QStringLiteral("Иван Иванов")});
+}
+
+TEST_F(ReportSourcesTest, VoteReportOfAFinishedVoteNamesVotersOnlyWhenOpen) {
+  Table& delegates = f_.Dm().DelegateTable();
+  ASSERT_TRUE(delegates.Locate(QStringLiteral("DelegateID"), data_.anna));
+  delegates.SetValue(QStringLiteral("VoteResult"), Str(51));
+  ASSERT_TRUE(delegates.Post());
+  FinishedVote vote;
+  vote.matter = QStringLiteral("Бюджет");
+  vote.yes = 1.5;
+  vote.presentVoterWeight = 2.5;
+  vote.absentVoters = 1;
+  vote.notVoted = 1;
+  vote.nonVotingVotersAreAbsent = true;
+  const ReportDocument open = VoteReportFromDatabase(f_.Dm(), vote, false, {}, {});
+  EXPECT_EQ(open.summaryFields[0].value, QStringLiteral("Анна Петрова"));
+  EXPECT_EQ(open.headerFields.last().value, QStringLiteral("2")) << "absent with non-voters";
+  EXPECT_EQ(open.headerFields[open.headerFields.size() - 4].value, QStringLiteral("1.500"));
+  EXPECT_EQ(VoteReportFromDatabase(f_.Dm(), vote, true, {}, {}).rows.size(), 3);
+  vote.closed = true;
+  const ReportDocument closed = VoteReportFromDatabase(f_.Dm(), vote, false, {}, {});
+  for (const ReportField& field : closed.summaryFields)
+    EXPECT_FALSE(field.value.contains(QStringLiteral("Анна"))) << field.caption.toStdString();
 }
 
 TEST_F(ReportSourcesTest, AgendaInMatterNumberOrderAndUnitsInSeatOrder) {
