@@ -6,6 +6,7 @@
 #include "report_fixture.h"
 #include "reports/print_progress_form.h"
 #include "reports/report_service.h"
+#include "reports/vote_report_commands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -153,6 +154,37 @@ TEST_F(ReportCommandsTest, AgendaExportOffersRichTextAndPdf) {
   agenda_->ExportAgendaMenu()->trigger();
   EXPECT_EQ(dialogs_.offered, QList<ReportFormat>({ReportFormat::Rtf, ReportFormat::Pdf}));
   EXPECT_TRUE(test::PdfText(dialogs_.saveAs).contains(QStringLiteral("Открытие заседания")));
+}
+
+TEST_F(ReportCommandsTest, VoteExportsOfferEveryFormatAndTheAutomaticOneIsNamedAfterTheMatter) {
+  FinishedVote vote;
+  vote.matter = QStringLiteral("Budget: 2005/06");
+  vote.serialNumber = 1;
+  vote.yes = 2;
+  vote.presentVoterWeight = 3;
+  data_.Settings().WriteStringSetting(QStringLiteral("ReportExportDir"), out_.path());
+  const std::optional<QString> automatic =
+      ExportVoteReportAutomatically(*reports_, nullptr, data_.Dm(), vote, false);
+  ASSERT_TRUE(automatic);
+  EXPECT_EQ(*automatic, out_.filePath(QStringLiteral("Budget_ 2005_06 - Short_1.rtf")));
+  QFile file(*automatic);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(test::RtfText(file.readAll()).contains(QStringLiteral("Budget: 2005/06")));
+
+  dialogs_.saveAs = out_.filePath(QStringLiteral("vote.csv"));
+  dialogs_.chosenFilter = 1;
+  ASSERT_TRUE(ExportVoteReport(*reports_, nullptr, data_.Dm(), vote, true));
+  EXPECT_EQ(dialogs_.titles.last(), Str(914));
+  EXPECT_EQ(dialogs_.offered, QList<ReportFormat>({ReportFormat::Rtf, ReportFormat::Csv,
+                                                   ReportFormat::Xlsx, ReportFormat::Pdf}));
+  QFile csv(dialogs_.saveAs);
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  bool bom = false;
+  const QList<QStringList> records = test::CsvRecords(csv.readAll(), &bom);
+  EXPECT_TRUE(bom);
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const QStringList& r) {
+    return r.contains(QStringLiteral("Сидоров"));
+  }));
 }
 
 TEST(PrintProgressFormTest, ShowsTheShareDoneAndHearsCancel) {
