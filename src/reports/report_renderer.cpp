@@ -61,22 +61,27 @@ class BandPainter {
   double LineHeight(const QFont& font) const { return QFontMetricsF(font, &device_).height(); }
   double Bottom() const { return height_ - footerHeight_; }
 
-  QRectF TextBounds(const QFont& font, double width, const QString& text, bool wrap) const {
-    const int flags = wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+  // Line breaks within a text ("\r\n" in the tables) always break; wrap also breaks long lines
+  // at word boundaries.
+  static QString Shown(const QString& text) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (!wrap && shown.contains(QLatin1Char('\n')))
-      return QFontMetricsF(font, &device_)
-          .boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap, shown);
-    return QFontMetricsF(font, &device_).boundingRect(QRectF(0, 0, width, 1e9), flags, shown);
+    return shown;
+  }
+  static int TextFlags(const QString& shown, bool wrap) {
+    return wrap || shown.contains(QLatin1Char('\n')) ? Qt::TextWordWrap : Qt::TextSingleLine;
+  }
+
+  QRectF TextBounds(const QFont& font, double width, const QString& text, bool wrap) const {
+    const QString shown = Shown(text);
+    return QFontMetricsF(font, &device_)
+        .boundingRect(QRectF(0, 0, width, 1e9), TextFlags(shown, wrap), shown);
   }
 
   void Text(const QFont& font, const QRectF& rect, int align, const QString& text, bool wrap) {
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString shown = Shown(text);
     p_.setFont(font);
-    p_.drawText(rect, align | (wrap || shown.contains(QLatin1Char('\n')) ? Qt::TextWordWrap : 0),
-                shown);
+    p_.drawText(rect, align | TextFlags(shown, wrap), shown);
   }
 
   // Starts a new page when height does not fit below the current position.
@@ -91,16 +96,18 @@ class BandPainter {
       ColumnHeaderBand();
   }
 
+  // The heading (wrapped when long) with the print date at the right.
   void TitleBand() {
     const double h = LineHeight(headingFont_);
     const double dateWidth = QFontMetricsF(base_, &device_).horizontalAdvance(doc_.printedAt);
-    Text(headingFont_, QRectF(0, y_, width_ - dateWidth - Mm(5), h * 4),
-         Qt::AlignLeft | Qt::AlignTop, doc_.heading, true);
+    const double headingWidth = width_ - dateWidth - Mm(5);
     const double headingHeight =
-        TextBounds(headingFont_, width_ - dateWidth - Mm(5), doc_.heading, true).height();
+        std::max(h, TextBounds(headingFont_, headingWidth, doc_.heading, true).height());
+    Text(headingFont_, QRectF(0, y_, headingWidth, headingHeight), Qt::AlignLeft | Qt::AlignTop,
+         doc_.heading, true);
     Text(base_, QRectF(width_ - dateWidth, y_, dateWidth + 1, h), Qt::AlignRight | Qt::AlignTop,
          doc_.printedAt, false);
-    y_ += std::max(h, headingHeight) + Mm(kBandGapMm);
+    y_ += headingHeight + Mm(kBandGapMm);
     if (!doc_.headerFields.isEmpty()) {
       Fields(doc_.headerFields);
       y_ += Mm(kBandGapMm);
