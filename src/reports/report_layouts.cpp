@@ -135,9 +135,9 @@ ReportDocument FeeReport(const QString& reportHeader, const QDateTime& printedAt
   doc.pageCaption = Str(12702);
   doc.headerFields = ConferenceTimeFields(times, 12708);
   doc.columns = {Column(12700, 15, CellAlign::Center),
-                 Column(12701, 50),
-                 Column(12711, 30),
-                 Column(12707, 35),
+                 Column(12701, 48),
+                 Column(12711, 33),
+                 Column(12707, 34),
                  Column(12704, 25, CellAlign::Right),
                  Column(12705, 25, CellAlign::Right)};
   if (feeMethod != 0 && feeMethod != 1)

@@ -133,20 +133,6 @@ class BandPainter {
     }
   }
 
-  void ColumnHeaderBand() {
-    if (doc_.columns.isEmpty())
-      return;
-    const double h = LineHeight(titleFont_) + Mm(kCellPaddingMm);
-    double x = 0;
-    for (const ReportColumn& c : doc_.columns) {
-      const double w = Mm(c.widthMm);
-      Text(titleFont_, QRectF(x + Mm(kCellPaddingMm), y_, w - 2 * Mm(kCellPaddingMm), h),
-           Qt::AlignLeft | Qt::AlignTop, c.title, false);
-      x += w;
-    }
-    y_ += h;
-  }
-
   static int Align(CellAlign align) {
     switch (align) {
       case CellAlign::Center:
@@ -157,6 +143,20 @@ class BandPainter {
         break;
     }
     return Qt::AlignLeft | Qt::AlignTop;
+  }
+
+  void ColumnHeaderBand() {
+    if (doc_.columns.isEmpty())
+      return;
+    const double h = LineHeight(titleFont_) + Mm(kCellPaddingMm);
+    double x = 0;
+    for (const ReportColumn& c : doc_.columns) {
+      const double w = Mm(c.widthMm);
+      Text(titleFont_, QRectF(x + Mm(kCellPaddingMm), y_, w - 2 * Mm(kCellPaddingMm), h),
+           Align(c.align), c.title, false);
+      x += w;
+    }
+    y_ += h;
   }
 
   void DetailRow(const ReportRow& row) {

@@ -85,8 +85,7 @@ QByteArray TableRow(const QList<ReportColumn>& columns, const QStringList& cells
   QByteArray out = RowDefinition(columns, underline);
   for (int i = 0; i < columns.size(); ++i) {
     const QString cell = i < cells.size() ? cells[i] : QString();
-    out += "\\pard\\intbl" + Alignment(heading ? CellAlign::Left : columns[i].align) +
-           "\\plain\\f0\\fs20";
+    out += "\\pard\\intbl" + Alignment(columns[i].align) + "\\plain\\f0\\fs20";
     out += heading ? "\\b\\ul " : " ";
     out += Escaped(cell);
     out += heading ? "\\b0\\ul0\\cell\n" : "\\cell\n";
