@@ -16,6 +16,8 @@ TQRPrintProgressForm::TQRPrintProgressForm(QWidget* parent) : QDialog(parent) {
   bar_ = new QProgressBar(this);
   bar_->setObjectName(QStringLiteral("ProgressBar"));
   bar_->setRange(0, 100);
+  bar_->setTextVisible(false);  // the label below reads the share
+  bar_->setMinimumWidth(280);
   bar_->setAccessibleName(Str(7000));
   label_ = new QLabel(this);
   label_->setObjectName(QStringLiteral("ProgressLabel"));

@@ -1,16 +1,18 @@
 // Renders the first page of every report layout from the demo database, with a conference's
-// visits, a replaced seat and a finished vote added, as PNG pictures into <folder>/reports.
+// visits, a replaced seat and a finished vote added, as PNG pictures into <folder>/reports; and
+// the print progress window.
 #include "app/demo_profile.h"
 #include "data/database_catalog.h"
 #include "data/tdm1.h"
 #include "data_test_support.h"
 #include "reports/database_reports.h"
+#include "reports/print_progress_form.h"
 #include "reports/report_renderer.h"
 #include "reports/vote_reports.h"
 #include "settings/data_root.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
   using namespace murmex;
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: report_screenshots FOLDER\n");
     return 2;
@@ -118,5 +120,10 @@ int main(int argc, char** argv) {
                   QString::fromLatin1(name)) &&
          ok;
   }
+
+  TQRPrintProgressForm progress;
+  progress.show();
+  progress.Step(40);
+  ok = progress.grab().save(QDir(out).filePath(QStringLiteral("print-progress.png"))) && ok;
   return ok ? 0 : 1;
 }
