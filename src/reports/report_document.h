@@ -46,9 +46,6 @@ struct ReportDocument {
   QList<ReportColumn> columns;
   QList<ReportRow> rows;
   QList<ReportField> summaryFields;
-
-  // The lines of a cell.
-  static QStringList CellLines(const QString& cell);
 };
 
 // A4 portrait, millimetres.

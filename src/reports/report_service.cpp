@@ -68,6 +68,7 @@ bool ReportService::PrintDirect(QWidget* parent, const ReportDocument& doc,
                                 const PrintSettings& settings) {
   QPrinter printer(QPrinter::HighResolution);
   ApplyPrinterSettings(printer, settings);
+  printer.setDocName(doc.heading);
   const bool printed = WithProgress(parent, [&](const ReportProgress& progress) {
     const bool ok = RenderReport(doc, printer, progress) > 0;
     if (!ok)
