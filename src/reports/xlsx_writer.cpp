@@ -18,6 +18,15 @@ bool IsPlainInteger(const QString& text) {
   return kInteger.match(text).hasMatch();
 }
 
+// The sheet is named after the report: at most 31 characters, without those a sheet name may
+// not hold.
+QByteArray SheetName(const QString& heading) {
+  QString name = heading;
+  name.remove(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\']")));
+  name = name.trimmed().left(31).trimmed();
+  return name.isEmpty() ? QByteArray("Sheet1") : name.toUtf8();
+}
+
 class Sheet {
  public:
   Sheet(lxw_workbook* book, lxw_worksheet* sheet) : book_(book), sheet_(sheet) {
@@ -120,7 +129,9 @@ bool WriteXlsxReport(const ReportDocument& doc, const QString& path, QString* er
       *error = QStringLiteral("cannot create the workbook");
     return false;
   }
-  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  lxw_worksheet* sheet = workbook_add_worksheet(book, SheetName(doc.heading).constData());
+  if (sheet == nullptr)
+    sheet = workbook_add_worksheet(book, nullptr);
   bool ok = sheet != nullptr && Sheet(book, sheet).Write(doc);
   const lxw_error closed = workbook_close(book);
   if (!ok || closed != LXW_NO_ERROR) {

@@ -2,7 +2,9 @@
 #include "readback.h"
 #include "reports/report_export.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,6 +76,13 @@ TEST(XlsxWriterTest, SheetReadsBackWithTextsAndWholeNumbers) {
   EXPECT_EQ(rows[5].value(1), QStringLiteral("Анна Петрова"));
   EXPECT_EQ(rows[6].value(0), QStringLiteral("007")) << "leading zeros stay text";
   EXPECT_EQ(rows.last(), QStringList({QStringLiteral("Итого:"), QStringLiteral("2")}));
+  const QByteArray workbook = [&] {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, "xl/workbook.xml"});
+    unzip.waitForFinished();
+    return unzip.readAllStandardOutput();
+  }();
+  EXPECT_TRUE(workbook.contains(QStringLiteral("name=\"Совет - Присутствует\"").toUtf8()));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
       << "no temporary file left";
 }
