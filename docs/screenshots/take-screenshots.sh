@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Builds the picture tools and saves the main window, configuration dialog and roll-call
-# pictures into this folder, rendered offscreen against the simulated central unit.
+# Builds the picture tools and saves the pictures of the windows and reports into this folder,
+# rendered offscreen against the simulated central unit. Each tool takes the folder to write to.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here/../.."
 build="${MURMEX_BUILD_DIR:-build}"
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
-cmake --build "$build" -j2 --target main_window_snapshots murmex_config_screenshots \
-  roll_call_snapshots
+tools=(
+  tests/app/main_window_snapshots
+  tests/settings/config/murmex_config_screenshots
+  tests/meeting/roll_call_snapshots
+  tests/reports/report_screenshots
+)
+cmake --build "$build" -j2 --target "${tools[@]##*/}"
 export QT_QPA_PLATFORM=offscreen
-"$build/tests/app/main_window_snapshots" "$here"
-"$build/tests/settings/config/murmex_config_screenshots" "$here"
-"$build/tests/meeting/roll_call_snapshots" "$here"
+for tool in "${tools[@]}"; do
+  "$build/$tool" "$here"
+done

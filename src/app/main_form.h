@@ -41,6 +41,8 @@ class SeatInformation;
 class TDM1;
 class ListTableModel;
 class SettingsStore;
+class ReportService;
+class StandardReportDialogs;
 class TConferenceDashForm;
 class TConfigure;
 class TRollCallDashForm;
@@ -125,6 +127,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   TConferenceDashForm* ConferenceDashboard() const { return dash_.get(); }
   TRollCallDashForm* RollCallDashboard() const;
   UserPrompts& Prompts() { return prompts_; }
+  ReportService& Reports() { return *reports_; }
   bool PortFailed() const { return portFailed_; }
   bool Closing() const { return closing_; }
   int ShutDownModeForExit() const { return exitShutDownMode_; }
@@ -235,6 +238,9 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<ConfigureAdapter> configureTarget_;
   WarningSound* sound_ = nullptr;
   TConfigure* configure_ = nullptr;
+  // Printing and export of every report; the windows below use it, so it is made before them.
+  std::unique_ptr<StandardReportDialogs> reportDialogs_;
+  std::unique_ptr<ReportService> reports_;
   std::unique_ptr<ConferenceDashAdapter> dashHost_;
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;

@@ -18,6 +18,7 @@
 #include "link/seat_information_directory.h"
 #include "meeting/conference_dash_form.h"
 #include "meeting/edit_agenda_form.h"
+#include "reports/report_service.h"
 #include "settings/config/ask_password.h"
 #include "settings/config/configure_dialog.h"
 #include "settings/config/user_prompts.h"
@@ -105,12 +106,20 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
 }
 
 void TMainForm::CreateConferenceDashboard() {
+  reportDialogs_ = std::make_unique<StandardReportDialogs>();
+  reports_ = std::make_unique<ReportService>(*reportDialogs_, settings_, *dataMessages_);
+  reports_->SetSettingsSource([this] {
+    return ReportSettings{program_.ReportHeader, program_.FeeMethod,
+                          program_.NonVotingVotersAreAbsent};
+  });
   dashHost_ = std::make_unique<ConferenceDashAdapter>(*this);
   agenda_ = std::make_unique<TEditAgendaForm>(
       *dm1_, *dataMessages_, settings_, [this] { return conferenceState_ == 1; }, this);
   TSplashForm::AdvanceStartupProgress();
   dash_ = std::make_unique<TConferenceDashForm>(*dm1_, *dataMessages_, *dashHost_, settings_,
                                                 *agenda_, this);
+  agenda_->SetReportService(reports_.get());
+  dash_->SetReportService(reports_.get());
   TSplashForm::AdvanceStartupProgress();
   for (QAction* command : commands_.Actions(MainCommand::Conference))
     connect(command, &QAction::triggered, this, &TMainForm::ControlConferenceMenuClick);

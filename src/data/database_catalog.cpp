@@ -129,6 +129,14 @@ QString DatabaseCatalog::AbsoluteDir(const QString& relative) const {
   return full;
 }
 
+void DatabaseCatalog::UseList(const QStringList& lines, int selected) {
+  lines_ = lines;
+  if (lines_.size() % 2 != 0)
+    lines_.removeLast();
+  selected_ = selected;
+  created_ = false;
+}
+
 QString DatabaseCatalog::Directory(int i) const {
   if (i < 0 || i >= Count())
     return {};

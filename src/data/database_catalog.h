@@ -41,6 +41,10 @@ class DatabaseCatalog {
 
   bool Save() const;
 
+  // Takes a list as read elsewhere (pairs of name and relative folder) without touching the data
+  // root: for programs that only read a database, such as the report program.
+  void UseList(const QStringList& lines, int selected);
+
   // Database manager operations. The tables must be closed while they run.
   QString NextFreeDirectory() const;  // "\DB_" + the smallest free positive number
   bool AddDatabase(const QString& name);

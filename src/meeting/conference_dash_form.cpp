@@ -4,6 +4,9 @@
 #include "data/tdm1.h"
 #include "meeting/edit_agenda_form.h"
 #include "meeting/meeting_clock.h"
+#include "reports/report_layouts.h"
+#include "reports/report_service.h"
+#include "reports/report_sources.h"
 #include "settings/settings_store.h"
 
 #include <QAction>
@@ -80,9 +83,16 @@ TConferenceDashForm::TConferenceDashForm(TDM1& dm, MessageSink& messages, Confer
   exportFeeRtfItem_ = exportMenu->addAction(Str(1036));
   exportFeeExcelItem_ = exportMenu->addAction(Str(1038));
   exportButton_->setMenu(exportMenu);
-  // The attendance and fee reports come with the reports; until then their items stay off.
-  for (QAction* item : ReportItems())
-    item->setEnabled(false);
+  // Without a report service (tests of the session alone) the report items stay off.
+  EnableReportItems();
+  connect(printAttendanceItem_, &QAction::triggered, this, [this] { PrintReport(false); });
+  connect(printFeeItem_, &QAction::triggered, this, [this] { PrintReport(true); });
+  connect(exportAttendanceRtfItem_, &QAction::triggered, this,
+          [this] { ExportReport(false, false); });
+  connect(exportAttendanceExcelItem_, &QAction::triggered, this,
+          [this] { ExportReport(false, true); });
+  connect(exportFeeRtfItem_, &QAction::triggered, this, [this] { ExportReport(true, false); });
+  connect(exportFeeExcelItem_, &QAction::triggered, this, [this] { ExportReport(true, true); });
 
   auto* startTimeLabel = new QLabel(Str(1018), this);
   auto* stopTimeLabel = new QLabel(Str(1019), this);
@@ -152,6 +162,46 @@ TConferenceDashForm::~TConferenceDashForm() = default;
 QList<QAction*> TConferenceDashForm::ReportItems() const {
   return {printAttendanceItem_,       printFeeItem_,     exportAttendanceRtfItem_,
           exportAttendanceExcelItem_, exportFeeRtfItem_, exportFeeExcelItem_};
+}
+
+void TConferenceDashForm::SetReportService(ReportService* reports) {
+  reports_ = reports;
+  EnableReportItems();
+}
+
+void TConferenceDashForm::EnableReportItems() {
+  for (QAction* item : ReportItems())
+    item->setEnabled(reports_ != nullptr);
+}
+
+ReportDocument TConferenceDashForm::ConferenceReport(bool fees) const {
+  const ReportSettings settings = reports_->Settings();
+  const int minutes = session_->DurationMinutes();
+  const ConferenceTimesText times{startTimeEdit_->text(), stopTimeEdit_->text(), minutes};
+  const QList<AttendanceRow> rows = ReadAttendanceRows(dm_, settings.feeMethod, minutes);
+  const QDateTime now = QDateTime::currentDateTime();
+  if (fees)
+    return FeeReport(settings.reportHeader, now, times, rows, settings.feeMethod);
+  return AttendanceReport(settings.reportHeader, now, times, rows);
+}
+
+void TConferenceDashForm::PrintReport(bool fees) {
+  if (reports_ != nullptr)
+    reports_->Print(this, [this, fees] { return ConferenceReport(fees); });
+}
+
+void TConferenceDashForm::ExportReport(bool fees, bool excel) {
+  if (reports_ == nullptr)
+    return;
+  const std::optional<QString> written = reports_->Export(
+      this, Str(fees ? 12706 : 12506), {excel ? ReportFormat::Xlsx : ReportFormat::Rtf},
+      [this, fees] { return ConferenceReport(fees); });
+  if (!written)
+    return;
+  if (fees)
+    session_->SetFeesExported();
+  else
+    session_->SetAttendanceExported();
 }
 
 void TConferenceDashForm::ReadPlacement() {
@@ -249,6 +299,7 @@ void TConferenceDashForm::done(int result) {
 
 void TConferenceDashForm::showEvent(QShowEvent* event) {
   matterTyped_ = false;
+  EnableReportItems();
   QDialog::showEvent(event);
 }
 

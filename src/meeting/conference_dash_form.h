@@ -13,8 +13,10 @@ class QToolButton;
 
 namespace murmex {
 
+class ReportService;
 class SettingsStore;
 class TEditAgendaForm;
+struct ReportDocument;
 
 // The conference dashboard: starts and stops a meeting through the time prompt, steps through
 // the agenda, and hands the matter to the public display. The main window shows it modally; it
@@ -51,6 +53,10 @@ class TConferenceDashForm : public QDialog {
   // Print: attendance, fees. Export: attendance RTF, attendance Excel, fees RTF, fees Excel.
   QList<QAction*> ReportItems() const;
 
+  // The print and export commands of the attendance and fee reports; their items stay disabled
+  // until a report service is set.
+  void SetReportService(ReportService* reports);
+
   void done(int result) override;
 
  protected:
@@ -67,11 +73,16 @@ class TConferenceDashForm : public QDialog {
   void ApplyControls();
   void ShowMatterOnDisplay();
   void ReadPlacement();
+  void EnableReportItems();
+  ReportDocument ConferenceReport(bool fees) const;
+  void PrintReport(bool fees);
+  void ExportReport(bool fees, bool excel);
 
   TDM1& dm_;
   ConferenceDashHost& host_;
   SettingsStore& settings_;
   TEditAgendaForm& agenda_;
+  ReportService* reports_ = nullptr;
   std::unique_ptr<ConferenceSession> session_;
   TDialogPromptTimeForm* timePrompt_ = nullptr;
   bool matterTyped_ = false;

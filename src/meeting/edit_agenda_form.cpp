@@ -5,6 +5,9 @@
 #include "data/table_model.h"
 #include "data/tdm1.h"
 #include "meeting/agenda_rules.h"
+#include "reports/report_layouts.h"
+#include "reports/report_service.h"
+#include "reports/report_sources.h"
 #include "settings/settings_store.h"
 
 #include <QAction>
@@ -55,9 +58,7 @@ TEditAgendaForm::TEditAgendaForm(TDM1& dm, MessageSink& messages, SettingsStore&
   QMenu* exportMenu = fileMenu->addMenu(Str(10326));
   exportMenu->setObjectName(QStringLiteral("ExportMenu"));
   exportAgendaMenu_ = exportMenu->addAction(Str(10328));
-  // The agenda report comes with the reports; until then both commands stay off.
-  printAgendaMenu_->setEnabled(false);
-  exportAgendaMenu_->setEnabled(false);
+  SetReportService(nullptr);
 
   QMenu* editMenu = menuBar_->addMenu(Str(11030));
   editMenu->setObjectName(QStringLiteral("EditMenu"));
@@ -79,6 +80,8 @@ TEditAgendaForm::TEditAgendaForm(TDM1& dm, MessageSink& messages, SettingsStore&
   layout->setMenuBar(menuBar_);
   layout->addWidget(grid_);
 
+  connect(printAgendaMenu_, &QAction::triggered, this, &TEditAgendaForm::PrintAgendaClick);
+  connect(exportAgendaMenu_, &QAction::triggered, this, &TEditAgendaForm::ExportAgendaClick);
   connect(newMatterMenu_, &QAction::triggered, this, &TEditAgendaForm::NewMatterClick);
   connect(newMatterPopup_, &QAction::triggered, this, &TEditAgendaForm::NewMatterClick);
   connect(eraseMatterMenu_, &QAction::triggered, this, &TEditAgendaForm::EraseMatterClick);
@@ -96,6 +99,32 @@ TEditAgendaForm::TEditAgendaForm(TDM1& dm, MessageSink& messages, SettingsStore&
 
 TEditAgendaForm::~TEditAgendaForm() {
   WritePlacement();
+}
+
+void TEditAgendaForm::SetReportService(ReportService* reports) {
+  reports_ = reports;
+  printAgendaMenu_->setEnabled(reports_ != nullptr && reports_->PrinterAvailable());
+  exportAgendaMenu_->setEnabled(reports_ != nullptr);
+}
+
+namespace {
+
+ReportDocument AgendaDocument(TDM1& dm, const ReportService& reports) {
+  return AgendaReport(reports.Settings().reportHeader, QDateTime::currentDateTime(),
+                      ReadAgenda(dm));
+}
+
+}  // namespace
+
+void TEditAgendaForm::PrintAgendaClick() {
+  if (reports_ != nullptr)
+    reports_->Print(this, [this] { return AgendaDocument(dm_, *reports_); });
+}
+
+void TEditAgendaForm::ExportAgendaClick() {
+  if (reports_ != nullptr)
+    reports_->Export(this, Str(10328), {ReportFormat::Rtf},
+                     [this] { return AgendaDocument(dm_, *reports_); });
 }
 
 void TEditAgendaForm::ReloadColumnWidths() {

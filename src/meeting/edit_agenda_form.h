@@ -12,6 +12,8 @@ class QTableView;
 
 namespace murmex {
 
+class ReportService;
+
 class MessageSink;
 class SettingsStore;
 class TDM1;
@@ -43,6 +45,10 @@ class TEditAgendaForm : public QDialog {
   QAction* ExportAgendaMenu() const { return exportAgendaMenu_; }
   QMenuBar* MenuBar() const { return menuBar_; }
 
+  // The agenda's print and export commands; they stay disabled until a report service is set
+  // (print also while no printer is installed).
+  void SetReportService(ReportService* reports);
+
   void done(int result) override;
 
  protected:
@@ -58,10 +64,13 @@ class TEditAgendaForm : public QDialog {
   void WriteColumnWidths();
   void ReadPlacement();
   void WritePlacement();
+  void PrintAgendaClick();
+  void ExportAgendaClick();
 
   TDM1& dm_;
   MessageSink& messages_;
   SettingsStore& settings_;
+  ReportService* reports_ = nullptr;
   std::function<bool()> conferenceRunning_;
   std::optional<int> matterAtShow_;
   TableModel* model_ = nullptr;

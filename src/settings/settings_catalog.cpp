@@ -1,6 +1,7 @@
 #include "settings/settings_catalog.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 #include <vector>
 
@@ -25,13 +26,11 @@ SettingDefinition CallerInt() {
   return {SettingKind::Integer, true, 0, {}};
 }
 
-// Export dialogs start here until the first export; a drive root only means something on Windows.
+// Export dialogs start here until the first export: the user's documents folder, where a user
+// may write (a drive root often is not writable, and means nothing outside Windows).
 QString DefaultReportExportDir() {
-#ifdef Q_OS_WIN
-  return QStringLiteral("C:\\");
-#else
-  return QDir::homePath();
-#endif
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
 void AddPlacement(std::vector<NamedSetting>& out, const QString& form, bool withSize) {

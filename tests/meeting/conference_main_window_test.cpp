@@ -8,6 +8,7 @@
 #include "meeting/conference_dash_form.h"
 #include "meeting/conference_figures.h"
 #include "meeting/edit_agenda_form.h"
+#include "reports/report_service.h"
 #include "ui_test_support.h"
 
 #include <QAction>
@@ -68,6 +69,15 @@ class ConferenceMainWindowTest : public testing::MainFormTest {
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;
 };
+
+TEST_F(ConferenceMainWindowTest, TheMainWindowsDashboardAndAgendaOfferTheirReports) {
+  for (QAction* item : form->ConferenceDashboard()->ReportItems())
+    EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+  form->Program().ReportHeader = QStringLiteral("Городской совет");
+  form->Program().FeeMethod = 1;
+  EXPECT_EQ(form->Reports().Settings().reportHeader, QStringLiteral("Городской совет"));
+  EXPECT_EQ(form->Reports().Settings().feeMethod, 1);
+}
 
 TEST_F(ConferenceMainWindowTest, AStartedConferenceGrantsTheFloorAndTheRegisterKeepsTheAttendees) {
   TDM1& dm = form->DataModule();

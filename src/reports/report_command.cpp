@@ -1,0 +1,188 @@
+#include "reports/report_command.h"
+
+#include "app/console_profile.h"
+#include "data/database_catalog.h"
+#include "data/db_connection.h"
+#include "data/message_sink.h"
+#include "data/schema.h"
+#include "data/sqlite_store.h"
+#include "data/tdm1.h"
+#include "reports/database_reports.h"
+#include "reports/report_export.h"
+#include "settings/data_root.h"
+#include "settings/settings_store.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <memory>
+
+namespace murmex {
+namespace {
+
+// The data layer's messages have no window here; the one-line error says what went wrong.
+class SilentSink : public MessageSink {
+ public:
+  void ShowMessage(int, const QList<int>&, MessageIcon) override {}
+  int Ask(int, const QList<int>&, MessageIcon, MessageButtons) override { return kResultNo; }
+};
+
+struct Request {
+  QString layout;
+  QString output;
+  QString database;
+  bool help = false;
+};
+
+QString Usage() {
+  return QStringLiteral(
+             "Usage: murmex-report LAYOUT OUTPUT [--database DIR]\n"
+             "Renders a report of the delegate database into OUTPUT.\n\n"
+             "Layouts: %1\n"
+             "Formats (by the extension of OUTPUT): .pdf .rtf .csv .xlsx\n"
+             "DIR: a database folder; default: the selected database of the user's settings\n"
+             "(of the profile named in MURMEX_PROFILE when it is set).\n")
+      .arg(DatabaseReportNames().join(QStringLiteral(", ")));
+}
+
+// Parses the arguments; an empty answer with error set on a mistake.
+std::optional<Request> Parse(const QStringList& args, QString* error) {
+  Request r;
+  QStringList positional;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+      r.help = true;
+    } else if (a == QLatin1String("--database")) {
+      if (i + 1 >= args.size()) {
+        *error = QStringLiteral("--database needs a folder");
+        return std::nullopt;
+      }
+      r.database = args[++i];
+    } else if (a.startsWith(QLatin1String("--database="))) {
+      r.database = a.mid(11);
+    } else if (a.startsWith(QLatin1String("--"))) {
+      *error = QStringLiteral("unknown option %1").arg(a);
+      return std::nullopt;
+    } else {
+      positional.append(a);
+    }
+  }
+  if (r.help)
+    return r;
+  if (positional.size() != 2) {
+    *error = QStringLiteral("expected LAYOUT and OUTPUT (see --help)");
+    return std::nullopt;
+  }
+  r.layout = positional[0];
+  r.output = positional[1];
+  return r;
+}
+
+// The settings of the console this program reports for, opened for reading.
+std::unique_ptr<SettingsStore> OpenSettings(const QString& profile) {
+  if (profile.isEmpty())
+    return SettingsStore::OpenDefault();
+  return SettingsStore::OpenFile(ProfileSettingsFile(profile));
+}
+
+QString StringIfPresent(SettingsStore& settings, const QString& name) {
+  return settings.Contains(name) ? settings.ReadStringSetting(name, {}) : QString();
+}
+
+// The selected database of the settings, or empty when there is none.
+QString SelectedDatabaseDir(SettingsStore& settings, const QString& profile) {
+  const QString root = profile.isEmpty() ? LookUpDataRoot() : DataRootFromBase(profile);
+  const QString list = QDir(root).filePath(DatabaseCatalog::ListFileName());
+  if (!QFileInfo(list).isFile())
+    return {};
+  DatabaseCatalog catalog(root);
+  catalog.UseList(DatabaseCatalog::LoadListFile(list),
+                  settings.ReadIntIfPresent(QStringLiteral("SelectedDatabase")).value_or(0));
+  return catalog.CurrentDatabaseDir();
+}
+
+// Whether dir holds a database of the current version that nobody holds open; the version is
+// checked first so that an old database is never converted by a program that only reads.
+bool DatabaseReadable(const QString& dir) {
+  if (!sqlite_store::DatabaseExists(dir))
+    return false;
+  DbConnection probe;
+  if (!probe.Open(dir, false))
+    return false;
+  return ReadSchemaVersion(probe) == kSchemaVersion;
+}
+
+}  // namespace
+
+int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+  QString error;
+  const std::optional<Request> request = Parse(arguments, &error);
+  if (!request) {
+    err << "murmex-report: " << error << Qt::endl;
+    return kReportCommandFailed;
+  }
+  if (request->help) {
+    out << Usage();
+    out.flush();
+    return 0;
+  }
+  if (!DatabaseReportNames().contains(request->layout)) {
+    err << "murmex-report: unknown layout " << request->layout << " (see --help)" << Qt::endl;
+    return kReportCommandFailed;
+  }
+  const std::optional<ReportFormat> format = ReportFormatFromFileName(request->output);
+  if (!format) {
+    err << "murmex-report: unknown output format of " << request->output
+        << " (use .pdf, .rtf, .csv or .xlsx)" << Qt::endl;
+    return kReportCommandFailed;
+  }
+  if (!QFileInfo(QFileInfo(request->output).absolutePath()).isDir()) {
+    err << "murmex-report: the folder of " << request->output << " does not exist" << Qt::endl;
+    return kReportCommandFailed;
+  }
+
+  const QString profile = ConsoleProfileFromEnvironment();
+  std::unique_ptr<SettingsStore> settings = OpenSettings(profile);
+  QString dir = request->database;
+  if (dir.isEmpty()) {
+    dir = SelectedDatabaseDir(*settings, profile);
+    if (dir.isEmpty()) {
+      err << "murmex-report: no database is selected in the settings; use --database DIR"
+          << Qt::endl;
+      return kReportCommandFailed;
+    }
+  }
+  dir = QDir(dir).absolutePath();
+  if (!QFileInfo(dir).isDir()) {
+    err << "murmex-report: no database folder " << dir << Qt::endl;
+    return kReportCommandFailed;
+  }
+  if (!DatabaseReadable(dir)) {
+    err << "murmex-report: cannot read the database in " << dir
+        << " (not a database of this version, or held open by a running console)" << Qt::endl;
+    return kReportCommandFailed;
+  }
+
+  DatabaseCatalog catalog(QFileInfo(dir).absolutePath());
+  catalog.UseList({QFileInfo(dir).fileName(), u'\\' + QFileInfo(dir).fileName()}, 0);
+  SilentSink sink;
+  TDM1 dm(catalog, sink);
+  if (!dm.TablesOpen()) {
+    err << "murmex-report: cannot open the tables in " << dir << Qt::endl;
+    return kReportCommandFailed;
+  }
+  DatabaseReportOptions options;
+  options.reportHeader = StringIfPresent(*settings, QStringLiteral("ReportHeader"));
+  options.feeMethod = settings->ReadIntIfPresent(QStringLiteral("FeeMethod")).value_or(0);
+  options.printedAt = QDateTime::currentDateTime();
+  const std::optional<ReportDocument> doc = DatabaseReport(request->layout, dm, options);
+  if (!doc || !ExportReport(*doc, request->output, *format, &error)) {
+    err << "murmex-report: cannot write " << request->output << ": " << error << Qt::endl;
+    return kReportCommandFailed;
+  }
+  return 0;
+}
+
+}  // namespace murmex

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "reports/report_layouts.h"
+
+namespace murmex {
+
+class TDM1;
+
+// Readers that fill the layouts' inputs from the open database. Each walks its table in the
+// order and with the filter the caller has set (unless said otherwise) and gives the table back
+// at the record it stood on, with its views told nothing of the walk — also when a read throws.
+
+// The full vote report's rows from the delegate table.
+QList<VoteDelegateRow> ReadVoteRows(TDM1& dm);
+
+// The names (FirstLastNameCalculated) of the delegates whose upper-cased VoteResult equals the
+// upper-cased yes text, and of those for the no text, in table order.
+struct VoterNames {
+  QStringList yes;
+  QStringList no;
+};
+VoterNames ReadVoterNames(TDM1& dm, const QString& yesText, const QString& noText);
+
+// Attendance and fee rows for every delegate the register shows (after a stop: those who
+// attended), with the fee lines of the conference fee computation.
+QList<AttendanceRow> ReadAttendanceRows(TDM1& dm, int feeMethod, int conferenceMinutes);
+
+// Seats in seat order with their ordinary and present delegates.
+QList<SeatingRow> ReadSeatingBySeat(TDM1& dm);
+// Every ordinary delegate of a seat, by last name, with the seat and the delegate who replaces
+// them there. Reads only: the register's order, filter and position are as before afterwards.
+QList<SeatingRow> ReadSeatingByName(TDM1& dm);
+
+QList<DelegateListRow> ReadDelegateList(TDM1& dm);
+// The agenda in matter-number order, whatever order the agenda table shows.
+QList<AgendaRow> ReadAgenda(TDM1& dm);
+
+// The units of the seating list (seats with a unit, in seat order) as the unit test lists them
+// before a test: every result "- - - -" and the counts 0.
+QList<UnitTestRow> ReadUntestedUnits(TDM1& dm);
+
+}  // namespace murmex

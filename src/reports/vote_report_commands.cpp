@@ -1,0 +1,42 @@
+#include "reports/vote_report_commands.h"
+
+#include "common/string_table.h"
+#include "reports/report_service.h"
+
+#include <QDateTime>
+
+namespace murmex {
+namespace {
+
+ReportDocument Build(const ReportService& reports, TDM1& dm, const FinishedVote& vote, bool full) {
+  FinishedVote v = vote;
+  v.nonVotingVotersAreAbsent = reports.Settings().nonVotingVotersAreAbsent;
+  return VoteReportFromDatabase(dm, v, full, reports.Settings().reportHeader,
+                                QDateTime::currentDateTime());
+}
+
+}  // namespace
+
+bool PrintVoteReport(ReportService& reports, QWidget* parent, TDM1& dm, const FinishedVote& vote,
+                     bool full) {
+  return reports.Print(parent, [&] { return Build(reports, dm, vote, full); });
+}
+
+std::optional<QString> ExportVoteReport(ReportService& reports, QWidget* parent, TDM1& dm,
+                                        const FinishedVote& vote, bool full) {
+  return reports.Export(parent, Str(914),
+                        {ReportFormat::Rtf, ReportFormat::Csv, ReportFormat::Xlsx},
+                        [&] { return Build(reports, dm, vote, full); });
+}
+
+std::optional<QString> ExportVoteReportAutomatically(ReportService& reports, QWidget* parent,
+                                                     TDM1& dm, const FinishedVote& vote,
+                                                     bool full) {
+  const QString path =
+      AutomaticVoteExportPath(reports.ExportDirectory(), vote.matter, !full, vote.serialNumber);
+  if (!reports.ExportDirect(parent, Build(reports, dm, vote, full), path, ReportFormat::Rtf))
+    return std::nullopt;
+  return path;
+}
+
+}  // namespace murmex

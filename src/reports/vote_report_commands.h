@@ -1,0 +1,31 @@
+#pragma once
+
+#include "reports/vote_reports.h"
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace murmex {
+
+class ReportService;
+class TDM1;
+
+// The vote dashboard's print and export commands for a finished vote: the short or the full
+// report, in its closed form when the vote was closed, with ReportHeader and
+// NonVotingVotersAreAbsent from the report service's settings.
+
+// Print item: the print dialog, then the report.
+bool PrintVoteReport(ReportService& reports, QWidget* parent, TDM1& dm, const FinishedVote& vote,
+                     bool full);
+// Export item: the save dialog titled 914 with rich text, comma-separated, spreadsheet and PDF.
+std::optional<QString> ExportVoteReport(ReportService& reports, QWidget* parent, TDM1& dm,
+                                        const FinishedVote& vote, bool full);
+// Automatic export after the vote: rich text into the export folder under the name made of the
+// matter, the kind and the serial number. Answers the file written.
+std::optional<QString> ExportVoteReportAutomatically(ReportService& reports, QWidget* parent,
+                                                     TDM1& dm, const FinishedVote& vote, bool full);
+
+}  // namespace murmex

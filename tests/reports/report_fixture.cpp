@@ -1,0 +1,34 @@
+#include "report_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace murmex::test {
+
+ReportData FillReportData(DataFixture& f) {
+  ReportData d;
+  d.anna = f.AddDelegate(QStringLiteral("Анна"), QStringLiteral("Петрова"), 1.0,
+                         QStringLiteral("Городской совет"));
+  d.ivan = f.AddDelegate(QStringLiteral("Иван"), QStringLiteral("Иванов"));
+  d.oleg = f.AddDelegate(QStringLiteral("Олег"), QStringLiteral("Сидоров"));
+  f.AddSeat(1, 101, d.anna, true);
+  f.AddSeat(2, 102, d.ivan, true);
+  f.AddSeat(3, 103);
+  TDM1& dm = f.Dm();
+  Table& seats = dm.SeatingTable();
+  dm.SetCheckSeating(false);
+  EXPECT_TRUE(seats.Locate(QStringLiteral("SeatNumber"), 2));
+  seats.SetValue(QStringLiteral("DelegateID"), d.oleg);
+  EXPECT_TRUE(seats.Post());
+  dm.SetCheckSeating(true);
+  f.AddMatter(QStringLiteral("2"), QStringLiteral("Бюджет на 2007 год"));
+  f.AddMatter(QStringLiteral("1"), QStringLiteral("Открытие заседания"));
+  EXPECT_TRUE(dm.LogArrival(d.anna, 1, QStringLiteral("09:00:00")));
+  EXPECT_TRUE(dm.LogDeparture(d.anna, 1, QStringLiteral("09:30:00")));
+  EXPECT_TRUE(dm.LogArrival(d.anna, 1, QStringLiteral("10:00:00")));
+  EXPECT_TRUE(dm.LogDeparture(d.anna, 1, QStringLiteral("11:15:00")));
+  EXPECT_TRUE(dm.LogArrival(d.oleg, 2, QStringLiteral("09:05:00")));
+  EXPECT_TRUE(dm.LogDeparture(d.oleg, 2, QStringLiteral("11:00:00")));
+  return d;
+}
+
+}  // namespace murmex::test

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "data_test_support.h"
+
+namespace murmex::test {
+
+// A small register with Cyrillic names: Анна Петрова sits in her own seat 1 and came twice;
+// Иван Иванов is the ordinary delegate of seat 2, where Олег Сидоров sits in for him; seat 3 is
+// empty; two agenda matters stored out of order.
+struct ReportData {
+  int anna = 0;
+  int ivan = 0;
+  int oleg = 0;
+};
+ReportData FillReportData(DataFixture& f);
+
+}  // namespace murmex::test

@@ -1,0 +1,148 @@
+#include "reports/report_layouts.h"
+#include "common/string_table.h"
+
+#include <gtest/gtest.h>
+
+namespace murmex {
+namespace {
+
+const ReportField* FindField(const QList<ReportField>& fields, int captionId) {
+  for (const ReportField& f : fields)
+    if (f.caption == Str(captionId))
+      return &f;
+  return nullptr;
+}
+
+VoteReportInput SampleVote() {
+  VoteReportInput in;
+  in.printedAt = QDateTime(QDate(2026, 12, 13), QTime(10, 5, 7));
+  in.matter = QStringLiteral("Бюджет");
+  in.serialNumber = 3;
+  in.yes = 2;
+  in.no = 1;
+  in.abstain = 0;
+  in.absent = 4;
+  in.yesVoters = {QStringLiteral("Анна Петрова"), QStringLiteral("Иван Иванов")};
+  in.noVoters = {QStringLiteral("Олег Сидоров")};
+  in.delegates = {{1, QStringLiteral("Петрова"), QStringLiteral("Анна"), QString(), Str(51)}};
+  return in;
+}
+
+TEST(VoteCountTextTest, SevenSignificantDigitsWithNoneOrThreeDecimals) {
+  struct Case {
+    double value;
+    bool whole;
+    const char* text;
+  };
+  const Case cases[] = {{3, true, "3"},
+                        {3, false, "3.000"},
+                        {1.5, false, "1.500"},
+                        {0, false, "0.000"},
+                        {2.0004, false, "2.000"},
+                        {1234567.891, false, "1234568.000"},
+                        {12.3456, false, "12.346"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(VoteCountText(c.value, c.whole), QString::fromLatin1(c.text)) << c.value;
+  EXPECT_TRUE(IsWholeWeight(40.0));
+  EXPECT_TRUE(IsWholeWeight(0.1f * 10));
+  EXPECT_FALSE(IsWholeWeight(3.5));
+  EXPECT_EQ(AbsentVoterCount(2, 3, false), 2);
+  EXPECT_EQ(AbsentVoterCount(2, 3, true), 5);
+}
+
+TEST(ReportHeadingTest, EmptyReportHeaderGivesTheBareTitle) {
+  EXPECT_EQ(AgendaReport({}, {}, {}).heading, Str(12303));
+  EXPECT_EQ(AgendaReport(QStringLiteral("Городской совет"), {}, {}).heading,
+            QStringLiteral("Городской совет - ") + Str(12303));
+  VoteReportInput in = SampleVote();
+  in.reportHeader = QStringLiteral("Совет");
+  EXPECT_EQ(VoteReport(in).heading, QStringLiteral("Совет - ") + Str(12205));
+}
+
+TEST(VoteReportTest, ShortOpenReportListsTheYesAndNoVotersAndHidesEmptyDescriptions) {
+  VoteReportInput in = SampleVote();
+  in.yesDescription = QStringLiteral("принять");
+  const ReportDocument doc = VoteReport(in);
+  EXPECT_TRUE(doc.rows.isEmpty());
+  EXPECT_EQ(doc.printedAt, QStringLiteral("13.12.2026 10:05:07"));
+  EXPECT_EQ(FindField(doc.headerFields, 181)->value, QStringLiteral("Бюджет"));
+  EXPECT_FALSE(FindField(doc.headerFields, 182)->hidden);
+  EXPECT_TRUE(FindField(doc.headerFields, 183)->hidden);
+  EXPECT_EQ(FindField(doc.headerFields, 199)->value, QStringLiteral("3"));
+  EXPECT_EQ(FindField(doc.headerFields, 194)->value, QStringLiteral("2"));
+  EXPECT_EQ(FindField(doc.headerFields, 194)->gapPx, 16);
+  EXPECT_EQ(FindField(doc.headerFields, 181)->gapPx, 8);
+  EXPECT_EQ(FindField(doc.headerFields, 193)->value, QStringLiteral("4"));
+  EXPECT_EQ(FindField(doc.summaryFields, 188)->value, QStringLiteral("Анна Петрова, Иван Иванов"));
+  EXPECT_EQ(FindField(doc.summaryFields, 189)->value, QStringLiteral("Олег Сидоров"));
+
+  in.yesVoters.clear();
+  EXPECT_EQ(FindField(VoteReport(in).summaryFields, 188)->value, QString());
+}
+
+TEST(VoteReportTest, OneFractionalWeightPrintsAllThreeTotalsWithDecimals) {
+  VoteReportInput in = SampleVote();
+  in.yes = 2.5;
+  in.wholeWeights = IsWholeWeight(1 + 1.5 + 1);
+  const ReportDocument doc = VoteReport(in);
+  EXPECT_EQ(FindField(doc.headerFields, 194)->value, QStringLiteral("2.500"));
+  EXPECT_EQ(FindField(doc.headerFields, 195)->value, QStringLiteral("1.000"));
+  EXPECT_EQ(FindField(doc.headerFields, 196)->value, QStringLiteral("0.000"));
+}
+
+TEST(VoteReportTest, ClosedFormsNameNoVoterAndFullOpenFormListsEveryDelegate) {
+  for (bool full : {false, true}) {
+    VoteReportInput in = SampleVote();
+    in.closed = true;
+    in.full = full;
+    const ReportDocument doc = VoteReport(in);
+    EXPECT_TRUE(doc.rows.isEmpty());
+    EXPECT_TRUE(doc.headerFields.isEmpty());
+    EXPECT_NE(FindField(doc.summaryFields, 187), nullptr);
+    EXPECT_EQ(FindField(doc.summaryFields, 188), nullptr);
+    EXPECT_EQ(FindField(doc.summaryFields, 194)->value, QStringLiteral("2"));
+  }
+  VoteReportInput in = SampleVote();
+  in.full = true;
+  const ReportDocument doc = VoteReport(in);
+  ASSERT_EQ(doc.columns.size(), 5);
+  EXPECT_EQ(doc.columns[0].title, Str(12201));
+  ASSERT_EQ(doc.rows.size(), 1);
+  EXPECT_EQ(doc.rows[0].cells, QStringList({QStringLiteral("1"), QStringLiteral("Петрова"),
+                                            QStringLiteral("Анна"), QString(), Str(51)}));
+  EXPECT_NE(FindField(doc.summaryFields, 195), nullptr);
+}
+
+TEST(FeeReportTest, OnlyFeeMethodsZeroAndOnePrintRows) {
+  const QList<AttendanceRow> rows = {{QStringLiteral("Анна Петрова"),
+                                      {},
+                                      QStringLiteral("0042"),
+                                      QStringLiteral("1"),
+                                      QStringLiteral("09:00"),
+                                      QStringLiteral("10:00"),
+                                      QStringLiteral("1"),
+                                      QStringLiteral("01:00"),
+                                      QStringLiteral("----")}};
+  const ConferenceTimesText times{QStringLiteral("09:00:00"), QStringLiteral("11:30:00"), 150};
+  const ReportDocument doc = FeeReport({}, {}, times, rows, 1);
+  ASSERT_EQ(doc.rows.size(), 1);
+  EXPECT_EQ(doc.rows[0].cells.last(), QStringLiteral("----"));
+  EXPECT_EQ(FindField(doc.headerFields, 12710)->value, QStringLiteral("02:30"));
+  EXPECT_TRUE(FeeReport({}, {}, times, rows, 2).rows.isEmpty());
+}
+
+TEST(SeatingReportTest, EmptySeatsAreLeftOutAndReplacedSeatsUnderlined) {
+  const QList<SeatingRow> rows = {
+      {1, QStringLiteral("Анна Петрова"), QString(), false},
+      {2, QString(), QString(), false},
+      {3, QStringLiteral("Иван Иванов"), QStringLiteral("Олег Сидоров"), true}};
+  const ReportDocument bySeat = SeatingBySeatReport({}, {}, rows);
+  ASSERT_EQ(bySeat.rows.size(), 2);
+  EXPECT_FALSE(bySeat.rows[0].underline);
+  EXPECT_EQ(bySeat.rows[0].cells[2], QString());
+  EXPECT_TRUE(bySeat.rows[1].underline);
+  EXPECT_EQ(bySeat.rows[1].cells[2], QStringLiteral("Олег Сидоров"));
+}
+
+}  // namespace
+}  // namespace murmex

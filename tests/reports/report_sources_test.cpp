@@ -1,0 +1,117 @@
+#include "reports/report_sources.h"
+#include "common/string_table.h"
+#include "report_fixture.h"
+#include "reports/vote_reports.h"
+
+#include <gtest/gtest.h>
+
+namespace murmex {
+namespace {
+
+class ReportSourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f_.Start();
+    data_ = test::FillReportData(f_);
+  }
+  test::DataFixture f_;
+  test::ReportData data_;
+};
+
+TEST_F(ReportSourcesTest, DelegateWhoCameTwicePrintsTwoAttendanceLines) {
+  const QList<AttendanceRow> rows = ReadAttendanceRows(f_.Dm(), 0, 135);
+  const auto anna = std::find_if(rows.begin(), rows.end(), [](const AttendanceRow& r) {
+    return r.name == QStringLiteral("Анна Петрова");
+  });
+  ASSERT_NE(anna, rows.end());
+  EXPECT_EQ(anna->seats, QStringLiteral("1\r\n1"));
+  EXPECT_EQ(anna->arrived, QStringLiteral("09:00:00\r\n10:00:00"));
+  EXPECT_EQ(anna->departed, QStringLiteral("09:30:00\r\n11:15:00"));
+  // No fee type: the fee column says so for each visit.
+  EXPECT_EQ(anna->fees, QStringLiteral("----\r\n----"));
+}
+
+TEST_F(ReportSourcesTest, SeatsBySeatShowOnlyRealReplacements) {
+  const QList<SeatingRow> rows = ReadSeatingBySeat(f_.Dm());
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0].ordinaryName, QStringLiteral("Анна Петрова"));
+  EXPECT_EQ(rows[0].presentName, QString());
+  EXPECT_FALSE(rows[0].replaced);
+  EXPECT_EQ(rows[1].ordinaryName, QStringLiteral("Иван Иванов"));
+  EXPECT_EQ(rows[1].presentName, QStringLiteral("Олег Сидоров"));
+  EXPECT_TRUE(rows[1].replaced);
+  EXPECT_TRUE(rows[2].ordinaryName.isEmpty());
+}
+
+TEST_F(ReportSourcesTest, SeatsByNameListOrdinaryDelegatesByLastNameAndKeepTheRegister) {
+  Table& delegates = f_.Dm().DelegateTable();
+  delegates.SetIndexName(QStringLiteral("byFirstName"));
+  ASSERT_TRUE(delegates.Locate(QStringLiteral("DelegateID"), data_.oleg));
+  const int position = delegates.Position();
+
+  const QList<SeatingRow> rows = ReadSeatingByName(f_.Dm());
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0].ordinaryName, QStringLiteral("Иван Иванов"));
+  EXPECT_EQ(rows[0].seatNumber, 2);
+  EXPECT_EQ(rows[0].presentName, QStringLiteral("Олег Сидоров"));
+  EXPECT_TRUE(rows[0].replaced);
+  EXPECT_EQ(rows[1].ordinaryName, QStringLiteral("Анна Петрова"));
+  EXPECT_FALSE(rows[1].replaced);
+
+  EXPECT_EQ(delegates.IndexName(), QStringLiteral("byFirstName"));
+  EXPECT_EQ(delegates.Position(), position);
+  EXPECT_EQ(delegates.IntValue(QStringLiteral("DelegateID")), data_.oleg);
+}
+
+TEST_F(ReportSourcesTest, VoterNamesFollowTheResultTextsAndNobodyYesGivesAnEmptyList) {
+  EXPECT_TRUE(
+      ReadVoterNames(f_.Dm(), QStringLiteral("За"), QStringLiteral("Против")).yes.isEmpty());
+  Table& delegates = f_.Dm().DelegateTable();
+  for (const auto& [id, result] : {std::pair{data_.anna, "за"}, std::pair{data_.oleg, "ЗА"},
+                                   std::pair{data_.ivan, "Против"}}) {
+    ASSERT_TRUE(delegates.Locate(QStringLiteral("DelegateID"), id));
+    delegates.SetValue(QStringLiteral("VoteResult"), QString::fromUtf8(result));
+    ASSERT_TRUE(delegates.Post());
+  }
+  const VoterNames names = ReadVoterNames(f_.Dm(), QStringLiteral("За"), QStringLiteral("Против"));
+  EXPECT_EQ(names.yes.size(), 2);
+  EXPECT_TRUE(names.yes.contains(QStringLiteral("Анна Петрова")));
+  EXPECT_EQ(names.no, QStringList{QStringLiteral("Иван Иванов")});
+}
+
+TEST_F(ReportSourcesTest, VoteReportOfAFinishedVoteNamesVotersOnlyWhenOpen) {
+  Table& delegates = f_.Dm().DelegateTable();
+  ASSERT_TRUE(delegates.Locate(QStringLiteral("DelegateID"), data_.anna));
+  delegates.SetValue(QStringLiteral("VoteResult"), Str(51));
+  ASSERT_TRUE(delegates.Post());
+  FinishedVote vote;
+  vote.matter = QStringLiteral("Бюджет");
+  vote.yes = 1.5;
+  vote.presentVoterWeight = 2.5;
+  vote.absentVoters = 1;
+  vote.notVoted = 1;
+  vote.nonVotingVotersAreAbsent = true;
+  const ReportDocument open = VoteReportFromDatabase(f_.Dm(), vote, false, {}, {});
+  EXPECT_EQ(open.summaryFields[0].value, QStringLiteral("Анна Петрова"));
+  EXPECT_EQ(open.headerFields.last().value, QStringLiteral("2")) << "absent with non-voters";
+  EXPECT_EQ(open.headerFields[open.headerFields.size() - 4].value, QStringLiteral("1.500"));
+  EXPECT_EQ(VoteReportFromDatabase(f_.Dm(), vote, true, {}, {}).rows.size(), 3);
+  vote.closed = true;
+  const ReportDocument closed = VoteReportFromDatabase(f_.Dm(), vote, false, {}, {});
+  for (const ReportField& field : closed.summaryFields)
+    EXPECT_FALSE(field.value.contains(QStringLiteral("Анна"))) << field.caption.toStdString();
+}
+
+TEST_F(ReportSourcesTest, AgendaInMatterNumberOrderAndUnitsInSeatOrder) {
+  const QList<AgendaRow> agenda = ReadAgenda(f_.Dm());
+  ASSERT_EQ(agenda.size(), 2);
+  EXPECT_EQ(agenda[0].orderNumber, QStringLiteral("1"));
+  EXPECT_EQ(agenda[1].matter, QStringLiteral("Бюджет на 2007 год"));
+  const QList<UnitTestRow> units = ReadUntestedUnits(f_.Dm());
+  ASSERT_EQ(units.size(), 3);
+  EXPECT_EQ(units[2].unitId, QStringLiteral("103"));
+  EXPECT_EQ(units[2].status, QStringLiteral("- - - -"));
+}
+
+}  // namespace
+}  // namespace murmex
