@@ -44,6 +44,7 @@ class TConferenceDashForm;
 class TConfigure;
 class TEditAgendaForm;
 class TMessageBoxForm;
+class UnitsAdapter;
 class UserPrompts;
 class WarningSound;
 
@@ -97,6 +98,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void SpeakerTimeExpired(int channel) override;
   void NoFreeChannelForSpeaker() override;
   void NoFreeChannelForReply() override;
+  void BatteryEntryChanged(int index, int count) override;
 
   // The 500 ms tick of the call queue.
   void TickHandler();
@@ -124,6 +126,10 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   bool Closing() const { return closing_; }
   int ShutDownModeForExit() const { return exitShutDownMode_; }
   ProgramSettings& Program() { return program_; }
+  SettingsStore& Settings() { return settings_; }
+  UserPrompts& Prompts() { return prompts_; }
+  // The audio, status and battery windows.
+  UnitsAdapter& Units() { return *units_; }
   ConsoleLink& Link() { return *link_; }
   ConferenceHooks& Hooks() { return *hooks_; }
   ListMirror& Mirror(ListKind list);
@@ -233,6 +239,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<ConferenceDashAdapter> dashHost_;
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;
+  std::unique_ptr<UnitsAdapter> units_;
   int printerCount_ = 0;
   QTimer controllerTick_;
 

@@ -1,6 +1,7 @@
 // The controller's events and the buttons of the channel panel and the list action panels.
 #include "app/list_table_model.h"
 #include "app/main_form.h"
+#include "app/units_adapter.h"
 #include "app/warning_sound.h"
 #include "common/string_table.h"
 #include "settings/config/user_prompts.h"
@@ -104,6 +105,10 @@ void TMainForm::NoFreeChannelForSpeaker() {
 void TMainForm::NoFreeChannelForReply() {
   reply_.buttons[kTalk]->setEnabled(true);
   reply_.buttons[kPlatformTalk]->setEnabled(true);
+}
+
+void TMainForm::BatteryEntryChanged(int index, int count) {
+  units_->BatteryEntryChanged(index, count);
 }
 
 void TMainForm::TalkButtonClick(ListKind list, int platform) {

@@ -6,6 +6,7 @@
 #include "app/prompt_message_sink.h"
 #include "app/queue_operations.h"
 #include "app/splash_form.h"
+#include "app/units_adapter.h"
 #include "app/vote_start_check.h"
 #include "app/warning_sound.h"
 #include "common/string_table.h"
@@ -100,6 +101,8 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   configure_ = new TConfigure(*configureTarget_, settings_, program_, prompts_, this);
   TSplashForm::AdvanceStartupProgress();
   CreateConferenceDashboard();
+  units_ = std::make_unique<UnitsAdapter>(*this);
+  units_->ReopenShownWindows();
 }
 
 void TMainForm::CreateConferenceDashboard() {
@@ -280,6 +283,7 @@ void TMainForm::FormClose() {
 
 TMainForm::~TMainForm() {
   controllerTick_.stop();
+  units_.reset();
   // The dashboard and the agenda editor work on the data module and the controller.
   dash_.reset();
   agenda_.reset();
