@@ -6,7 +6,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here/../.."
 build="${MURMEX_BUILD_DIR:-build}"
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
-cmake --build "$build" -j2 --target main_window_snapshots murmex_config_screenshots
+cmake --build "$build" -j2 --target main_window_snapshots murmex_config_screenshots units_snapshots
 export QT_QPA_PLATFORM=offscreen
 "$build/tests/app/main_window_snapshots" "$here"
 "$build/tests/settings/config/murmex_config_screenshots" "$here"
+"$build/tests/units/units_snapshots" "$here"

@@ -125,8 +125,10 @@ void TStatusBox::UpdateTimerTimer() {
     state_[k]->setText(ChannelStateText(status[kBusy[k]] != 0, status[kBlocked[k]] != 0));
   for (std::size_t k = 0; k < 4; ++k)
     level_[k]->setText(LevelText(status[kLevel[k]]));
-  if (!errorDisplay_.Update(host_.TakeLinkError()))
+  // While an error is on view the transport keeps the next one until it is cleared.
+  if (errorDisplay_.Frozen())
     return;
+  errorDisplay_.Update(host_.TakeLinkError());
   error_->setText(errorDisplay_.Text());
   QPalette palette = error_->palette();
   palette.setColor(QPalette::Text, errorDisplay_.IsError() ? QColor(Qt::red)
