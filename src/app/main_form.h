@@ -99,6 +99,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void NoFreeChannelForSpeaker() override;
   void NoFreeChannelForReply() override;
   void BatteryEntryChanged(int index, int count) override;
+  void RequestReceived(std::uint32_t unit, int batteryLevel) override;
 
   // The 500 ms tick of the call queue.
   void TickHandler();
@@ -130,6 +131,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   UserPrompts& Prompts() { return prompts_; }
   // The audio, status and battery windows.
   UnitsAdapter& Units() { return *units_; }
+  const QString& DataRoot() const { return dataRoot_; }
   ConsoleLink& Link() { return *link_; }
   ConferenceHooks& Hooks() { return *hooks_; }
   ListMirror& Mirror(ListKind list);

@@ -111,6 +111,10 @@ void TMainForm::BatteryEntryChanged(int index, int count) {
   units_->BatteryEntryChanged(index, count);
 }
 
+void TMainForm::RequestReceived(std::uint32_t unit, int batteryLevel) {
+  units_->RequestReceived(unit, batteryLevel);
+}
+
 void TMainForm::TalkButtonClick(ListKind list, int platform) {
   ListControls& c = Controls(list);
   c.buttons[kTalk]->setEnabled(false);
@@ -154,8 +158,10 @@ void TMainForm::FreeButtonClick(int channel) {
 }
 
 void TMainForm::TickHandler() {
-  // The roll call, the seating view editor, the vote dashboard and the unit test join this
-  // tick with their windows; the vote refresh flag comes with the vote polling.
+  // The roll call, the seating view editor and the vote dashboard join this tick with their
+  // windows; the vote refresh flag comes with the vote polling.
+  if (units_)
+    units_->Tick();
 }
 
 void TMainForm::PlayWarningSound() {

@@ -2,11 +2,14 @@
 
 #include "app/main_form.h"
 #include "common/string_table.h"
+#include "data/seat_info.h"
 #include "settings/config/ask_password.h"
 #include "units/batt_stat_form.h"
 #include "units/delegate_setting_form.h"
+#include "units/delegate_unit_test_form.h"
 #include "units/sound_control_form.h"
 #include "units/status_box.h"
+#include "units/tdm3.h"
 
 #include <QAction>
 #include <QLabel>
@@ -38,6 +41,8 @@ constexpr UnitWindow kWindows[] = {UnitWindow::SystemStatus, UnitWindow::Central
 }  // namespace
 
 UnitsAdapter::UnitsAdapter(TMainForm& form) : form_(form) {
+  clock_.start();
+  dm3_ = std::make_unique<TDM3>(form_.DataRoot());
   sound_ = std::make_unique<TSoundControlForm>(*this, &form_);
   delegate_ = std::make_unique<TDelegateSettingForm>(*this, &form_);
   status_ = std::make_unique<TStatusBox>(*this, &form_);
@@ -48,11 +53,15 @@ UnitsAdapter::UnitsAdapter(TMainForm& form) : form_(form) {
   form_.statusBar()->addPermanentWidget(lowBatteryPanel_);
   for (UnitWindow window : kWindows)
     BindCommand(window);
+  for (QAction* action : form_.Commands().Actions(MainCommand::TestDelegateUnits))
+    QObject::connect(action, &QAction::triggered, &form_, [this] { TestDelegateUnitsMenuClick(); });
+  form_.Commands().SetAvailable(MainCommand::TestDelegateUnits, true);
 }
 
 UnitsAdapter::~UnitsAdapter() {
   // Windows that disappear with the program keep their shown flags.
   tearingDown_ = true;
+  delete unitTest_.data();
   battery_.reset();
   status_.reset();
   delegate_.reset();
@@ -121,6 +130,42 @@ void UnitsAdapter::BatteryEntryChanged(int index, int count) {
 void UnitsAdapter::ResetBatteryList() {
   form_.Link().controller().ResetBatteryList();
   battery_->ResetTable();
+}
+
+void UnitsAdapter::RequestReceived(std::uint32_t unit, int reading) {
+  if (unitTest_)
+    unitTest_->RequestReceived(unit, reading);
+}
+
+void UnitsAdapter::Tick() {
+  oddTick_ = !oddTick_;
+  if (unitTest_ && !oddTick_)
+    unitTest_->TickSecond();
+}
+
+std::unique_ptr<TDelegateUnitTestForm> UnitsAdapter::MakeUnitTestWindow() {
+  auto window = std::make_unique<TDelegateUnitTestForm>(*this, *dm3_, &form_);
+  unitTest_ = window.get();
+  return window;
+}
+
+void UnitsAdapter::TestDelegateUnitsMenuClick() {
+  const std::unique_ptr<TDelegateUnitTestForm> window = MakeUnitTestWindow();
+  window->exec();
+}
+
+std::vector<UnitTestSeat> UnitsAdapter::UnitTestSeats(bool onlyPresent) {
+  std::vector<UnitTestSeat> seats;
+  const SeatInformation::Reader snapshot = form_.Seats().Read();
+  for (const SeatInfo& seat : snapshot->seats) {
+    if (seat.DelegateUnitID != 0 && (!onlyPresent || seat.PresentAndVoting))
+      seats.push_back({seat.SeatNumber, static_cast<std::uint32_t>(seat.DelegateUnitID)});
+  }
+  return seats;
+}
+
+void UnitsAdapter::SendUnitTestCommand(std::uint32_t unit) {
+  form_.Link().controller().SendUnitTestCommand(unit, 0);
 }
 
 central_unit_information& UnitsAdapter::CentralUnit() {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "units/unit_test_host.h"
 #include "units/units_host.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
 
 #include <memory>
 
@@ -11,6 +15,8 @@ class QWidget;
 namespace murmex {
 
 class TBattStatForm;
+class TDM3;
+class TDelegateUnitTestForm;
 class TDelegateSettingForm;
 class TMainForm;
 class TSoundControlForm;
@@ -19,8 +25,8 @@ class TStatusBox;
 // The maintenance windows beside the main window: central unit and delegate unit audio, system
 // status and battery status. Creates them, offers their View commands, toggles them (behind the
 // function password where so protected), keeps their shown flags and menu checks, and passes the
-// controller's battery reports on.
-class UnitsAdapter final : public UnitsHost {
+// controller's battery reports on. Also runs the delegate unit test window, created for each use.
+class UnitsAdapter final : public UnitsHost, public UnitTestHost {
  public:
   explicit UnitsAdapter(TMainForm& form);
   ~UnitsAdapter() override;
@@ -36,6 +42,16 @@ class UnitsAdapter final : public UnitsHost {
   void BatteryEntryChanged(int index, int count);
   // Empties the controller's battery list and the table (a conference starts or stops).
   void ResetBatteryList();
+  // A unit's request reaches the unit test window while it is open.
+  void RequestReceived(std::uint32_t unit, int reading);
+  // The main window's 500 ms tick; the unit test counts whole seconds.
+  void Tick();
+
+  // The test delegate units command: the test window, modally, freed afterwards.
+  void TestDelegateUnitsMenuClick();
+  // A test window that receives the requests and the ticks while it exists.
+  std::unique_ptr<TDelegateUnitTestForm> MakeUnitTestWindow();
+  TDM3& UnitTestTable() { return *dm3_; }
 
   TSoundControlForm* SoundControl() const { return sound_.get(); }
   TDelegateSettingForm* DelegateSetting() const { return delegate_.get(); }
@@ -55,6 +71,16 @@ class UnitsAdapter final : public UnitsHost {
   bool BatteryEntry(int index, batteryentry& entry) override;
   void ShowLowBatteryCount(int units) override;
 
+  // ---- UnitTestHost ----
+  std::vector<UnitTestSeat> UnitTestSeats(bool onlyPresent) override;
+  void SendUnitTestCommand(std::uint32_t unit) override;
+  std::int64_t NowMs() const override { return clock_.elapsed(); }
+  // Printing and export come with the reports.
+  bool UnitTestReportAvailable() const override { return false; }
+  void PrintUnitTestReport() override {}
+  void ExportUnitTestReportAsRtf() override {}
+  void ExportUnitTestReportAsExcel() override {}
+
  private:
   QWidget* Window(UnitWindow window) const;
   void BindCommand(UnitWindow window);
@@ -66,6 +92,10 @@ class UnitsAdapter final : public UnitsHost {
   std::unique_ptr<TDelegateSettingForm> delegate_;
   std::unique_ptr<TStatusBox> status_;
   std::unique_ptr<TBattStatForm> battery_;
+  std::unique_ptr<TDM3> dm3_;
+  QPointer<TDelegateUnitTestForm> unitTest_;
+  QElapsedTimer clock_;
+  bool oddTick_ = false;
 };
 
 }  // namespace murmex

@@ -1,14 +1,19 @@
 // The audio, status and battery windows on the main window with the simulated central unit:
 // every control's message is checked in the simulator's record of received frames.
+#include "app/demo_profile.h"
+#include "app/prompt_message_sink.h"
 #include "app/units_adapter.h"
 #include "common/string_table.h"
+#include "data/tdm1.h"
 #include "main_form_fixture.h"
 #include "settings/config/time_edit.h"
 #include "units/batt_stat_form.h"
 #include "units/battery_table_model.h"
 #include "units/delegate_setting_form.h"
+#include "units/delegate_unit_test_form.h"
 #include "units/sound_control_form.h"
 #include "units/status_box.h"
+#include "units/tdm3.h"
 #include "units/ticked_slider.h"
 
 #include <QAction>
@@ -19,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 
 namespace murmex::testing {
@@ -33,7 +39,15 @@ class UnitsWindowTest : public MainFormTest {
     config.model.cuVersion = cuVersion;
     config.model.duVersion = duVersion;
     config.wire.pacing = false;
-    config.trace = [this](const std::string& line) { record.Add(line); };
+    config.trace = [this](const std::string& line) {
+      record.Add(line);
+      static const QRegularExpression call(QStringLiteral("<-\\s+(\\d+)\\s+49\\s"));
+      const QRegularExpressionMatch match = call.match(QString::fromStdString(line));
+      if (match.hasMatch()) {
+        const std::lock_guard lock(callsMutex);
+        calls << match.captured(1).toUInt();
+      }
+    };
     simulator = StartEmbeddedCentralUnit(config);
     ASSERT_NE(simulator, nullptr);
     settings->WriteStringSetting(QStringLiteral("ComPort"), simulator->SlavePath());
@@ -87,7 +101,46 @@ class UnitsWindowTest : public MainFormTest {
     return *form->Units().DelegateSetting();
   }
 
+  // The units the simulator received a test call for, in order.
+  QList<std::uint32_t> Calls() {
+    const std::lock_guard lock(callsMutex);
+    return calls;
+  }
+
   qsizetype mark = 0;
+  std::mutex callsMutex;
+  QList<std::uint32_t> calls;
+};
+
+// The demo database with five present seats (units 101 to 105); the others are absent.
+class UnitTestWindowTest : public UnitsWindowTest {
+ protected:
+  void SetUp() override {
+    dataBase = dir.filePath(QStringLiteral("profile"));
+    PromptMessageSink profileSink(prompts);
+    ASSERT_TRUE(CreateDemoProfile(dataBase, profileSink).ok);
+    StartConnected();
+    Table& seating = form->DataModule().SeatingTable();
+    for (seating.First(); !seating.Eof(); seating.Next()) {
+      if (seating.IntValue(QStringLiteral("SeatNumber")) > 5) {
+        seating.SetValue(QStringLiteral("Present"), Str(11201));
+        ASSERT_TRUE(seating.Post());
+      }
+    }
+    form->RebuildSeatInformation();
+    window = form->Units().MakeUnitTestWindow();
+    window->show();
+  }
+  void TearDown() override {
+    window.reset();
+    UnitsWindowTest::TearDown();
+  }
+  bool Finished() {
+    return WaitUntil([&] { return window->Run().CurrentState() == UnitTestRun::kFinished; },
+                     std::chrono::seconds(30));
+  }
+
+  std::unique_ptr<TDelegateUnitTestForm> window;
 };
 
 TEST_F(UnitsWindowTest, ViewCommandsToggleTheWindowsAndTheirShownFlags) {
@@ -346,6 +399,79 @@ TEST_F(UnitsWindowTest, BatteryReportsFillTheTableAndCountLowUnits) {
   form->Units().ResetBatteryList();
   EXPECT_EQ(model.rowCount(), 0);
   EXPECT_EQ(form->Link().controller().BatteryCount(), 1);
+}
+
+TEST_F(UnitTestWindowTest, ContactTestOfThePresentUnitsStoppedByDone) {
+  EXPECT_EQ(window->Run().TestCount(), 40);
+  window->TestWhatButton(1)->click();
+  EXPECT_EQ(window->TestCountField()->text(), QStringLiteral("5"));
+  // Retry 3: (3 + 1) × 5 units × 2 s.
+  EXPECT_EQ(window->TestTimeEdit()->text(), QStringLiteral("00:00:40"));
+  EXPECT_FALSE(window->PrintButton()->isEnabled());
+  window->StartButtonClick();
+  EXPECT_EQ(window->StateField()->text(), Str(17061));
+  EXPECT_FALSE(window->StartButton()->isEnabled());
+  EXPECT_FALSE(window->RetryCountUpDown()->isEnabled());
+  window->DoneButtonClick();  // the operator confirms
+  EXPECT_EQ(prompts.messages.value(0), Str(17003));
+  EXPECT_EQ(window->StateField()->text(), Str(17062));
+  ASSERT_TRUE(Finished());
+  // The pass that was running completed: every unit was called once and answered.
+  EXPECT_EQ(Calls(), (QList<std::uint32_t>{101, 102, 103, 104, 105}));
+  for (const testunit& entry : window->Run().Entries()) {
+    EXPECT_EQ(entry.statusText, Str(17076));
+    EXPECT_EQ(entry.goodCount, 1);
+    EXPECT_TRUE(entry.batteryText.endsWith(QLatin1String(" Volt")));
+  }
+  const QString summary = Str(17090) + QStringLiteral("\r\n\r\n") + Str(17094);
+  EXPECT_EQ(window->Run().Summary(), summary);
+  EXPECT_EQ(prompts.messages.last(), summary + QStringLiteral("\r\n\r\n") + Str(17096));
+  EXPECT_EQ(window->StateField()->text(), Str(17063));
+  EXPECT_TRUE(window->StartButton()->isEnabled());
+  // The report is not connected yet.
+  EXPECT_FALSE(window->PrintButton()->isEnabled());
+  const std::vector<UnitTestResultRow> rows = form->Units().UnitTestTable().Rows();
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].seatNumber, 1);
+  EXPECT_EQ(rows[4].unit, 105u);
+  EXPECT_EQ(rows[2].status, Str(17076));
+}
+
+TEST_F(UnitTestWindowTest, ASilentUnitIsDeclaredWithoutContactAndSkipped) {
+  simulator->PostScriptLine(QStringLiteral("silent 103"));
+  window->TestWhatButton(1)->click();
+  window->RetryCountUpDown()->setValue(1);
+  window->TimeoutUpDown()->setValue(2);
+  EXPECT_EQ(window->TestTimeEdit()->text(), QStringLiteral("00:00:20"));
+  window->StartButtonClick();
+  ASSERT_TRUE(WaitUntil([&] { return window->Run().DeadCount() == 1; }));
+  EXPECT_EQ(window->FailCountField()->text(), QStringLiteral("1"));
+  EXPECT_EQ(window->Run().Entries()[2].statusText, Str(17071));
+  // Closing while the test runs ends it but is refused until it has finished.
+  window->close();
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(window->Run().Entries()[2].statusText, Str(17075));
+  EXPECT_EQ(Calls().count(103), 1);
+  EXPECT_TRUE(window->Run().Summary().startsWith(Str(17092)));
+  // With results, closing asks first; No keeps the window.
+  prompts.answers = {UserPrompts::kResultNo};
+  window->close();
+  EXPECT_TRUE(window->isVisible());
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(UnitTestWindowTest, AnInvalidTestTimeIsRefused) {
+  window->Pages()->setCurrentIndex(1);
+  window->TestTimeEdit()->setText(QStringLiteral("1:2:3:4"));
+  window->TestTimeEditExit();
+  EXPECT_EQ(prompts.messages.value(0), Str(67));
+  EXPECT_EQ(window->Run().TestTime(), 320);
+  window->TestTimeEdit()->setText(QStringLiteral("1:30"));
+  window->TestTimeEditExit();
+  EXPECT_EQ(window->Run().TestTime(), 90);
+  EXPECT_EQ(window->TestTimeEdit()->text(), QStringLiteral("00:01:30"));
 }
 
 }  // namespace
