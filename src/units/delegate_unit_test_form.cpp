@@ -161,6 +161,7 @@ QWidget* TDelegateUnitTestForm::CreateControlPage() {
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+  grid_->viewport()->installEventFilter(this);
   layout->addWidget(grid_, 1);
   return page;
 }
@@ -359,22 +360,32 @@ void TDelegateUnitTestForm::reject() {
     QDialog::reject();
 }
 
-void TDelegateUnitTestForm::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  SizeColumns();
-}
-
 void TDelegateUnitTestForm::SizeColumns() {
+  // The designed widths, widened where the window's font needs more for a heading or a value.
   static constexpr int kWidths[7] = {40, 80, 0, 60, 60, 80, 80};
+  static const char* const kSamples[7] = {"0000",     "  00000000", "",    "00:00:00",
+                                          "0.0 Volt", "0000",       "0000"};
+  const QFontMetrics metrics = grid_->fontMetrics();
+  const QFontMetrics headings = grid_->horizontalHeader()->fontMetrics();
   int fixed = 0;
   for (int column = 0; column < 7; ++column) {
-    fixed += kWidths[column];
-    if (kWidths[column] > 0)
-      grid_->setColumnWidth(column, kWidths[column]);
+    if (kWidths[column] == 0)
+      continue;
+    const int needed = std::max(metrics.horizontalAdvance(QLatin1String(kSamples[column])),
+                                headings.horizontalAdvance(Str(17040 + column))) +
+                       16;
+    const int width = std::max(kWidths[column], needed);
+    grid_->setColumnWidth(column, width);
+    fixed += width;
   }
   // The status column takes what is left, but at least 100 pixels.
-  const int rest = grid_->viewport()->width() - fixed - 2;
-  grid_->setColumnWidth(2, std::max(100, rest));
+  grid_->setColumnWidth(2, std::max(100, grid_->viewport()->width() - fixed));
+}
+
+bool TDelegateUnitTestForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_->viewport() && event->type() == QEvent::Resize)
+    SizeColumns();
+  return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace murmex

@@ -10,6 +10,7 @@
 #include "units/batt_stat_form.h"
 #include "units/battery_table_model.h"
 #include "units/delegate_setting_form.h"
+#include "units/delegate_unit_test_form.h"
 #include "units/sound_control_form.h"
 #include "units/status_box.h"
 #include "wait_until.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -25,9 +27,9 @@ namespace {
 
 class QuietPrompts : public murmex::UserPrompts {
  public:
-  int ShowMessage(const QString& text, int, int, int) override {
+  int ShowMessage(const QString& text, int, int, int buttons) override {
     std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    return kResultNo;
+    return buttons == kButtonsYesNo ? kResultYes : kResultOk;
   }
   std::optional<QString> AskText(const QString&, const QString&, const QString&, QChar) override {
     return std::nullopt;
@@ -99,6 +101,21 @@ int main(int argc, char* argv[]) {
     ok &= Save(*units.StatusBox(), out.filePath(QStringLiteral("units-system-status.png")));
     ok &= Save(*units.BatteryStatus(), out.filePath(QStringLiteral("units-battery-status.png")));
     form.SetConferenceState(0);
+
+    // A contact test that the operator ends at once: the running pass completes; one unit
+    // does not answer.
+    simulator->PostScriptLine(QStringLiteral("silent 107"));
+    const auto test = units.MakeUnitTestWindow();
+    test->resize(700, 520);
+    test->show();
+    test->RetryCountUpDown()->setValue(1);
+    test->TimeoutUpDown()->setValue(2);
+    test->StartButtonClick();
+    test->DoneButtonClick();
+    ok &= murmex::testing::WaitUntil(
+        [&test] { return test->Run().CurrentState() == murmex::UnitTestRun::kFinished; },
+        std::chrono::seconds(60));
+    ok &= Save(*test, out.filePath(QStringLiteral("units-delegate-unit-test.png")));
   }
   return ok ? 0 : 1;
 }
