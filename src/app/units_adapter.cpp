@@ -113,14 +113,19 @@ void UnitsAdapter::Toggle(UnitWindow window) {
 void UnitsAdapter::ReopenShownWindows() {
   const ProgramSettings& program = form_.Program();
   const bool noPassword = program.FunctionPasswordHash.isEmpty();
-  if (program.StatusFormShown)
-    Toggle(UnitWindow::SystemStatus);
-  if (program.CentralUnitFormShown && (noPassword || !program.ProtectCentralSettings))
-    Toggle(UnitWindow::CentralUnitAudio);
-  if (program.DelegateUnitFormShown && (noPassword || !program.ProtectDelegateSettings))
-    Toggle(UnitWindow::DelegateUnitAudio);
-  if (program.BattStatFormShown)
-    Toggle(UnitWindow::BatteryStatus);
+  const std::pair<UnitWindow, bool> windows[] = {
+      {UnitWindow::SystemStatus, program.StatusFormShown},
+      {UnitWindow::CentralUnitAudio,
+       program.CentralUnitFormShown && (noPassword || !program.ProtectCentralSettings)},
+      {UnitWindow::DelegateUnitAudio,
+       program.DelegateUnitFormShown && (noPassword || !program.ProtectDelegateSettings)},
+      {UnitWindow::BatteryStatus, program.BattStatFormShown}};
+  // Without a central unit the commands are not offered; the windows stay remembered as shown
+  // and come back at the next start with a connection.
+  for (const auto& [window, reopen] : windows) {
+    if (reopen && form_.Commands().IsEnabled(CommandOf(window)))
+      Toggle(window);
+  }
 }
 
 void UnitsAdapter::BatteryEntryChanged(int index, int count) {

@@ -122,7 +122,6 @@ QWidget* TDelegateSettingForm::CreateGroup(DelegateGroup group) {
     slider->setMinimumHeight(kSliderHeight);
     SetHint(slider, ids + 3);
     auto* value = CentredLabel(QString(), box);
-    value->setAccessibleName(Str(ids + 3));
     grid->addWidget(CentredLabel(Str(ids), box), 0, column);
     grid->addWidget(CentredLabel(Str(ids + 1), box), 1, column);
     grid->addWidget(slider, 2, column, Qt::AlignHCenter);

@@ -132,7 +132,7 @@ QWidget* TDelegateUnitTestForm::CreateControlPage() {
   exportButton_ = new QToolButton(page);
   exportButton_->setObjectName(QStringLiteral("ExportRzMenuButton"));
   exportButton_->setText(Str(17033));
-  exportButton_->setAccessibleName(Str(17033));
+  exportButton_->setAccessibleName(Str(17033).remove(u'&'));
   exportButton_->setPopupMode(QToolButton::InstantPopup);
   auto* exportMenu = new QMenu(exportButton_);
   QAction* asRtf = exportMenu->addAction(Str(17034));
@@ -185,7 +185,7 @@ QWidget* TDelegateUnitTestForm::CreateSettingsPage() {
   retry_ = new QSpinBox(page);
   retry_->setObjectName(QStringLiteral("RetryCountUpDown"));
   retry_->setRange(1, 10);
-  retry_->setAccessibleName(Str(17050));
+  retry_->setAccessibleName(Str(17050).remove(u'&'));
   timeout_ = new QSpinBox(page);
   timeout_->setObjectName(QStringLiteral("ShowTryTimeoutRzEditUpDown"));
   timeout_->setRange(2, 10);

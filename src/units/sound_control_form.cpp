@@ -117,7 +117,6 @@ QWidget* TSoundControlForm::CreateEqualizer() {
     slider->setMinimumHeight(kSliderHeight);
     SetHint(slider, high ? 8063 : 8061);
     auto* value = CentredLabel(QString(), box);
-    value->setAccessibleName(Str(high ? 8063 : 8061));
     grid->addWidget(CentredLabel(Str(high ? 8062 : 8060), box), 1, column);
     grid->addWidget(CentredLabel(Str(8005), box), 2, column);
     grid->addWidget(slider, 3, column, Qt::AlignHCenter);
@@ -153,7 +152,6 @@ QWidget* TSoundControlForm::CreateLevelColumn(AudioGroup group, int captionId, i
   column->addWidget(c.slider, 1, Qt::AlignHCenter);
   column->addWidget(CentredLabel(Str(8006), box));
   c.value = CentredLabel(QString(), box);
-  c.value->setAccessibleName(Str(sliderHint));
   column->addWidget(c.value);
   connect(c.slider, &QSlider::valueChanged, this,
           [this, group](int position) { LevelChange(group, position); });

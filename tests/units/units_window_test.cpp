@@ -203,6 +203,16 @@ TEST_F(UnitsWindowTest, ShownWindowsComeBackAtStartUp) {
   EXPECT_TRUE(MenuItem(MainCommand::BatteryStatus)->isChecked());
 }
 
+TEST_F(UnitsWindowTest, WithoutACentralUnitTheWindowsStayClosedButRemembered) {
+  settings->WriteBoolSetting(QStringLiteral("StatusFormShown"), true);
+  StartSimulator(true);
+  CreateForm();
+  ASSERT_NE(form->Link().ConnectionState(), ConsoleLink::kConnected);
+  EXPECT_FALSE(form->Commands().IsEnabled(MainCommand::SystemStatus));
+  EXPECT_FALSE(form->Units().StatusBox()->isVisible());
+  EXPECT_TRUE(form->Program().StatusFormShown);
+}
+
 TEST_F(UnitsWindowTest, VolumeSliderSendsStepsDownFromTheTop) {
   StartConnected();
   TSoundControlForm& sound = OpenSound();
