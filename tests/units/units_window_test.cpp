@@ -17,6 +17,7 @@
 #include "units/ticked_slider.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 namespace murmex::testing {
 namespace {
@@ -470,6 +472,24 @@ TEST_F(UnitTestWindowTest, ASilentUnitIsDeclaredWithoutContactAndSkipped) {
   EXPECT_TRUE(window->isVisible());
   window->close();
   EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(UnitTestWindowTest, TheTestCommandShowsTheWindowModally) {
+  window.reset();
+  ASSERT_TRUE(form->Commands().IsEnabled(MainCommand::TestDelegateUnits));
+  bool opened = false;
+  QTimer::singleShot(0, form.get(), [&] {
+    auto* modal = qobject_cast<TDelegateUnitTestForm*>(QApplication::activeModalWidget());
+    opened = modal != nullptr && modal->Run().TestCount() == 40;
+    if (modal)
+      modal->close();
+  });
+  form->Commands().Actions(MainCommand::TestDelegateUnits).front()->trigger();
+  EXPECT_TRUE(opened);
+  // Not while a conference runs.
+  form->SetConferenceState(1);
+  EXPECT_FALSE(form->Commands().IsEnabled(MainCommand::TestDelegateUnits));
+  form->SetConferenceState(0);
 }
 
 TEST_F(UnitTestWindowTest, AnInvalidTestTimeIsRefused) {
