@@ -107,12 +107,15 @@ void TMainForm::NoFreeChannelForReply() {
   reply_.buttons[kPlatformTalk]->setEnabled(true);
 }
 
+// Events may arrive while start-up still shows a message, before the windows exist.
 void TMainForm::BatteryEntryChanged(int index, int count) {
-  units_->BatteryEntryChanged(index, count);
+  if (units_)
+    units_->BatteryEntryChanged(index, count);
 }
 
 void TMainForm::RequestReceived(std::uint32_t unit, int batteryLevel) {
-  units_->RequestReceived(unit, batteryLevel);
+  if (units_)
+    units_->RequestReceived(unit, batteryLevel);
 }
 
 void TMainForm::TalkButtonClick(ListKind list, int platform) {
