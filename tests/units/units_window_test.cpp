@@ -398,6 +398,8 @@ TEST_F(UnitsWindowTest, BatteryReportsFillTheTableAndCountLowUnits) {
   simulator->PostScriptLine(QStringLiteral("speak 105"));
   ASSERT_TRUE(WaitUntil([&] { return model.rowCount() == 1; }));
   EXPECT_EQ(model.index(0, 3).data().toString(), Str(1766));
+  // No seating: the unit's address stands for the name and "-" for the seat.
+  EXPECT_EQ(model.index(0, 1).data().toString(), QStringLiteral("00000105"));
   EXPECT_EQ(model.index(0, 2).data().toString(), QStringLiteral("-"));
   EXPECT_FALSE(form->Units().LowBatteryPanel()->isHidden());
   EXPECT_TRUE(form->Units().LowBatteryPanel()->text().endsWith(u'1'));
