@@ -11,6 +11,7 @@ tools=(
   tests/settings/config/murmex_config_screenshots
   tests/meeting/roll_call_snapshots
   tests/reports/report_screenshots
+  tests/units/units_snapshots
 )
 cmake --build "$build" -j2 --target "${tools[@]##*/}"
 export QT_QPA_PLATFORM=offscreen

@@ -1,6 +1,7 @@
 #include "app/conference_dash_adapter.h"
 
 #include "app/main_form.h"
+#include "app/units_adapter.h"
 
 namespace murmex {
 
@@ -17,7 +18,7 @@ void ConferenceDashAdapter::SetConferenceStatusText(const QString& text) {
 }
 
 void ConferenceDashAdapter::ResetBatteryList() {
-  form_.Link().controller().ResetBatteryList();
+  form_.Units().ResetBatteryList();
 }
 
 bool ConferenceDashAdapter::PrinterAvailable() const {

@@ -48,6 +48,7 @@ class TConfigure;
 class TRollCallDashForm;
 class TEditAgendaForm;
 class TMessageBoxForm;
+class UnitsAdapter;
 class UserPrompts;
 class WarningSound;
 
@@ -101,6 +102,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void SpeakerTimeExpired(int channel) override;
   void NoFreeChannelForSpeaker() override;
   void NoFreeChannelForReply() override;
+  void BatteryEntryChanged(int index, int count) override;
   void RequestReceived(std::uint32_t unit, int batteryLevel) override;
 
   // The 500 ms tick of the call queue.
@@ -132,6 +134,11 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   bool Closing() const { return closing_; }
   int ShutDownModeForExit() const { return exitShutDownMode_; }
   ProgramSettings& Program() { return program_; }
+  SettingsStore& Settings() { return settings_; }
+  UserPrompts& Prompts() { return prompts_; }
+  // The audio, status and battery windows.
+  UnitsAdapter& Units() { return *units_; }
+  const QString& DataRoot() const { return dataRoot_; }
   ConsoleLink& Link() { return *link_; }
   ConferenceHooks& Hooks() { return *hooks_; }
   ListMirror& Mirror(ListKind list);
@@ -245,6 +252,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;
   std::unique_ptr<RollCallAdapter> rollCall_;
+  std::unique_ptr<UnitsAdapter> units_;
   int printerCount_ = 0;
   QTimer controllerTick_;
 

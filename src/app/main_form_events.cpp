@@ -2,6 +2,7 @@
 #include "app/list_table_model.h"
 #include "app/main_form.h"
 #include "app/roll_call_adapter.h"
+#include "app/units_adapter.h"
 #include "app/warning_sound.h"
 #include "common/string_table.h"
 #include "settings/config/user_prompts.h"
@@ -107,6 +108,19 @@ void TMainForm::NoFreeChannelForReply() {
   reply_.buttons[kPlatformTalk]->setEnabled(true);
 }
 
+// Events may arrive while start-up still shows a message, before the windows exist.
+void TMainForm::BatteryEntryChanged(int index, int count) {
+  if (units_)
+    units_->BatteryEntryChanged(index, count);
+}
+
+void TMainForm::RequestReceived(std::uint32_t unit, int batteryLevel) {
+  if (rollCall_)
+    rollCall_->RequestReceived(unit);
+  if (units_)
+    units_->RequestReceived(unit, batteryLevel);
+}
+
 void TMainForm::TalkButtonClick(ListKind list, int platform) {
   ListControls& c = Controls(list);
   c.buttons[kTalk]->setEnabled(false);
@@ -149,16 +163,13 @@ void TMainForm::FreeButtonClick(int channel) {
   freeButton_[Slot(channel)]->setEnabled(false);
 }
 
-void TMainForm::RequestReceived(std::uint32_t unit, int /*batteryLevel*/) {
-  if (rollCall_)
-    rollCall_->RequestReceived(unit);
-}
-
 void TMainForm::TickHandler() {
-  // The seating view editor, the vote dashboard and the unit test join this tick with their
-  // windows; the vote refresh flag comes with the vote polling.
+  // The seating view editor and the vote dashboard join this tick with their windows; the vote
+  // refresh flag comes with the vote polling.
   if (rollCall_)
     rollCall_->Tick();
+  if (units_)
+    units_->Tick();
 }
 
 void TMainForm::PlayWarningSound() {

@@ -7,6 +7,7 @@
 #include "app/queue_operations.h"
 #include "app/roll_call_adapter.h"
 #include "app/splash_form.h"
+#include "app/units_adapter.h"
 #include "app/vote_start_check.h"
 #include "app/warning_sound.h"
 #include "common/string_table.h"
@@ -103,6 +104,8 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   TSplashForm::AdvanceStartupProgress();
   CreateConferenceDashboard();
   rollCall_ = std::make_unique<RollCallAdapter>(*this, *dataMessages_);
+  units_ = std::make_unique<UnitsAdapter>(*this);
+  units_->ReopenShownWindows();
 }
 
 void TMainForm::CreateConferenceDashboard() {
@@ -297,6 +300,7 @@ TMainForm::~TMainForm() {
   controllerTick_.stop();
   // The dashboards and the agenda editor work on the data module and the controller.
   rollCall_.reset();
+  units_.reset();
   dash_.reset();
   agenda_.reset();
   dashHost_.reset();

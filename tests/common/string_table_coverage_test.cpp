@@ -97,6 +97,21 @@ constexpr ComputedRange kComputedRanges[] = {
     {130, 130, "connect result: firmware too old"},
     {11, 14, "record navigator hints, 11 + button"},
     {12635, 12644, "roll-call messages and progress captions passed by number"},
+    {17060, 17063, "unit test states by state"},
+    {8040, 8041, "line output caption by firmware"},
+    {8045, 8048, "line output hints by firmware"},
+    {8060, 8063, "equaliser captions and hints by band"},
+    {8205, 8208, "room type items, 8205 + index"},
+    {5020, 5023, "loudspeaker low slider texts, 5020 + offset"},
+    {5030, 5033, "loudspeaker high slider texts, 5030 + offset"},
+    {5050, 5053, "headphones low slider texts, 5050 + offset"},
+    {5060, 5063, "headphones high slider texts, 5060 + offset"},
+    {9600, 9601, "channel busy or free"},
+    {17075, 17077, "unit test contact statuses"},
+    {17080, 17081, "unit test duration statuses"},
+    {17090, 17096, "unit test summaries"},
+    {17051, 17056, "unit test field captions passed by number"},
+    {20600, 20600, "low battery count in the status bar"},
 };
 
 TEST(StringTableCoverageTest, EveryIdTheCodeAsksForExists) {

@@ -1,0 +1,235 @@
+#include "app/units_adapter.h"
+
+#include "app/main_form.h"
+#include "common/string_table.h"
+#include "data/seat_info.h"
+#include "settings/config/ask_password.h"
+#include "units/batt_stat_form.h"
+#include "units/delegate_setting_form.h"
+#include "units/delegate_unit_test_form.h"
+#include "units/sound_control_form.h"
+#include "units/status_box.h"
+#include "units/tdm3.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace murmex {
+
+namespace {
+
+constexpr int kLowBatteryText = 20600;
+
+MainCommand CommandOf(UnitWindow window) {
+  switch (window) {
+    case UnitWindow::SystemStatus:
+      return MainCommand::SystemStatus;
+    case UnitWindow::CentralUnitAudio:
+      return MainCommand::CentralUnitAudio;
+    case UnitWindow::DelegateUnitAudio:
+      return MainCommand::DelegateUnitAudio;
+    case UnitWindow::BatteryStatus:
+      break;
+  }
+  return MainCommand::BatteryStatus;
+}
+
+constexpr UnitWindow kWindows[] = {UnitWindow::SystemStatus, UnitWindow::CentralUnitAudio,
+                                   UnitWindow::DelegateUnitAudio, UnitWindow::BatteryStatus};
+
+}  // namespace
+
+UnitsAdapter::UnitsAdapter(TMainForm& form) : form_(form) {
+  clock_.start();
+  dm3_ = std::make_unique<TDM3>(form_.DataRoot());
+  sound_ = std::make_unique<TSoundControlForm>(*this, &form_);
+  delegate_ = std::make_unique<TDelegateSettingForm>(*this, &form_);
+  status_ = std::make_unique<TStatusBox>(*this, &form_);
+  battery_ = std::make_unique<TBattStatForm>(*this, &form_);
+  lowBatteryPanel_ = new QLabel(&form_);
+  lowBatteryPanel_->setObjectName(QStringLiteral("LowBatteryPanel"));
+  lowBatteryPanel_->hide();
+  form_.statusBar()->addPermanentWidget(lowBatteryPanel_);
+  for (UnitWindow window : kWindows)
+    BindCommand(window);
+  for (QAction* action : form_.Commands().Actions(MainCommand::TestDelegateUnits))
+    QObject::connect(action, &QAction::triggered, &form_, [this] { TestDelegateUnitsMenuClick(); });
+  form_.Commands().SetAvailable(MainCommand::TestDelegateUnits, true);
+}
+
+UnitsAdapter::~UnitsAdapter() {
+  // Windows that disappear with the program keep their shown flags.
+  tearingDown_ = true;
+  delete unitTest_.data();
+  battery_.reset();
+  status_.reset();
+  delegate_.reset();
+  sound_.reset();
+}
+
+void UnitsAdapter::BindCommand(UnitWindow window) {
+  const MainCommand command = CommandOf(window);
+  for (QAction* action : form_.Commands().Actions(command)) {
+    // The menu item carries the check mark of a shown window; the tool button only toggles.
+    if (action->objectName().endsWith(QLatin1String("Menu")))
+      action->setCheckable(true);
+    QObject::connect(action, &QAction::triggered, &form_, [this, window] { Toggle(window); });
+  }
+  form_.Commands().SetAvailable(command, true);
+}
+
+QWidget* UnitsAdapter::Window(UnitWindow window) const {
+  switch (window) {
+    case UnitWindow::SystemStatus:
+      return status_.get();
+    case UnitWindow::CentralUnitAudio:
+      return sound_.get();
+    case UnitWindow::DelegateUnitAudio:
+      return delegate_.get();
+    case UnitWindow::BatteryStatus:
+      break;
+  }
+  return battery_.get();
+}
+
+void UnitsAdapter::Toggle(UnitWindow window) {
+  QWidget* target = Window(window);
+  if (target->isVisible()) {
+    target->hide();
+    return;
+  }
+  ProgramSettings& program = form_.Program();
+  const bool guarded = (window == UnitWindow::CentralUnitAudio && program.ProtectCentralSettings) ||
+                       (window == UnitWindow::DelegateUnitAudio && program.ProtectDelegateSettings);
+  if (guarded && !AskPassword(program, Prompts())) {
+    NoteWindowShown(window, false);
+    return;
+  }
+  target->show();
+  target->raise();
+}
+
+void UnitsAdapter::ReopenShownWindows() {
+  const ProgramSettings& program = form_.Program();
+  const bool noPassword = program.FunctionPasswordHash.isEmpty();
+  const std::pair<UnitWindow, bool> windows[] = {
+      {UnitWindow::SystemStatus, program.StatusFormShown},
+      {UnitWindow::CentralUnitAudio,
+       program.CentralUnitFormShown && (noPassword || !program.ProtectCentralSettings)},
+      {UnitWindow::DelegateUnitAudio,
+       program.DelegateUnitFormShown && (noPassword || !program.ProtectDelegateSettings)},
+      {UnitWindow::BatteryStatus, program.BattStatFormShown}};
+  // Without a central unit the commands are not offered; the windows stay remembered as shown
+  // and come back at the next start with a connection.
+  for (const auto& [window, reopen] : windows) {
+    if (reopen && form_.Commands().IsEnabled(CommandOf(window)))
+      Toggle(window);
+  }
+}
+
+void UnitsAdapter::BatteryEntryChanged(int index, int count) {
+  battery_->BatteryEntryChanged(index, count);
+}
+
+void UnitsAdapter::ResetBatteryList() {
+  form_.Link().controller().ResetBatteryList();
+  battery_->ResetTable();
+}
+
+void UnitsAdapter::RequestReceived(std::uint32_t unit, int reading) {
+  if (unitTest_)
+    unitTest_->RequestReceived(unit, reading);
+}
+
+void UnitsAdapter::Tick() {
+  oddTick_ = !oddTick_;
+  if (unitTest_ && !oddTick_)
+    unitTest_->TickSecond();
+}
+
+std::unique_ptr<TDelegateUnitTestForm> UnitsAdapter::MakeUnitTestWindow() {
+  auto window = std::make_unique<TDelegateUnitTestForm>(*this, *dm3_, &form_);
+  unitTest_ = window.get();
+  return window;
+}
+
+void UnitsAdapter::TestDelegateUnitsMenuClick() {
+  const std::unique_ptr<TDelegateUnitTestForm> window = MakeUnitTestWindow();
+  window->exec();
+}
+
+std::vector<UnitTestSeat> UnitsAdapter::UnitTestSeats(bool onlyPresent) {
+  std::vector<UnitTestSeat> seats;
+  const SeatInformation::Reader snapshot = form_.Seats().Read();
+  for (const SeatInfo& seat : snapshot->seats) {
+    if (seat.DelegateUnitID != 0 && (!onlyPresent || seat.PresentAndVoting))
+      seats.push_back({seat.SeatNumber, static_cast<std::uint32_t>(seat.DelegateUnitID)});
+  }
+  return seats;
+}
+
+void UnitsAdapter::SendUnitTestCommand(std::uint32_t unit) {
+  form_.Link().controller().SendUnitTestCommand(unit, 0);
+}
+
+central_unit_information& UnitsAdapter::CentralUnit() {
+  return form_.Link().controller().CentralUnit();
+}
+
+SettingsStore& UnitsAdapter::Settings() {
+  return form_.Settings();
+}
+
+UserPrompts& UnitsAdapter::Prompts() {
+  return form_.Prompts();
+}
+
+bool UnitsAdapter::MainWindowClosing() const {
+  return tearingDown_ || form_.Closing();
+}
+
+void UnitsAdapter::NoteWindowShown(UnitWindow window, bool shown) {
+  ProgramSettings& program = form_.Program();
+  switch (window) {
+    case UnitWindow::SystemStatus:
+      program.StatusFormShown = shown;
+      break;
+    case UnitWindow::CentralUnitAudio:
+      program.CentralUnitFormShown = shown;
+      break;
+    case UnitWindow::DelegateUnitAudio:
+      program.DelegateUnitFormShown = shown;
+      break;
+    case UnitWindow::BatteryStatus:
+      program.BattStatFormShown = shown;
+      break;
+  }
+  for (QAction* action : form_.Commands().Actions(CommandOf(window))) {
+    if (action->isCheckable())
+      action->setChecked(shown);
+  }
+}
+
+std::array<std::uint8_t, 10> UnitsAdapter::ChannelStatus() {
+  return form_.Link().controller().GetChannelStatus();
+}
+
+bool UnitsAdapter::QueryCentralUnitLevels(std::array<std::uint8_t, 4>& levels) {
+  return form_.Link().controller().QueryCentralUnitLevels(levels);
+}
+
+int UnitsAdapter::TakeLinkError() {
+  return form_.Link().link().TakeError();
+}
+
+bool UnitsAdapter::BatteryEntry(int index, batteryentry& entry) {
+  return form_.Link().controller().GetBatteryEntry(index, entry);
+}
+
+void UnitsAdapter::ShowLowBatteryCount(int units) {
+  lowBatteryPanel_->setText(Str(kLowBatteryText) + QString::number(units));
+  lowBatteryPanel_->setVisible(units > 0);
+}
+
+}  // namespace murmex
