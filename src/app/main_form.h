@@ -135,7 +135,6 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   int ShutDownModeForExit() const { return exitShutDownMode_; }
   ProgramSettings& Program() { return program_; }
   SettingsStore& Settings() { return settings_; }
-  UserPrompts& Prompts() { return prompts_; }
   // The audio, status and battery windows.
   UnitsAdapter& Units() { return *units_; }
   const QString& DataRoot() const { return dataRoot_; }
