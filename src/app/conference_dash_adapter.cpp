@@ -1,6 +1,7 @@
 #include "app/conference_dash_adapter.h"
 
 #include "app/main_form.h"
+#include "app/vote_dash_adapter.h"
 
 namespace murmex {
 
@@ -18,6 +19,12 @@ void ConferenceDashAdapter::SetConferenceStatusText(const QString& text) {
 
 void ConferenceDashAdapter::ResetBatteryList() {
   form_.Link().controller().ResetBatteryList();
+}
+
+void ConferenceDashAdapter::ResetVoteSerialNumber() {
+  // The conference dashboard exists before the vote dashboard, which starts at 0 anyway.
+  if (VoteDashAdapter* votes = form_.VoteHost())
+    votes->SetVoteSerialNumber(0);
 }
 
 bool ConferenceDashAdapter::PrinterAvailable() const {

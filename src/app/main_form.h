@@ -45,6 +45,7 @@ class TConfigure;
 class TEditAgendaForm;
 class TMessageBoxForm;
 class UserPrompts;
+class VoteDashAdapter;
 class WarningSound;
 
 // What the main window takes from the program entry.
@@ -97,6 +98,14 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void SpeakerTimeExpired(int channel) override;
   void NoFreeChannelForSpeaker() override;
   void NoFreeChannelForReply() override;
+  void VoteRefresh() override;
+  void VoteTimeChanged() override;
+  void VoteFinished() override;
+  void BadReadingFound(int voterIndex, int badReadings) override;
+  void VoteResultChanged() override;
+  void BadReadingCountChanged(int badReadings) override;
+  void FinalSweepStarted() override;
+  void VotePrepareProgress(int position) override;
 
   // The 500 ms tick of the call queue.
   void TickHandler();
@@ -120,6 +129,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void SetConferenceStatusText(const QString& text);
   bool PrinterAvailable() const { return printerCount_ > 0; }
   TConferenceDashForm* ConferenceDashboard() const { return dash_.get(); }
+  // The vote dashboard and its bad-readings window; null until created.
+  VoteDashAdapter* VoteHost() const { return voteHost_.get(); }
   bool PortFailed() const { return portFailed_; }
   bool Closing() const { return closing_; }
   int ShutDownModeForExit() const { return exitShutDownMode_; }
@@ -194,6 +205,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void CountPrinters();
   void OpenDatabase();
   void CreateConferenceDashboard();
+  void CreateVoteDashboard();
   std::optional<QString> SeatName(std::uint32_t unit) const;
 
   // Start-up and shutdown.
@@ -233,6 +245,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<ConferenceDashAdapter> dashHost_;
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;
+  std::unique_ptr<VoteDashAdapter> voteHost_;
   int printerCount_ = 0;
   QTimer controllerTick_;
 

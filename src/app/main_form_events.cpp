@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/warning_sound.h"
 #include "common/string_table.h"
+#include "link/conference_hooks.h"
 #include "settings/config/user_prompts.h"
 
 #include <QItemSelectionModel>
@@ -149,8 +150,10 @@ void TMainForm::FreeButtonClick(int channel) {
 }
 
 void TMainForm::TickHandler() {
-  // The roll call, the seating view editor, the vote dashboard and the unit test join this
-  // tick with their windows; the vote refresh flag comes with the vote polling.
+  // The vote pass posts VoteRefresh at most once per tick. The roll call, the seating view
+  // editor and the unit test join this tick with their windows.
+  if (commands_.State().voteMode)
+    hooks_->Votes().SetRefreshFlag();
 }
 
 void TMainForm::PlayWarningSound() {

@@ -6,6 +6,7 @@
 #include "app/prompt_message_sink.h"
 #include "app/queue_operations.h"
 #include "app/splash_form.h"
+#include "app/vote_dash_adapter.h"
 #include "app/vote_start_check.h"
 #include "app/warning_sound.h"
 #include "common/string_table.h"
@@ -100,6 +101,7 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   configure_ = new TConfigure(*configureTarget_, settings_, program_, prompts_, this);
   TSplashForm::AdvanceStartupProgress();
   CreateConferenceDashboard();
+  CreateVoteDashboard();
 }
 
 void TMainForm::CreateConferenceDashboard() {
@@ -152,6 +154,7 @@ void TMainForm::LoadSettings() {
   program_ = loaded.program;
   dataRoot_ = loaded.dataRoot;
   link_->ApplyConferenceSettings(loaded.conference, ReadBlockedChannels(settings_));
+  hooks_->Votes().SetEmphasizeManualVoteResult(program_.EmphasizeManualVoteResult);
   SetReplyListVisible(loaded.conference.ReplyFunction != 1);
   SpeakerListControlChanged();
   displayMenu_->setChecked(program_.DisplayFormShown);
@@ -228,7 +231,7 @@ bool TMainForm::VoteMenuClick() {
     prompts_.ShowMessage(reason, UserPrompts::kIconStop, 0, UserPrompts::kButtonsOk);
     return false;
   }
-  // The vote dashboard opens here once it exists.
+  voteHost_->OpenDashboard();
   return true;
 }
 
@@ -280,7 +283,8 @@ void TMainForm::FormClose() {
 
 TMainForm::~TMainForm() {
   controllerTick_.stop();
-  // The dashboard and the agenda editor work on the data module and the controller.
+  // The dashboards and the agenda editor work on the data module and the controller.
+  voteHost_.reset();
   dash_.reset();
   agenda_.reset();
   dashHost_.reset();

@@ -421,6 +421,11 @@ void VoteSession::RemoveBadReading(int listIndex) {
     badReadings_.erase(badReadings_.begin() + listIndex);
 }
 
+void VoteSession::BadReadingsFinished() {
+  view_.handleBadReadings = false;
+  Changed();
+}
+
 void VoteSession::VotePrepareProgress(int position) {
   if (!preparing_)
     return;

@@ -71,6 +71,8 @@ class VoteSession {
   // Voter indices (positions among the present voters) in the order they were reported bad.
   const std::vector<int>& BadReadingList() const { return badReadings_; }
   void RemoveBadReading(int listIndex);
+  // The operator ended the final sweep with bad readings left.
+  void BadReadingsFinished();
   bool ResultsSaved() const { return resultsPrinted_ || resultsExported_; }
   bool GraphicViewLoaded() const { return graphicView_; }
   int DuringPage() const { return duringPage_; }
