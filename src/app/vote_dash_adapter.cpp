@@ -33,10 +33,7 @@ VoteDashAdapter::VoteDashAdapter(TMainForm& form, SettingsStore& settings, TEdit
   badReadings_ = std::make_unique<THandleBadReadingsForm>(dash_->Session(), votes, form.Seats(),
                                                           messages, dash_.get());
   dash_->Session().SetBadReadingsCallback([this] { badReadings_->BadReadingsChanged(); });
-  dash_->SetBadReadingsOpener([this] {
-    badReadings_->SetEmphasizeManual(form_.Program().EmphasizeManualVoteResult);
-    badReadings_->exec();
-  });
+  dash_->SetBadReadingsOpener([this] { badReadings_->exec(); });
 }
 
 VoteDashAdapter::~VoteDashAdapter() {
@@ -57,13 +54,19 @@ void VoteDashAdapter::OpenDashboard() {
 
 void VoteDashAdapter::SetVoteMode(bool on) {
   // The controller takes the emphasis with every vote: the configuration may have changed it.
-  form_.Hooks().Votes().SetEmphasizeManualVoteResult(form_.Program().EmphasizeManualVoteResult);
+  const bool emphasize = form_.Program().EmphasizeManualVoteResult;
+  form_.Hooks().Votes().SetEmphasizeManualVoteResult(emphasize);
+  badReadings_->SetEmphasizeManual(emphasize);
   form_.Link().controller().SetVoteWindowOpen(on);
   form_.Commands().SetVoteMode(on);
 }
 
 const ProgramSettings& VoteDashAdapter::Program() const {
   return form_.Program();
+}
+
+bool VoteDashAdapter::PrinterAvailable() const {
+  return form_.PrinterAvailable();
 }
 
 QString VoteDashAdapter::ReportExportDir() const {

@@ -20,8 +20,8 @@ class VoteSession;
 
 // The vote dashboard's view of the main window: vote mode, the serial number, the conference
 // dashboard's matter, the progress windows. It owns the vote dashboard and the bad-readings
-// window. The public display's vote pages and the vote reports are not part of the console yet:
-// their calls do nothing and the report commands stay off.
+// window. The public display's vote pages are not part of the console yet: their calls do
+// nothing.
 class VoteDashAdapter final : public VoteDashHost {
  public:
   VoteDashAdapter(TMainForm& form, SettingsStore& settings, TEditAgendaForm& agenda,
@@ -67,9 +67,16 @@ class VoteDashAdapter final : public VoteDashHost {
   void ShowDisplaySpeakerListPage() override {}
   void RedrawSpeakerLists() override;
 
-  bool VoteReportsAvailable() const override { return false; }
-  bool PrintVoteReport(bool, bool) override { return false; }
-  bool ExportVoteReportRtf(const QString&, bool, bool) override { return false; }
+  // The reports plug in here; without them the report commands stay off.
+  void SetReports(VoteReports* reports) { reports_ = reports; }
+  bool VoteReportsAvailable() const override { return reports_ != nullptr; }
+  bool PrinterAvailable() const override;
+  bool PrintVoteReport(bool full, bool closedVote) override {
+    return reports_ != nullptr && reports_->Print(full, closedVote);
+  }
+  bool ExportVoteReportRtf(const QString& path, bool full, bool closedVote) override {
+    return reports_ != nullptr && reports_->ExportRtf(path, full, closedVote);
+  }
 
  private:
   TMainForm& form_;
@@ -78,6 +85,7 @@ class VoteDashAdapter final : public VoteDashHost {
   std::unique_ptr<TVoteDashForm> dash_;
   std::unique_ptr<THandleBadReadingsForm> badReadings_;
   QPointer<QProgressDialog> progress_;
+  VoteReports* reports_ = nullptr;
   int serialNumber_ = 0;
 };
 

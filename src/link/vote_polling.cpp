@@ -225,12 +225,15 @@ void VotePolling::ServeVoteRequests() {
 
 void VotePolling::VoteHandling() {
   switch (state_.load(std::memory_order_acquire)) {
-    case kStartPreparing:
+    case kStartPreparing: {
       // All microphones off; whether it is acknowledged does not matter.
       controller_.exchange().Acknowledged(0, {kMicrophonesType, 0x00, 0x01});
-      state_.store(kPreparing, std::memory_order_release);
-      Prepare();
+      // The dashboard may have ended vote mode or reset the state meanwhile: that stands.
+      int expected = kStartPreparing;
+      if (state_.compare_exchange_strong(expected, kPreparing, std::memory_order_acq_rel))
+        Prepare();
       break;
+    }
     case kPreparing:
       Prepare();
       break;

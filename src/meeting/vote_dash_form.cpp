@@ -312,9 +312,9 @@ void TVoteDashForm::ShowView() {
   for (QWidget* input :
        std::initializer_list<QWidget*>{voteTypeGroup_, voteTimeEdit_, yesEdit_, noEdit_})
     input->setEnabled(v.buttons.inputs);
-  // The reports come with their own windows; until then their commands stay off.
-  printButton_->setEnabled(false);
-  exportButton_->setEnabled(false);
+  // Without the reports their commands stay off.
+  printButton_->setEnabled(session_->ReportsAvailable() && session_->PrinterAvailable());
+  exportButton_->setEnabled(session_->ReportsAvailable());
   for (QAction* item : printItems_.mid(0, 2) + exportItems_.mid(0, 2))
     item->setEnabled(v.buttons.results);
   exitButton_->setEnabled(v.exit);

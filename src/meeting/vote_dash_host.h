@@ -13,6 +13,14 @@ struct DisplayVoteFigures {
   int absent = 0;
 };
 
+// The printed and exported reports of a vote result (short or full, open or closed form).
+class VoteReports {
+ public:
+  virtual ~VoteReports() = default;
+  virtual bool Print(bool full, bool closedVote) = 0;
+  virtual bool ExportRtf(const QString& path, bool full, bool closedVote) = 0;
+};
+
 // What the vote dashboard needs from the window that hosts it (the main window). All calls come
 // on the user-interface thread.
 class VoteDashHost {
@@ -66,6 +74,7 @@ class VoteDashHost {
 
   // Reports of the vote result (short or full, open or closed form).
   virtual bool VoteReportsAvailable() const = 0;
+  virtual bool PrinterAvailable() const = 0;
   virtual bool PrintVoteReport(bool full, bool closedVote) = 0;
   virtual bool ExportVoteReportRtf(const QString& path, bool full, bool closedVote) = 0;
 };

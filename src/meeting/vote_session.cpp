@@ -218,8 +218,18 @@ void VoteSession::Cancel() {
   // The result event of the aborted vote arrives during the wait; its Clear waits until the
   // wait is over, since a preparation started inside it would keep the controller busy.
   aborting_ = true;
-  votes_.AbortVote();
+  abortSeen_ = false;
+  const bool aborted = votes_.AbortVote();
   aborting_ = false;
+  if (aborted && !abortSeen_) {
+    // The controller is idle but its result event is still on its way: settle the abort now
+    // and let the event pass when it comes.
+    ignoreAbortEvent_ = true;
+    view_.status = Str(1905);
+    resultsPrinted_ = resultsExported_ = true;
+    clearAfterAbort_ = true;
+    Changed();
+  }
   view_.exit = exitWas;
   nextMatter_ = nextWas;
   view_.buttons.done = buttonsWere.done;
@@ -232,7 +242,7 @@ void VoteSession::Cancel() {
   SetState(VoteDashState::Waiting);
   if (clearAfterAbort_) {
     clearAfterAbort_ = false;
-    Clear(false);
+    Clear(exiting_);
   }
 }
 
@@ -265,16 +275,19 @@ bool VoteSession::Exit() {
       messages_.Ask(197, {}, MessageIcon::Question, MessageButtons::YesNo) != kResultYes)
     return false;
   view_.exit = false;
+  exiting_ = true;
   if (view_.buttons.clear)
     Clear(true);
   else
     clearingDone_ = true;
   if (!clearingDone_) {
+    exiting_ = false;
     view_.exit = true;
     return false;
   }
   Cancel();
   votes_.StopPrepareVoteUnits();
+  exiting_ = false;
   return true;
 }
 
@@ -450,8 +463,14 @@ void VoteSession::VoteFinished() {
     case VotePolling::kComplete:
       Complete();
       break;
-    case VotePolling::kIncomplete:
     case VotePolling::kAbortRequested:
+      if (ignoreAbortEvent_ && !aborting_) {
+        ignoreAbortEvent_ = false;
+        return;
+      }
+      abortSeen_ = aborting_;
+      [[fallthrough]];
+    case VotePolling::kIncomplete:
       view_.status = Str(counts.result == VotePolling::kIncomplete ? 1906 : 1905);
       resultsPrinted_ = resultsExported_ = true;
       view_.buttons.cancel = false;
@@ -462,6 +481,8 @@ void VoteSession::VoteFinished() {
         Clear(false);
       break;
     default:
+      // The late event of an abort after the next vote started.
+      ignoreAbortEvent_ = false;
       return;
   }
   Changed();

@@ -73,6 +73,8 @@ class VoteSession {
   void RemoveBadReading(int listIndex);
   // The operator ended the final sweep with bad readings left.
   void BadReadingsFinished();
+  bool ReportsAvailable() const { return host_.VoteReportsAvailable(); }
+  bool PrinterAvailable() const { return host_.PrinterAvailable(); }
   bool ResultsSaved() const { return resultsPrinted_ || resultsExported_; }
   bool GraphicViewLoaded() const { return graphicView_; }
   int DuringPage() const { return duringPage_; }
@@ -147,7 +149,10 @@ class VoteSession {
   bool clearingDone_ = false;
   bool aborting_ = false;
   bool closing_ = false;
+  bool exiting_ = false;  // Exit runs Clear and Cancel: no new preparation
   bool clearAfterAbort_ = false;
+  bool abortSeen_ = false;         // the abort's result event came during the wait
+  bool ignoreAbortEvent_ = false;  // the abort was settled before its result event came
   bool graphicView_ = false;
   bool nextMatter_ = true;
   int duringPage_ = 0;
