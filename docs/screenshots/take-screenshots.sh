@@ -6,7 +6,9 @@ here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here/../.."
 build="${MURMEX_BUILD_DIR:-build}"
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
-cmake --build "$build" -j2 --target main_window_snapshots murmex_config_screenshots
+cmake --build "$build" -j2 --target main_window_snapshots murmex_config_screenshots \
+  vote_main_window_tests
 export QT_QPA_PLATFORM=offscreen
 "$build/tests/app/main_window_snapshots" "$here"
 "$build/tests/settings/config/murmex_config_screenshots" "$here"
+MURMEX_SNAPSHOT_DIR="$here" "$build/tests/meeting/vote_main_window_tests" --gtest_filter='*Snapshots'

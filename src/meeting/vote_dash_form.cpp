@@ -276,7 +276,7 @@ QLineEdit* TVoteDashForm::AddShow(QGridLayout* grid, int row, int column, int ca
   QLineEdit* show = MakeEdit(grid->parentWidget(), name, Str(hint), true);
   show->setToolTip(Str(hint));
   show->setAlignment(Qt::AlignRight);
-  show->setMaximumWidth(140);
+  show->setMinimumWidth(130);
   label->setBuddy(show);
   grid->addWidget(label, row, column);
   grid->addWidget(show, row, column + 1);

@@ -402,5 +402,33 @@ TEST_F(VoteMainWindowTest, TheVoteTimeFieldTakesOnlyTimesTheControllerAccepts) {
   EXPECT_FALSE(Dash().VoteExecuteButton()->isEnabled());
 }
 
+// Pictures for the documentation, saved only when MURMEX_SNAPSHOT_DIR names a folder.
+TEST_F(VoteMainWindowTest, Snapshots) {
+  const QString folder = qEnvironmentVariable("MURMEX_SNAPSHOT_DIR");
+  if (folder.isEmpty())
+    GTEST_SKIP() << "MURMEX_SNAPSHOT_DIR not set";
+  simulator->PostScriptLine(QStringLiteral("silent 140"));
+  OpenDashboard();
+  Dash().YesVoteDescriptionEdit()->setText(QStringLiteral("Принять бюджет"));
+  Dash().NoVoteDescriptionEdit()->setText(QStringLiteral("Отклонить бюджет"));
+  StartVote();
+  for (int unit = 101; unit <= 125; ++unit)
+    Press(unit, unit % 4 == 0 ? "no" : unit % 7 == 0 ? "abstain" : "yes");
+  WaitForVotesMade(25);
+  ASSERT_TRUE(WaitUntil([&] { return Dash().HandleBadReadingsButton()->isEnabled(); }));
+  EXPECT_TRUE(Dash().grab().save(folder + QStringLiteral("/vote-dash-voting.png")));
+
+  Dash().VoteDoneButton()->click();
+  ASSERT_TRUE(WaitUntil([&] { return Session().Summary().finalSweep != 0; }));
+  THandleBadReadingsForm& bad = BadReadings();
+  bad.show();
+  bad.YesButton()->click();
+  ASSERT_TRUE(WaitUntil([&] { return bad.YesButton()->isEnabled(); }));
+  EXPECT_TRUE(bad.grab().save(folder + QStringLiteral("/vote-bad-readings.png")));
+  bad.FinishVoteButton()->click();
+  ASSERT_TRUE(WaitUntil([&] { return State() == VoteDashState::Finished; }));
+  EXPECT_TRUE(Dash().grab().save(folder + QStringLiteral("/vote-dash-result.png")));
+}
+
 }  // namespace
 }  // namespace murmex
