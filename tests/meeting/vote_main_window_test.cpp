@@ -288,6 +288,7 @@ TEST_F(VoteMainWindowTest, ASilentUnitIsSettledByHandAndTheVoteFinishes) {
   EXPECT_FALSE(Dash().HandleBadReadingsButton()->isEnabled());
   EXPECT_EQ(Dash().YesVotesShow()->text(), QStringLiteral("40"));
   EXPECT_EQ(Results().value(40), Str(51).toUpper());
+  EXPECT_EQ(VoteListTexts().value(39), Str(51).toUpper());  // the controller emphasises too
   EXPECT_EQ(Results().value(39), Str(51));
 }
 
@@ -400,6 +401,19 @@ TEST_F(VoteMainWindowTest, TheVoteTimeFieldTakesOnlyTimesTheControllerAccepts) {
   EXPECT_EQ(form->Link().controller().GetDelegateVoteTime(), 90);
   EXPECT_EQ(Dash().VoteTimeLeftShow()->text(), QStringLiteral("1 Мин 30 Сек"));
   EXPECT_FALSE(Dash().VoteExecuteButton()->isEnabled());
+}
+
+TEST_F(VoteMainWindowTest, TheSeatingPageNeedsASeatingView) {
+  OpenDashboard();
+  Dash().DuringItem(2)->click();
+  Dash().DuringItem(4)->click();
+  EXPECT_EQ(prompts.messages, QStringList{Str(1911)});
+  EXPECT_TRUE(Dash().DuringItem(2)->isChecked());
+  Dash().AfterItem(4)->click();
+  EXPECT_EQ(prompts.messages.count(Str(1911)), 2);
+  EXPECT_TRUE(Dash().AfterItem(0)->isChecked());
+  EXPECT_EQ(Session().DuringPage(), 2);
+  EXPECT_EQ(Session().AfterPage(), 0);
 }
 
 // Pictures for the documentation, saved only when MURMEX_SNAPSHOT_DIR names a folder.
