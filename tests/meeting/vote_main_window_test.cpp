@@ -403,6 +403,28 @@ TEST_F(VoteMainWindowTest, TheVoteTimeFieldTakesOnlyTimesTheControllerAccepts) {
   EXPECT_FALSE(Dash().VoteExecuteButton()->isEnabled());
 }
 
+TEST_F(VoteMainWindowTest, TheVoteCommandRefusesASeatingThatCannotVote) {
+  TDM1& dm = form->DataModule();
+  Table& seating = dm.SeatingTable();
+  dm.SetCheckSeating(false);
+  for (seating.First(); !seating.Eof(); seating.Next()) {
+    seating.SetValue(QStringLiteral("Present"), dm.NoText());
+    ASSERT_TRUE(seating.Post());
+  }
+  form->RebuildSeatInformation();
+  EXPECT_FALSE(form->VoteMenuClick());
+  // A present voter without a unit is named before anything else.
+  seating.First();
+  seating.SetValue(QStringLiteral("Present"), dm.YesText());
+  seating.SetValue(QStringLiteral("DelegateUnitID"), 0);
+  ASSERT_TRUE(seating.Post());
+  form->RebuildSeatInformation();
+  EXPECT_FALSE(form->VoteMenuClick());
+  EXPECT_EQ(prompts.messages, (QStringList{Str(166), Str(1903)}));
+  EXPECT_FALSE(Dash().isVisible());
+  EXPECT_FALSE(form->Commands().State().voteMode);
+}
+
 TEST_F(VoteMainWindowTest, TheSeatingPageNeedsASeatingView) {
   OpenDashboard();
   Dash().DuringItem(2)->click();
