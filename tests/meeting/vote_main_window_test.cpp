@@ -17,9 +17,11 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMap>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace murmex {
@@ -372,7 +374,19 @@ TEST_F(VoteMainWindowTest, TheFirstVoteIsNumberOneAndItsAutomaticExportIsNamedAf
   EXPECT_TRUE(Dash().VoteExecuteButton()->isEnabled());
   StartVote();
   EXPECT_EQ(form->ConferenceDashboard()->MatterEdit()->text(), QStringLiteral("Budget: 2005/06"));
+  // The result waits a second under its progress window before it is stored.
+  form->Program().VoteResultDisplayDelayTime = 1;
+  QString delayCaption;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (auto* p : Dash().findChildren<QProgressDialog*>(QStringLiteral("VoteResultDelayProgress")))
+      if (p->isVisible())
+        delayCaption = p->labelText();
+  });
+  watch.start(20);
   EndVote();
+  watch.stop();
+  EXPECT_EQ(delayCaption, Str(1912));
   EXPECT_EQ(form->VoteHost()->VoteSerialNumber(), 1);
   EXPECT_EQ(reports.exports, QStringList{QStringLiteral("C:\\Budget_ 2005_06 - Short_1.rtf 0 0")});
   // Exported: leaving asks nothing.
