@@ -18,3 +18,6 @@ export QT_QPA_PLATFORM=offscreen
 for tool in "${tools[@]}"; do
   "$build/$tool" "$here"
 done
+# The vote dashboard's pictures come from its window suite, which drives a whole vote first.
+cmake --build "$build" -j2 --target vote_main_window_tests
+MURMEX_SNAPSHOT_DIR="$here" "$build/tests/meeting/vote_main_window_tests" --gtest_filter='*Snapshots'

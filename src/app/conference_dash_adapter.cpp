@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/units_adapter.h"
+#include "app/vote_dash_adapter.h"
 
 namespace murmex {
 
@@ -19,6 +20,12 @@ void ConferenceDashAdapter::SetConferenceStatusText(const QString& text) {
 
 void ConferenceDashAdapter::ResetBatteryList() {
   form_.Units().ResetBatteryList();
+}
+
+void ConferenceDashAdapter::ResetVoteSerialNumber() {
+  // The conference dashboard exists before the vote dashboard, which starts at 0 anyway.
+  if (VoteDashAdapter* votes = form_.VoteHost())
+    votes->SetVoteSerialNumber(0);
 }
 
 bool ConferenceDashAdapter::PrinterAvailable() const {

@@ -27,10 +27,10 @@ class ConferenceDashAdapter final : public ConferenceDashHost {
   void SetDisplayMatterText(const QString&) override {}
   void ShowDisplaySpeakerListPage() override {}
   void ShowDisplayWelcomePage(bool) override {}
-  void ResetVoteSerialNumber() override {}
 
   void SetConferenceStatusText(const QString& text) override;
   void ResetBatteryList() override;
+  void ResetVoteSerialNumber() override;
   bool PrinterAvailable() const override;
   bool ShowMatterOrder() const override;
 

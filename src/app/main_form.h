@@ -50,6 +50,7 @@ class TEditAgendaForm;
 class TMessageBoxForm;
 class UnitsAdapter;
 class UserPrompts;
+class VoteDashAdapter;
 class WarningSound;
 
 // What the main window takes from the program entry.
@@ -104,6 +105,14 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void NoFreeChannelForReply() override;
   void BatteryEntryChanged(int index, int count) override;
   void RequestReceived(std::uint32_t unit, int batteryLevel) override;
+  void VoteRefresh() override;
+  void VoteTimeChanged() override;
+  void VoteFinished() override;
+  void BadReadingFound(int voterIndex, int badReadings) override;
+  void VoteResultChanged() override;
+  void BadReadingCountChanged(int badReadings) override;
+  void FinalSweepStarted() override;
+  void VotePrepareProgress(int position) override;
 
   // The 500 ms tick of the call queue.
   void TickHandler();
@@ -130,6 +139,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   TRollCallDashForm* RollCallDashboard() const;
   UserPrompts& Prompts() { return prompts_; }
   ReportService& Reports() { return *reports_; }
+  // The vote dashboard and its bad-readings window; null until created.
+  VoteDashAdapter* VoteHost() const { return voteHost_.get(); }
   bool PortFailed() const { return portFailed_; }
   bool Closing() const { return closing_; }
   int ShutDownModeForExit() const { return exitShutDownMode_; }
@@ -208,6 +219,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void CountPrinters();
   void OpenDatabase();
   void CreateConferenceDashboard();
+  void CreateVoteDashboard();
   std::optional<QString> SeatName(std::uint32_t unit) const;
 
   // Start-up and shutdown.
@@ -252,6 +264,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<TConferenceDashForm> dash_;
   std::unique_ptr<RollCallAdapter> rollCall_;
   std::unique_ptr<UnitsAdapter> units_;
+  std::unique_ptr<VoteDashAdapter> voteHost_;
   int printerCount_ = 0;
   QTimer controllerTick_;
 

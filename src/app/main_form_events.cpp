@@ -5,6 +5,7 @@
 #include "app/units_adapter.h"
 #include "app/warning_sound.h"
 #include "common/string_table.h"
+#include "link/conference_hooks.h"
 #include "settings/config/user_prompts.h"
 
 #include <QItemSelectionModel>
@@ -164,12 +165,14 @@ void TMainForm::FreeButtonClick(int channel) {
 }
 
 void TMainForm::TickHandler() {
-  // The seating view editor and the vote dashboard join this tick with their windows; the vote
-  // refresh flag comes with the vote polling.
+  // The vote dashboard's own work runs on its events; the vote pass posts VoteRefresh at most
+  // once per tick.
   if (rollCall_)
     rollCall_->Tick();
   if (units_)
     units_->Tick();
+  if (commands_.State().voteMode)
+    hooks_->Votes().SetRefreshFlag();
 }
 
 void TMainForm::PlayWarningSound() {

@@ -8,6 +8,7 @@
 #include "app/roll_call_adapter.h"
 #include "app/splash_form.h"
 #include "app/units_adapter.h"
+#include "app/vote_dash_adapter.h"
 #include "app/vote_start_check.h"
 #include "app/warning_sound.h"
 #include "common/string_table.h"
@@ -106,6 +107,7 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   rollCall_ = std::make_unique<RollCallAdapter>(*this, *dataMessages_);
   units_ = std::make_unique<UnitsAdapter>(*this);
   units_->ReopenShownWindows();
+  CreateVoteDashboard();
 }
 
 void TMainForm::CreateConferenceDashboard() {
@@ -170,6 +172,7 @@ void TMainForm::LoadSettings() {
   program_ = loaded.program;
   dataRoot_ = loaded.dataRoot;
   link_->ApplyConferenceSettings(loaded.conference, ReadBlockedChannels(settings_));
+  hooks_->Votes().SetEmphasizeManualVoteResult(program_.EmphasizeManualVoteResult);
   SetReplyListVisible(loaded.conference.ReplyFunction != 1);
   SpeakerListControlChanged();
   displayMenu_->setChecked(program_.DisplayFormShown);
@@ -246,7 +249,7 @@ bool TMainForm::VoteMenuClick() {
     prompts_.ShowMessage(reason, UserPrompts::kIconStop, 0, UserPrompts::kButtonsOk);
     return false;
   }
-  // The vote dashboard opens here once it exists.
+  voteHost_->OpenDashboard();
   return true;
 }
 
@@ -301,6 +304,7 @@ TMainForm::~TMainForm() {
   // The dashboards and the agenda editor work on the data module and the controller.
   rollCall_.reset();
   units_.reset();
+  voteHost_.reset();
   dash_.reset();
   agenda_.reset();
   dashHost_.reset();

@@ -68,9 +68,10 @@ bool VotePolling::StartVote() {
   badReadings_.store(0);
   finalSweep_.store(false);
   finish_.store(0);
+  // A vote cancelled with time left never sent 31: the new vote must open voting again.
+  votingOpen_.store(false);
   if (seats_ != nullptr)
     seats_->ClearSeatVotes();
-  // The controller closes what it opened before: a new vote starts with voting closed.
   state_.store(kVoting, std::memory_order_release);
   controller_.WakeController();
   return true;
@@ -224,12 +225,15 @@ void VotePolling::ServeVoteRequests() {
 
 void VotePolling::VoteHandling() {
   switch (state_.load(std::memory_order_acquire)) {
-    case kStartPreparing:
+    case kStartPreparing: {
       // All microphones off; whether it is acknowledged does not matter.
       controller_.exchange().Acknowledged(0, {kMicrophonesType, 0x00, 0x01});
-      state_.store(kPreparing, std::memory_order_release);
-      Prepare();
+      // The dashboard may have ended vote mode or reset the state meanwhile: that stands.
+      int expected = kStartPreparing;
+      if (state_.compare_exchange_strong(expected, kPreparing, std::memory_order_acq_rel))
+        Prepare();
       break;
+    }
     case kPreparing:
       Prepare();
       break;
@@ -290,12 +294,13 @@ bool VotePolling::OpenOrClose() {
   LinkExchange& exchange = controller_.exchange();
   const std::uint32_t secondsLeft = controller_.voteClock().SecondsLeft();
   bool ok = true;
-  if (secondsLeft < 1 && votingOpen_) {
+  const bool open = votingOpen_.load();
+  if (secondsLeft < 1 && open) {
     ok = exchange.Acknowledged(0, {kVotingClosedType});
-    votingOpen_ = false;
-  } else if (secondsLeft >= 1 && !votingOpen_) {
+    votingOpen_.store(false);
+  } else if (secondsLeft >= 1 && !open) {
     ok = exchange.Acknowledged(0, {kVotingOpenType});
-    votingOpen_ = true;
+    votingOpen_.store(true);
   }
   if (ok)
     return true;

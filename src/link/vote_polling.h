@@ -120,7 +120,7 @@ class VotePolling {
   std::atomic<int> voteTime_{0};
   std::atomic<int> finish_{0};
   std::atomic<bool> refresh_{false};
-  bool votingOpen_ = false;  // controller thread
+  std::atomic<bool> votingOpen_{false};  // 30 sent and 31 not yet
 
   mutable std::mutex countsMutex_;
   VoteSummary counts_;  // the recounted part, guarded by countsMutex_

@@ -284,6 +284,29 @@ TEST_F(VotePollingTest, OperationsNeedTheVoteWindow) {
   EXPECT_FALSE(votes().AbortVote());  // nothing runs
 }
 
+TEST_F(VotePollingTest, VoteCancelledWithTimeLeftOpensVotingAgainOnTheNextStart) {
+  Voters({1.0f, 1.0f});
+  StartVoting(100);
+  ASSERT_EQ(SentTo(0x30).size(), 1u);
+  ASSERT_TRUE(votes().RequestAbort());
+  ASSERT_TRUE(StepUntil([&] { return Finished(); }));
+  EXPECT_EQ(Counts().result, VotePolling::kAbortRequested);
+  EXPECT_TRUE(SentTo(0x31).empty());  // cancelled with time left: voting was never closed
+
+  // The operator clears and starts again: the central unit hears 30 once more.
+  ASSERT_TRUE(votes().ResetSeatVotes());
+  ASSERT_TRUE(votes().StartVote());
+  Step();
+  EXPECT_EQ(SentTo(0x30).size(), 2u);
+  ASSERT_TRUE(peer.With([](CentralUnitModel& m) { return m.VotingOpen(); }));
+  Key(101, 3);
+  ASSERT_TRUE(votes().EndVoteTime());
+  ASSERT_TRUE(StepUntil([&] { return Finished(); }));
+  EXPECT_EQ(Counts().result, VotePolling::kComplete);
+  EXPECT_EQ(Counts().yesCount, 1);
+  EXPECT_EQ(SentTo(0x31).size(), 1u);
+}
+
 TEST_F(VotePollingTest, EndVoteTimeStartsTheFinalSweep) {
   Voters({1.0f});
   StartVoting(100);

@@ -1,0 +1,135 @@
+#include "app/vote_dash_adapter.h"
+
+#include "app/main_form.h"
+#include "common/string_table.h"
+#include "link/conference_hooks.h"
+#include "meeting/conference_dash_form.h"
+#include "meeting/edit_agenda_form.h"
+#include "meeting/vote_dash_form.h"
+#include "settings/settings_store.h"
+#include "units/handle_bad_readings_form.h"
+
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QTableView>
+#include <QTimer>
+
+namespace murmex {
+
+namespace {
+
+constexpr int kPreparingUnits = 20100;
+constexpr int kProgressStepMs = 100;
+
+}  // namespace
+
+VoteDashAdapter::VoteDashAdapter(TMainForm& form, SettingsStore& settings, TEditAgendaForm& agenda,
+                                 MessageSink& messages)
+    : form_(form), settings_(settings), agenda_(agenda) {
+  VotePolling& votes = form.Hooks().Votes();
+  dash_ = std::make_unique<TVoteDashForm>(form.Link().controller(), votes, form.Seats(),
+                                          form.DataModule(), messages, *this, settings, &form);
+  badReadings_ = std::make_unique<THandleBadReadingsForm>(dash_->Session(), votes, form.Seats(),
+                                                          messages, dash_.get());
+  dash_->Session().SetBadReadingsCallback([this] { badReadings_->BadReadingsChanged(); });
+  dash_->SetBadReadingsOpener([this] { badReadings_->exec(); });
+}
+
+VoteDashAdapter::~VoteDashAdapter() {
+  badReadings_.reset();
+  dash_.reset();
+}
+
+VoteSession& VoteDashAdapter::Session() {
+  return dash_->Session();
+}
+
+void VoteDashAdapter::OpenDashboard() {
+  if (dash_->isVisible())
+    return;
+  dash_->setWindowModality(Qt::ApplicationModal);
+  dash_->show();
+}
+
+void VoteDashAdapter::SetVoteMode(bool on) {
+  // The controller takes the emphasis with every vote: the configuration may have changed it.
+  const bool emphasize = form_.Program().EmphasizeManualVoteResult;
+  form_.Hooks().Votes().SetEmphasizeManualVoteResult(emphasize);
+  badReadings_->SetEmphasizeManual(emphasize);
+  form_.Link().controller().SetVoteWindowOpen(on);
+  form_.Commands().SetVoteMode(on);
+}
+
+const ProgramSettings& VoteDashAdapter::Program() const {
+  return form_.Program();
+}
+
+bool VoteDashAdapter::PrinterAvailable() const {
+  return form_.PrinterAvailable();
+}
+
+QString VoteDashAdapter::ReportExportDir() const {
+  return settings_.ReadStringSetting(QStringLiteral("ReportExportDir"));
+}
+
+void VoteDashAdapter::OpenPrepareProgress(int maximum) {
+  if (progress_ == nullptr) {
+    progress_ = new QProgressDialog(&form_);
+    progress_->setObjectName(QStringLiteral("VotePrepareProgress"));
+    progress_->setCancelButton(nullptr);
+    progress_->setMinimumDuration(0);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+  }
+  progress_->setLabelText(Str(kPreparingUnits));
+  progress_->setRange(0, maximum);
+  progress_->setValue(0);
+  progress_->show();
+}
+
+void VoteDashAdapter::StepPrepareProgress(int position) {
+  if (progress_ != nullptr)
+    progress_->setValue(std::min(position, progress_->maximum()));
+}
+
+void VoteDashAdapter::ClosePrepareProgress() {
+  if (progress_ != nullptr)
+    progress_->hide();
+}
+
+void VoteDashAdapter::WaitWithProgress(int captionId, int tenths) {
+  QProgressDialog wait(Str(captionId), QString(), 0, tenths, dash_.get());
+  wait.setObjectName(QStringLiteral("VoteResultDelayProgress"));
+  wait.setMinimumDuration(0);
+  wait.show();
+  for (int step = 1; step <= tenths; ++step) {
+    QEventLoop loop;
+    QTimer::singleShot(kProgressStepMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    wait.setValue(step);
+  }
+}
+
+QString VoteDashAdapter::ConferenceMatter() const {
+  TConferenceDashForm* conference = form_.ConferenceDashboard();
+  return conference != nullptr ? conference->MatterEdit()->text() : QString();
+}
+
+void VoteDashAdapter::SetConferenceMatter(const QString& order, const QString& matter) {
+  if (TConferenceDashForm* conference = form_.ConferenceDashboard()) {
+    conference->MatterOrderEdit()->setText(order);
+    conference->MatterEdit()->setText(matter);
+  }
+}
+
+int VoteDashAdapter::EditAgenda() {
+  return agenda_.exec();
+}
+
+void VoteDashAdapter::RedrawSpeakerLists() {
+  for (const ListKind list : {ListKind::Speaker, ListKind::Reply})
+    form_.ListTable(list)->viewport()->update();
+}
+
+}  // namespace murmex

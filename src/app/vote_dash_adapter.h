@@ -1,0 +1,92 @@
+#pragma once
+
+#include "meeting/vote_dash_host.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QProgressDialog;
+
+namespace murmex {
+
+class MessageSink;
+class SettingsStore;
+class TEditAgendaForm;
+class THandleBadReadingsForm;
+class TMainForm;
+class TVoteDashForm;
+class VoteSession;
+
+// The vote dashboard's view of the main window: vote mode, the serial number, the conference
+// dashboard's matter, the progress windows. It owns the vote dashboard and the bad-readings
+// window. The public display's vote pages are not part of the console yet: their calls do
+// nothing.
+class VoteDashAdapter final : public VoteDashHost {
+ public:
+  VoteDashAdapter(TMainForm& form, SettingsStore& settings, TEditAgendaForm& agenda,
+                  MessageSink& messages);
+  ~VoteDashAdapter() override;
+
+  // Shows the dashboard (modal to the main window); nothing while it is already open.
+  void OpenDashboard();
+  TVoteDashForm& Dashboard() { return *dash_; }
+  THandleBadReadingsForm& BadReadings() { return *badReadings_; }
+  VoteSession& Session();
+
+  void SetVoteMode(bool on) override;
+  const ProgramSettings& Program() const override;
+  QString ReportExportDir() const override;
+  int VoteSerialNumber() const override { return serialNumber_; }
+  void SetVoteSerialNumber(int number) override { serialNumber_ = number; }
+
+  void OpenPrepareProgress(int maximum) override;
+  void StepPrepareProgress(int position) override;
+  void ClosePrepareProgress() override;
+  void WaitWithProgress(int captionId, int tenths) override;
+
+  QString ConferenceMatter() const override;
+  void SetConferenceMatter(const QString& order, const QString& matter) override;
+  int EditAgenda() override;
+  // The seating list editor is not part of the console yet.
+  void CloseSeatingEditor() override {}
+
+  bool LoadSeatingView() override { return false; }
+  void FreeSeatingView() override {}
+  void ShowDisplayVotePage(int) override {}
+  void ResetDisplayVotePage(const QString&) override {}
+  void SetDisplayVoteFigures(const DisplayVoteFigures&) override {}
+  void SetDisplayVoteTime(const QString&) override {}
+  void SetDisplayVoteMatter(const QString&) override {}
+  void SetDisplayYesDescription(const QString&) override {}
+  void SetDisplayNoDescription(const QString&) override {}
+  void SetDisplayVoteTableRows(int) override {}
+  void RedrawDisplayVoteTable() override {}
+  void UpdateSeatingViewVotes() override {}
+  void ShowDisplayForVote(bool) override {}
+  void ShowDisplaySpeakerListPage() override {}
+  void RedrawSpeakerLists() override;
+
+  // The reports plug in here; without them the report commands stay off.
+  void SetReports(VoteReports* reports) { reports_ = reports; }
+  bool VoteReportsAvailable() const override { return reports_ != nullptr; }
+  bool PrinterAvailable() const override;
+  bool PrintVoteReport(bool full, bool closedVote) override {
+    return reports_ != nullptr && reports_->Print(full, closedVote);
+  }
+  bool ExportVoteReportRtf(const QString& path, bool full, bool closedVote) override {
+    return reports_ != nullptr && reports_->ExportRtf(path, full, closedVote);
+  }
+
+ private:
+  TMainForm& form_;
+  SettingsStore& settings_;
+  TEditAgendaForm& agenda_;
+  std::unique_ptr<TVoteDashForm> dash_;
+  std::unique_ptr<THandleBadReadingsForm> badReadings_;
+  QPointer<QProgressDialog> progress_;
+  VoteReports* reports_ = nullptr;
+  int serialNumber_ = 0;
+};
+
+}  // namespace murmex

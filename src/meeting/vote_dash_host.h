@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+
+namespace murmex {
+
+struct ProgramSettings;
+
+// The public display's vote figures, as the vote dashboard hands them on after each count.
+struct DisplayVoteFigures {
+  QString yesWeight, noWeight, abstainWeight, totalWeight;
+  int yesPercent = 0, noPercent = 0, abstainPercent = 0;
+  int absent = 0;
+};
+
+// The printed and exported reports of a vote result (short or full, open or closed form).
+class VoteReports {
+ public:
+  virtual ~VoteReports() = default;
+  virtual bool Print(bool full, bool closedVote) = 0;
+  virtual bool ExportRtf(const QString& path, bool full, bool closedVote) = 0;
+};
+
+// What the vote dashboard needs from the window that hosts it (the main window). All calls come
+// on the user-interface thread.
+class VoteDashHost {
+ public:
+  virtual ~VoteDashHost() = default;
+
+  // Vote mode: the controller runs the vote work only while it is on, and the register and
+  // seating commands are off meanwhile.
+  virtual void SetVoteMode(bool on) = 0;
+  virtual const ProgramSettings& Program() const = 0;
+  // ReportExportDir of the settings.
+  virtual QString ReportExportDir() const = 0;
+
+  // The vote serial number, kept by the main window for the whole conference.
+  virtual int VoteSerialNumber() const = 0;
+  virtual void SetVoteSerialNumber(int number) = 0;
+
+  // The units' preparation: a progress window owned by the main window.
+  virtual void OpenPrepareProgress(int maximum) = 0;
+  virtual void StepPrepareProgress(int position) = 0;
+  virtual void ClosePrepareProgress() = 0;
+  // Waits tenths × 100 ms under a progress window titled captionId, the user interface running.
+  virtual void WaitWithProgress(int captionId, int tenths) = 0;
+
+  // The conference dashboard's matter fields.
+  virtual QString ConferenceMatter() const = 0;
+  virtual void SetConferenceMatter(const QString& order, const QString& matter) = 0;
+  // The agenda editor, modally; its result.
+  virtual int EditAgenda() = 0;
+  // The seating list editor closes before a vote.
+  virtual void CloseSeatingEditor() = 0;
+
+  // Public display. page: 0 table, 1 bar chart, 2 time, 3 totals, 4 seating view.
+  virtual bool LoadSeatingView() = 0;  // whether a graphic seating view is available
+  virtual void FreeSeatingView() = 0;
+  virtual void ShowDisplayVotePage(int page) = 0;
+  virtual void ResetDisplayVotePage(const QString& timeText) = 0;
+  virtual void SetDisplayVoteFigures(const DisplayVoteFigures& figures) = 0;
+  virtual void SetDisplayVoteTime(const QString& text) = 0;
+  virtual void SetDisplayVoteMatter(const QString& text) = 0;
+  virtual void SetDisplayYesDescription(const QString& text) = 0;
+  virtual void SetDisplayNoDescription(const QString& text) = 0;
+  // The display's vote table (voterRows + 1 rows) and the seat marks of the graphic view.
+  virtual void SetDisplayVoteTableRows(int rows) = 0;
+  virtual void RedrawDisplayVoteTable() = 0;
+  virtual void UpdateSeatingViewVotes() = 0;
+  // Shown for the vote when OnlyShowMainDisplayDuringVote asks for it, hidden again after.
+  virtual void ShowDisplayForVote(bool show) = 0;
+  virtual void ShowDisplaySpeakerListPage() = 0;
+  virtual void RedrawSpeakerLists() = 0;
+
+  // Reports of the vote result (short or full, open or closed form).
+  virtual bool VoteReportsAvailable() const = 0;
+  virtual bool PrinterAvailable() const = 0;
+  virtual bool PrintVoteReport(bool full, bool closedVote) = 0;
+  virtual bool ExportVoteReportRtf(const QString& path, bool full, bool closedVote) = 0;
+};
+
+}  // namespace murmex

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace murmex {
+
+// Where a vote of the vote dashboard stands. The dashboard's buttons follow from it alone.
+enum class VoteDashState {
+  Preparing,   // the units are being put into vote mode (opening, Clear, after a cancelled vote)
+  Waiting,     // every present voter's unit is prepared
+  Voting,      // Start was accepted; the vote time runs
+  FinalSweep,  // the vote time is over (or Done): every voter is read once more
+  Finished,    // the vote completed; its result is on view until Clear
+};
+
+struct VoteDashButtons {
+  bool start = false;
+  bool done = false;
+  bool cancel = false;
+  bool clear = false;
+  bool inputs = false;   // vote type, vote time and the two descriptions
+  bool results = false;  // the print and export items
+};
+
+// The one table that decides which of the dashboard's buttons are enabled.
+VoteDashButtons ButtonsIn(VoteDashState state);
+
+// A vote weight as the tallies show it: fixed point, no decimals when every weight counted is
+// whole, three otherwise.
+QString FormatVoteWeight(float weight, bool wholeWeights);
+
+// weight as a whole percentage of total, truncated; 0 when the total weight is 0.
+int VotePercent(float weight, float totalWeight);
+
+// Absent voters: those not present, and with nonVotingAreAbsent also the present ones who have
+// not voted.
+int AbsentNumber(int absentVoterTotal, int notVoted, bool nonVotingAreAbsent);
+
+// The text of a vote code (0 no vote, 1 no, 2 abstain, 3 yes), in capitals when the operator
+// entered it by hand and manual votes are emphasised.
+QString VoteCodeText(int key, bool manual = false, bool emphasizeManual = false);
+
+// What a delegate's VoteResult holds after a completed vote.
+struct SeatVoteOutcome {
+  bool presentAndVoting = false;
+  int key = 0;
+  bool manual = false;
+};
+QString VoteResultText(const SeatVoteOutcome& seat, bool nonVotingAreAbsent, bool emphasizeManual);
+
+// The name of an automatic RTF export of a vote result: the matter (or the program's name),
+// the report's kind and the vote's serial number; characters that a file name cannot hold
+// become "_".
+QString VoteExportFileName(const QString& matter, bool fullReport, int serialNumber);
+// The export folder followed by the name, with a separator between them when the folder has
+// none at its end.
+QString VoteExportPath(const QString& exportDir, const QString& fileName);
+
+// A vote time as "%d Мин %d Сек".
+QString VoteTimeText(int seconds);
+
+// The vote time field left by the operator.
+enum class VoteTimeCheck { Valid, Unparsable, OutOfRange };
+struct VoteTimeEntry {
+  VoteTimeCheck check = VoteTimeCheck::Unparsable;
+  int seconds = 0;
+};
+// Parses a time text (one to three groups of digits separated by ":"); controllerAccepts tells
+// whether the controller takes a vote time of so many seconds.
+VoteTimeEntry CheckVoteTimeText(const QString& text,
+                                const std::function<bool(int)>& controllerAccepts);
+
+}  // namespace murmex
