@@ -177,6 +177,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
     ListTableModel* model = nullptr;
     std::array<QToolButton*, kActionCount> buttons{};
     ListButtonState state;
+    bool awaitingList = false;  // a range operation was performed, its list event is due
   };
 
   static std::size_t Slot(int channel) {

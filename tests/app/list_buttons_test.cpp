@@ -1,5 +1,6 @@
 #include "app/list_buttons.h"
 #include "app/channel_texts.h"
+#include "app/list_selection.h"
 #include "app/vote_start_check.h"
 #include "common/string_table.h"
 #include "data/seat_info.h"
@@ -29,7 +30,8 @@ TEST(ListButtonsTest, FollowTheListTheSelectionAndTheControl) {
       {"a dragged range", 5, {1, 2, 3}, 3, true, false, true, {1, 2, 3}},
       {"ranges in reported order, each row once", 6, {4, 5, 1, 4}, 1, true, false, true, {4, 5, 1}},
       {"rows past the list are dropped", 2, {0, 1, 7}, 0, true, false, true, {0, 1}},
-      {"no active row yet", 2, {}, -1, true, true, true, {0}},
+      {"no active row and nothing selected: nothing", 2, {}, -1, true, false, false, {}},
+      {"one selected row other than the active row", 4, {3}, -1, true, true, true, {3}},
   };
   for (const ButtonCase& c : cases) {
     const ListButtonState state = EvaluateListButtons(c.rows, c.selection, c.active, c.talkAllowed);
@@ -37,6 +39,43 @@ TEST(ListButtonsTest, FollowTheListTheSelectionAndTheControl) {
     EXPECT_EQ(state.rangeActions, c.range) << c.name;
     EXPECT_EQ(state.selectedRows, c.selected) << c.name;
   }
+}
+
+TEST(ListSelectionTest, ThePickFollowsItsDelegatesOrIsDropped) {
+  auto rows = [](const char* names) {
+    std::vector<showdelegateintable> list;
+    for (const char* c = names; *c != 0; ++c)
+      list.push_back(showdelegateintable::Make(std::string(1, *c), "org", "fn"));
+    return list;
+  };
+  struct Case {
+    const char* name;
+    const char* before;
+    ListPick pick;
+    const char* after;
+    std::vector<int> rows;
+    int current;
+  };
+  const Case cases[] = {
+      {"moved up", "abcde", {{2, 3}, 2}, "acdbe", {1, 2}, 1},
+      {"first row left, one added", "abcde", {{3}, 3}, "bcdef", {2}, 2},
+      {"picked delegate left", "abcde", {{3}, 3}, "abce", {}, -1},
+      {"active one left, another picked remains", "abcde", {{1, 2}, 1}, "acde", {1}, 1},
+      {"same texts twice are not guessed", "abbc", {{1}, 1}, "bbac", {}, -1},
+      {"nothing picked", "abc", {{}, -1}, "cba", {}, -1},
+      {"row numbers past the list", "ab", {{5}, 7}, "ab", {}, -1},
+  };
+  for (const Case& c : cases) {
+    const ListPick followed = FollowPick(rows(c.before), c.pick, rows(c.after));
+    EXPECT_EQ(followed.rows, c.rows) << c.name;
+    EXPECT_EQ(followed.current, c.current) << c.name;
+  }
+  // Organisation and function count too.
+  const std::vector<showdelegateintable> twoIvanovs = {
+      showdelegateintable::Make("Иванов", "Дума", "Депутат"),
+      showdelegateintable::Make("Иванов", "Совет", "Депутат")};
+  const std::vector<showdelegateintable> swapped = {twoIvanovs[1], twoIvanovs[0]};
+  EXPECT_EQ(FollowPick(twoIvanovs, ListPick{{0}, 0}, swapped).current, 1);
 }
 
 TEST(ChannelTextsTest, NamesTheUnitAndListsTheBusyChannels) {
