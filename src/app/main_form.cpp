@@ -2,6 +2,7 @@
 
 #include "app/app_logging.h"
 #include "app/configure_adapter.h"
+#include "app/list_keys.h"
 #include "app/list_table_model.h"
 #include "app/main_advice_and_help.h"
 #include "app/program_identity.h"
@@ -43,6 +44,9 @@ QToolButton* MakeActionButton(QWidget* parent, const QIcon& icon, const QString&
   button->setIcon(icon);
   button->setIconSize(QSize(kActionIconSize, kActionIconSize));
   button->setToolTip(hint);
+  // Screen readers and automation name an icon-only button by its hint.
+  button->setAccessibleName(hint);
+  button->setAccessibleDescription(hint);
   button->setAutoRaise(true);
   button->setMinimumSize(kActionIconSize + 12, kActionIconSize + 12);
   return button;
@@ -147,6 +151,8 @@ void TMainForm::CreateToolBar() {
     action->setToolTip(Str(hintId));
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
       button->setObjectName(QLatin1String(name));
+      button->setAccessibleName(Str(hintId));
+      button->setAccessibleDescription(Str(hintId));
       button->installEventFilter(this);
     }
     return action;
@@ -217,6 +223,7 @@ QWidget* TMainForm::CreateChannelPanel() {
     auto* text = new QLineEdit(Str(142), panel);
     text->setReadOnly(true);
     text->setToolTip(Str(kHints[i]));
+    text->setAccessibleName(Str(kHints[i]));
     text->setMinimumWidth(150);
     QFont textFont = text->font();
     textFont.setPointSize(textFont.pointSize() + 1);
@@ -227,6 +234,7 @@ QWidget* TMainForm::CreateChannelPanel() {
     auto* timedOut = new QLabel(panel);
     timedOut->setPixmap(ToolIcons::SpeakerTimedOut().pixmap(kImageSize, kImageSize));
     timedOut->setToolTip(Str(557));
+    timedOut->setAccessibleName(Str(557));
     timedOut->setFixedSize(kImageSize, kImageSize);
     cell->addWidget(head);
     cell->addWidget(text, 1);
@@ -261,6 +269,7 @@ QWidget* TMainForm::CreateListArea(ListKind list) {
   c.table = new QTableView(area);
   c.table->setObjectName(speakerList ? QStringLiteral("SpeakerListTable")
                                      : QStringLiteral("ReplyListTable"));
+  c.table->setAccessibleName(c.caption->text());
   c.model = new ListTableModel(Mirror(list), c.table);
   c.table->setModel(c.model);
   c.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -313,6 +322,8 @@ QWidget* TMainForm::CreateListArea(ListKind list) {
     connect(c.buttons[static_cast<std::size_t>(i)], &QToolButton::clicked, this,
             [this, list, operation] { RangeButtonClick(list, operation); });
   }
+  ListTableKeys::Install(c.table, {c.buttons[kTalk], c.buttons[kDelete], c.buttons[kUp],
+                                   c.buttons[kDown], c.buttons[kFirst], c.buttons[kLast]});
   connect(c.table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this, list] { EvaluateButtons(list); });
   connect(c.table->selectionModel(), &QItemSelectionModel::currentChanged, this,

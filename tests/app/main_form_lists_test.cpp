@@ -1,9 +1,12 @@
 // The main window's lists under the operator's hand: the selection follows the delegates through
 // moves and list changes, and the keyboard works the lists like the buttons.
 #include "app/list_table_model.h"
+#include "common/string_table.h"
 #include "main_form_fixture.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -131,6 +134,74 @@ TEST_F(MainFormListsTest, AListChangingUnderTheOperatorKeepsOrClearsThePick) {
   SelectRows(ListKind::Speaker, 1, 1);
   FillList(ListKind::Speaker, {five[2], five[1], five[1]});
   EXPECT_TRUE(SelectedNames(ListKind::Speaker).isEmpty());
+}
+
+TEST_F(MainFormListsTest, TheKeysWorkTheListLikeItsButtons) {
+  settings->WriteIntSetting(QStringLiteral("SpeakerListControl"), 1);
+  StartSimulator();
+  CreateForm();
+  FillSpeakerList(4);
+  QTableView* table = form->ListTable(ListKind::Speaker);
+  table->setCurrentIndex(table->model()->index(2, 0));
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString call;
+  };
+  const Case cases[] = {
+      {Qt::Key_Return, Qt::NoModifier, QStringLiteral("talk 2 0")},
+      {Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("talk 2 0")},
+      {Qt::Key_Delete, Qt::NoModifier, QStringLiteral("range 4 1")},
+      {Qt::Key_Up, Qt::ControlModifier, QStringLiteral("range 1 1")},
+      {Qt::Key_Down, Qt::ControlModifier, QStringLiteral("range 2 1")},
+      {Qt::Key_Home, Qt::ControlModifier, QStringLiteral("range 0 1")},
+      {Qt::Key_End, Qt::ControlModifier, QStringLiteral("range 3 1")},
+  };
+  for (const Case& c : cases) {
+    operations.calls.clear();
+    form->NoFreeChannelForSpeaker();  // the talk buttons back after each Return
+    QTest::keyClick(table, c.key, c.modifiers);
+    EXPECT_EQ(operations.calls, QStringList{c.call}) << c.call.toStdString();
+  }
+  // Plain arrows still move the active row; keys of a disabled button do nothing.
+  operations.calls.clear();
+  QTest::keyClick(table, Qt::Key_Up);
+  EXPECT_EQ(table->currentIndex().row(), 1);
+  EXPECT_TRUE(operations.calls.isEmpty());
+  form->Mirror(ListKind::Speaker).Fill({});
+  form->SpeakerListChanged(0);
+  QTest::keyClick(table, Qt::Key_Delete);
+  QTest::keyClick(table, Qt::Key_Return);
+  EXPECT_TRUE(operations.calls.isEmpty());
+
+  // Tab leaves the table for the next control instead of walking its cells.
+  EXPECT_FALSE(table->tabKeyNavigation());
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  table->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return table->hasFocus(); }));
+  QTest::keyClick(table, Qt::Key_Tab);
+  EXPECT_FALSE(table->hasFocus());
+}
+
+TEST_F(MainFormListsTest, EveryButtonIsNamedByItsHint) {
+  StartSimulator();
+  CreateForm();
+  int named = 0;
+  for (QToolButton* button : form->findChildren<QToolButton*>()) {
+    // The main window's own buttons, not Qt's overflow buttons nor those of its dialogs.
+    if (button->window() != form.get() || button->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+    EXPECT_EQ(button->accessibleName(), button->toolTip()) << button->objectName().toStdString();
+    EXPECT_EQ(button->accessibleDescription(), button->toolTip())
+        << button->objectName().toStdString();
+    ++named;
+  }
+  // 11 tool buttons, 4 free buttons, 2 × 8 list buttons.
+  EXPECT_EQ(named, 31);
+  EXPECT_EQ(form->ListTable(ListKind::Speaker)->accessibleName(), Str(576));
+  EXPECT_EQ(form->ChannelText(2)->accessibleName(), Str(552));
 }
 
 }  // namespace
