@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "app/app_logging.h"
+#include "app/column_shares.h"
 #include "app/configure_adapter.h"
 #include "app/list_keys.h"
 #include "app/list_table_model.h"
@@ -13,6 +14,7 @@
 #include "link/conference_hooks.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,6 +28,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -59,7 +62,6 @@ void TMainForm::CreateControls() {
   QFont base = font();
   base.setPointSize(std::max(base.pointSize(), 11));
   setFont(base);
-  setMinimumSize(820, 560);
 
   CreateMenus();
   CreateToolBar();
@@ -224,7 +226,7 @@ QWidget* TMainForm::CreateChannelPanel() {
     text->setReadOnly(true);
     text->setToolTip(Str(kHints[i]));
     text->setAccessibleName(Str(kHints[i]));
-    text->setMinimumWidth(150);
+    text->setMinimumWidth(120);
     QFont textFont = text->font();
     textFont.setPointSize(textFont.pointSize() + 1);
     text->setFont(textFont);
@@ -278,13 +280,11 @@ QWidget* TMainForm::CreateListArea(ListKind list) {
   c.table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   c.table->verticalHeader()->setMinimumWidth(30);
   c.table->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  // The name takes the room left over; organisation and function as wide as their texts.
-  QHeaderView* header = c.table->horizontalHeader();
-  header->setSectionResizeMode(0, QHeaderView::Stretch);
-  header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-  header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  // Name, organisation and function share the width; the name gets the biggest share, so a full
+  // name stays readable on a 1024-pixel screen.
+  ColumnShares::Install(c.table, {45, 30, 25});
   c.table->setAlternatingRowColors(true);
-  c.table->setMinimumWidth(300);
+  c.table->setMinimumWidth(280);
   column->addWidget(c.caption);
   column->addWidget(c.table, 1);
   row->addLayout(column, 1);
@@ -336,6 +336,8 @@ void TMainForm::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("ConferenceStatusBar"));
   bar->setSizeGripEnabled(true);
+  // The status texts keep the system's size; the window's larger font is for names.
+  bar->setFont(QApplication::font());
   // Proportional parts: the count and the database name get the most room.
   static constexpr int kStretch[5] = {2, 2, 3, 3, 2};
   // Each panel is at least as wide as the longest text it shows.
@@ -354,6 +356,10 @@ void TMainForm::CreateStatusBar() {
     bar->addWidget(panel, kStretch[i]);
     statusPanels_[static_cast<std::size_t>(i)] = panel;
   }
+  // The window may not become narrower than the panels with their gaps and the size grip (the
+  // grip appears only once the window is shown).
+  bar->setMinimumWidth(bar->minimumSizeHint().width() +
+                       bar->style()->pixelMetric(QStyle::PM_SizeGripSize) + 8);
 }
 
 void TMainForm::SetStatusPanel(int panel, const QString& text) {

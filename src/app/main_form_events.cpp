@@ -115,6 +115,8 @@ void TMainForm::ChannelChanged(int channel, std::uint32_t unit) {
   if (unit == 0)
     timedOutImage_[slot]->hide();
   channelText_[slot]->setText(text);
+  // A name longer than the field shows its beginning.
+  channelText_[slot]->setCursorPosition(0);
 }
 
 void TMainForm::SpeakerTimeExpired(int channel) {

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -202,6 +204,71 @@ TEST_F(MainFormListsTest, EveryButtonIsNamedByItsHint) {
   EXPECT_EQ(named, 31);
   EXPECT_EQ(form->ListTable(ListKind::Speaker)->accessibleName(), Str(576));
   EXPECT_EQ(form->ChannelText(2)->accessibleName(), Str(552));
+}
+
+// The main window's controls that must never overlap: channel fields and buttons, the list
+// tables with their buttons, the status bar panels.
+QList<QWidget*> LaidOutControls(TMainForm& form) {
+  QList<QWidget*> controls;
+  for (int channel = 1; channel <= 4; ++channel)
+    controls << form.ChannelText(channel) << form.FreeButton(channel);
+  for (ListKind list : {ListKind::Speaker, ListKind::Reply}) {
+    controls << form.ListTable(list);
+    for (int i = 0; i < TMainForm::kActionCount; ++i)
+      controls << form.ActionButton(list, i);
+  }
+  for (QLabel* panel : form.statusBar()->findChildren<QLabel*>())
+    controls << panel;
+  return controls;
+}
+
+TEST_F(MainFormListsTest, AtItsMinimumSizeNothingOverlaps) {
+  settings->WriteIntSetting(QStringLiteral("ReplyFunction"), 0);
+  StartSimulator();
+  CreateForm();
+  form->show();
+  form->resize(form->minimumSize());
+  ASSERT_TRUE(WaitUntil([&] { return form->size() == form->minimumSize(); }));
+  QCoreApplication::processEvents();
+  EXPECT_LE(form->minimumWidth(), 1024) << form->minimumHeight();
+  const QList<QWidget*> controls = LaidOutControls(*form);
+  QList<QRect> rects;
+  for (QWidget* control : controls) {
+    const QRect rect(control->mapTo(form.get(), QPoint(0, 0)), control->size());
+    EXPECT_TRUE(form->rect().contains(rect))
+        << control->metaObject()->className() << " " << control->objectName().toStdString();
+    EXPECT_GE(control->width(), control->minimumSizeHint().width())
+        << control->metaObject()->className() << " " << control->objectName().toStdString();
+    for (int i = 0; i < rects.size(); ++i)
+      EXPECT_FALSE(rects[i].intersects(rect)) << i << " and " << rects.size();
+    rects << rect;
+  }
+}
+
+TEST_F(MainFormListsTest, NamesStayReadableAt1024Pixels) {
+  settings->WriteIntSetting(QStringLiteral("ReplyFunction"), 0);
+  StartSimulator();
+  CreateForm();
+  form->show();
+  form->resize(1024, 700);
+  std::vector<showdelegateintable> rows = {showdelegateintable::Make(
+      "Константин Алексеев", "Ассоциация учителей и работников образования", "Член комиссии")};
+  form->Mirror(ListKind::Speaker).Fill(rows);
+  form->SpeakerListAdded(1);
+  QTableView* table = form->ListTable(ListKind::Speaker);
+  ASSERT_TRUE(WaitUntil([&] { return form->width() == 1024; }));
+  QCoreApplication::processEvents();
+  // The whole name fits its column; the organisation does not take the name's room.
+  const int nameWidth =
+      table->fontMetrics().horizontalAdvance(QStringLiteral("Константин Алексеев"));
+  EXPECT_GT(table->columnWidth(0), nameWidth + 8);
+  EXPECT_GE(table->columnWidth(0), table->columnWidth(1));
+  EXPECT_GE(table->columnWidth(0) + table->columnWidth(1) + table->columnWidth(2),
+            table->viewport()->width() - 1);
+
+  // A long name on a channel shows its beginning.
+  form->ChannelChanged(1, 105);
+  EXPECT_EQ(form->ChannelText(1)->cursorPosition(), 0);
 }
 
 }  // namespace
