@@ -206,6 +206,7 @@ QWidget* TMainForm::CreateChannelPanel() {
   auto* grid = new QGridLayout(panel);
   grid->setHorizontalSpacing(10);
   static constexpr int kHints[4] = {550, 552, 554, 555};
+  static constexpr int kTimeHints[4] = {20000, 20001, 20002, 20003};
   for (int i = 0; i < 4; ++i) {
     const auto slot = static_cast<std::size_t>(i);
     auto* cell = new QHBoxLayout;
@@ -247,6 +248,13 @@ QWidget* TMainForm::CreateChannelPanel() {
     keep.setRetainSizeWhenHidden(true);
     timedOut->setSizePolicy(keep);
     timedOut->hide();
+    // The speaking time under the name, aligned with it.
+    auto* time = new QLabel(panel);
+    time->setToolTip(Str(kTimeHints[i]));
+    time->setAccessibleName(Str(kTimeHints[i]));
+    time->setContentsMargins(head->minimumSizeHint().width() + cell->spacing() + 2, 0, 0, 0);
+    grid->addWidget(time, 1, i);
+    speakingTime_[slot] = time;
     channelText_[slot] = text;
     freeButton_[slot] = free;
     timedOutImage_[slot] = timedOut;

@@ -6,6 +6,7 @@
 #include "app/main_commands.h"
 #include "app/os_check.h"
 #include "app/speaker_operations.h"
+#include "app/speaking_clocks.h"
 #include "link/controller_events.h"
 #include "link/list_mirror.h"
 #include "link/serial_port_backend.h"
@@ -143,6 +144,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   QLineEdit* ChannelText(int channel) const { return channelText_[Slot(channel)]; }
   QToolButton* FreeButton(int channel) const { return freeButton_[Slot(channel)]; }
   QLabel* TimedOutImage(int channel) const { return timedOutImage_[Slot(channel)]; }
+  QLabel* SpeakingTime(int channel) const { return speakingTime_[Slot(channel)]; }
   QString CurrentSpeakersText() const { return channels_.CurrentSpeakers(); }
   QAction* ConfigureMenu() const { return configureMenu_; }
   QAction* ExitMenu() const { return exitMenu_; }
@@ -212,6 +214,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void ListEvent(ListKind list, int count, bool changed);
   void EvaluateButtons(ListKind list);
   void SetStatusPanel(int panel, const QString& text);
+  // The running time and the time left of channel k's speaker.
+  void ShowSpeakingTime(int channel);
 
   MainFormEnvironment env_;
   SettingsStore& settings_;
@@ -243,6 +247,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::array<QLineEdit*, 4> channelText_{};
   std::array<QToolButton*, 4> freeButton_{};
   std::array<QLabel*, 4> timedOutImage_{};
+  std::array<QLabel*, 4> speakingTime_{};
+  SpeakingClocks clocks_;
   std::array<QLabel*, 5> statusPanels_{};
 
   QAction* configureMenu_ = nullptr;

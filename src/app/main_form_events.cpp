@@ -4,6 +4,8 @@
 #include "app/main_form.h"
 #include "app/warning_sound.h"
 #include "common/string_table.h"
+#include "link/conference_hooks.h"
+#include "link/speaker_queues.h"
 #include "settings/config/user_prompts.h"
 
 #include <QItemSelectionModel>
@@ -117,6 +119,17 @@ void TMainForm::ChannelChanged(int channel, std::uint32_t unit) {
   channelText_[slot]->setText(text);
   // A name longer than the field shows its beginning.
   channelText_[slot]->setCursorPosition(0);
+  clocks_.SpeakerChanged(channel, unit);
+  ShowSpeakingTime(channel);
+}
+
+void TMainForm::ShowSpeakingTime(int channel) {
+  // The controller runs the time left down in an atomic counter; the platform's is its own.
+  const std::uint32_t remaining =
+      channel <= ChannelAllocator::kChannels
+          ? hooks_->Queues().Allocator().Channel(channel).remaining.load(std::memory_order_acquire)
+          : 0;
+  speakingTime_[Slot(channel)]->setText(clocks_.Text(channel, remaining));
 }
 
 void TMainForm::SpeakerTimeExpired(int channel) {
@@ -183,6 +196,9 @@ void TMainForm::FreeButtonClick(int channel) {
 void TMainForm::TickHandler() {
   // The roll call, the seating view editor, the vote dashboard and the unit test join this
   // tick with their windows; the vote refresh flag comes with the vote polling.
+  clocks_.Tick();
+  for (int channel = 1; channel <= 4; ++channel)
+    ShowSpeakingTime(channel);
 }
 
 void TMainForm::PlayWarningSound() {

@@ -1,6 +1,7 @@
 #include "app/list_buttons.h"
 #include "app/channel_texts.h"
 #include "app/list_selection.h"
+#include "app/speaking_clocks.h"
 #include "app/vote_start_check.h"
 #include "common/string_table.h"
 #include "data/seat_info.h"
@@ -76,6 +77,33 @@ TEST(ListSelectionTest, ThePickFollowsItsDelegatesOrIsDropped) {
       showdelegateintable::Make("Иванов", "Совет", "Депутат")};
   const std::vector<showdelegateintable> swapped = {twoIvanovs[1], twoIvanovs[0]};
   EXPECT_EQ(FollowPick(twoIvanovs, ListPick{{0}, 0}, swapped).current, 1);
+}
+
+TEST(SpeakingClocksTest, RunningTimeAndTimeLeftPerChannel) {
+  SpeakingClocks clocks;
+  EXPECT_EQ(clocks.Text(1, 0), QString());
+  clocks.SpeakerChanged(1, 105);
+  clocks.SpeakerChanged(4, 107);
+  EXPECT_EQ(clocks.Text(1, 0), QStringLiteral("00:00"));
+  for (int tick = 0; tick < 3; ++tick)
+    clocks.Tick();
+  EXPECT_EQ(clocks.Text(1, 0), QStringLiteral("00:01"));
+  // With a limit: the time left, rounded up to whole seconds.
+  EXPECT_EQ(clocks.Text(1, 371), Str(20004).arg(QStringLiteral("00:01"), QStringLiteral("00:38")));
+  EXPECT_EQ(clocks.Text(4, 0), QStringLiteral("00:01"));
+  EXPECT_EQ(clocks.Text(2, 50), QString()) << "no speaker, no time";
+  // The same speaker again keeps his time; another speaker starts from zero; none clears it.
+  clocks.SpeakerChanged(1, 105);
+  EXPECT_EQ(clocks.Text(1, 0), QStringLiteral("00:01"));
+  clocks.SpeakerChanged(1, 106);
+  EXPECT_EQ(clocks.Text(1, 0), QStringLiteral("00:00"));
+  clocks.SpeakerChanged(4, 0);
+  EXPECT_FALSE(clocks.Running(4));
+  EXPECT_EQ(clocks.Text(4, 0), QString());
+
+  EXPECT_EQ(SpeakingClocks::FormatSeconds(59), QStringLiteral("00:59"));
+  EXPECT_EQ(SpeakingClocks::FormatSeconds(754), QStringLiteral("12:34"));
+  EXPECT_EQ(SpeakingClocks::FormatSeconds(3600 + 62), QStringLiteral("1:01:02"));
 }
 
 TEST(ChannelTextsTest, NamesTheUnitAndListsTheBusyChannels) {

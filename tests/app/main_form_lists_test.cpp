@@ -1,6 +1,8 @@
 // The main window's lists under the operator's hand: the selection follows the delegates through
 // moves and list changes, and the keyboard works the lists like the buttons.
+#include "app/demo_profile.h"
 #include "app/list_table_model.h"
+#include "app/prompt_message_sink.h"
 #include "common/string_table.h"
 #include "main_form_fixture.h"
 
@@ -269,6 +271,35 @@ TEST_F(MainFormListsTest, NamesStayReadableAt1024Pixels) {
   // A long name on a channel shows its beginning.
   form->ChannelChanged(1, 105);
   EXPECT_EQ(form->ChannelText(1)->cursorPosition(), 0);
+}
+
+TEST_F(MainFormListsTest, EachChannelShowsItsSpeakersTimeAndTimeLeft) {
+  dataBase = dir.filePath(QStringLiteral("profile"));
+  PromptMessageSink sink(prompts);
+  ASSERT_TRUE(CreateDemoProfile(dataBase, sink).ok);
+  recordOperations = false;
+  StartSimulator();
+  CreateForm();
+  form->SetConferenceState(1);
+  EXPECT_EQ(form->SpeakingTime(1)->text(), QString());
+  EXPECT_EQ(form->SpeakingTime(1)->accessibleName(), Str(20000));
+  // Unit 101 sits at the first seat, with 2:00 to speak.
+  simulator->PostScriptLine(QStringLiteral("speak 101"));
+  ASSERT_TRUE(WaitUntil([&] { return form->FreeButton(1)->isEnabled(); }));
+  form->TickHandler();
+  const QRegularExpression limited(QStringLiteral("^00:0\\d, ") + Str(20004).section(u' ', 1, 1) +
+                                   QStringLiteral(" (01:[0-5]\\d|02:00)$"));
+  EXPECT_TRUE(limited.match(form->SpeakingTime(1)->text()).hasMatch())
+      << form->SpeakingTime(1)->text().toStdString();
+
+  // The platform has no limit here: the running time alone; a freed channel shows nothing.
+  form->ChannelChanged(4, 140);
+  EXPECT_EQ(form->SpeakingTime(4)->text(), QStringLiteral("00:00"));
+  form->TickHandler();
+  form->TickHandler();
+  EXPECT_EQ(form->SpeakingTime(4)->text(), QStringLiteral("00:01"));
+  form->ChannelChanged(4, 0);
+  EXPECT_EQ(form->SpeakingTime(4)->text(), QString());
 }
 
 }  // namespace

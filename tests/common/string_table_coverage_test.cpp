@@ -95,6 +95,7 @@ constexpr ComputedRange kComputedRanges[] = {
     {15001, 15001, "database message passed by number"},
     {120, 120, "connect result: no contact"},
     {130, 130, "connect result: firmware too old"},
+    {20000, 20003, "speaking time hints of the channels, by channel"},
 };
 
 TEST(StringTableCoverageTest, EveryIdTheCodeAsksForExists) {
