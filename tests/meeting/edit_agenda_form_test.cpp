@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTableView>
 #include <QTest>
@@ -47,6 +48,29 @@ class EditAgendaFormTest : public ::testing::Test {
   void SelectRow(TEditAgendaForm& form, int row) {
     QTableView* grid = form.AgendaDBGrid();
     grid->setCurrentIndex(grid->model()->index(row, 0));
+  }
+
+  // The open cell editor of the grid.
+  QLineEdit* Editor() {
+    const QList<QLineEdit*> editors =
+        form_->AgendaDBGrid()->viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
+    for (QLineEdit* editor : editors)
+      if (editor->isVisible())
+        return editor;
+    return nullptr;
+  }
+  // Replaces the text of the open cell editor as the operator types it.
+  void TypeInEditor(const QString& text) {
+    QLineEdit* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+  }
+  int RowOfNumber(const QString& number) {
+    for (int row = 0; row < form_->AgendaDBGrid()->model()->rowCount(); ++row)
+      if (GridText(row, 0) == number)
+        return row;
+    return -1;
   }
 
   QString CurrentNumber() {
@@ -118,7 +142,9 @@ TEST_F(EditAgendaFormTest, NewCurrentMatterIsConfirmedOnlyDuringAConference) {
 TEST_F(EditAgendaFormTest, NewAndEraseMatters) {
   form_->show();
   form_->NewMatterMenu()->trigger();
-  EXPECT_EQ(dm().AgendaCount(), 4);
+  TypeInEditor(QStringLiteral("11"));
+  QTest::keyClick(Editor(), Qt::Key_Return);
+  ASSERT_TRUE(testing::WaitUntil([&] { return dm().AgendaCount() == 4; }));
   EXPECT_EQ(form_->AgendaDBGrid()->currentIndex().row(), dm().AgendaTable().Position());
 
   SelectRow(*form_, 1);
@@ -135,6 +161,88 @@ TEST_F(EditAgendaFormTest, NewAndEraseMatters) {
   for (int row = 0; row < 3; ++row)
     EXPECT_NE(GridText(row, 0), erased);
   form_->hide();
+}
+
+TEST_F(EditAgendaFormTest, ANewMatterIsStoredOnlyOnceSomethingIsTyped) {
+  form_->show();
+  QTableView* grid = form_->AgendaDBGrid();
+  // Untouched and left: nothing stored, the extra row goes.
+  form_->NewMatterMenu()->trigger();
+  EXPECT_EQ(grid->model()->rowCount(), 4);
+  EXPECT_EQ(dm().AgendaCount(), 3) << "nothing is stored before something is typed";
+  SelectRow(*form_, 1);
+  EXPECT_TRUE(testing::WaitUntil([&] { return grid->model()->rowCount() == 3; }));
+  EXPECT_EQ(dm().AgendaCount(), 3);
+  EXPECT_EQ(CurrentNumber(), "2");
+
+  // Typed and left for another row: stored, and the cursor is where the operator went.
+  form_->NewMatterMenu()->trigger();
+  TypeInEditor(QStringLiteral("7"));
+  SelectRow(*form_, 0);  // "10"
+  ASSERT_TRUE(testing::WaitUntil([&] { return dm().AgendaCount() == 4; }));
+  EXPECT_EQ(grid->model()->rowCount(), 4);
+  EXPECT_EQ(CurrentNumber(), "10");
+  EXPECT_EQ(GridText(grid->currentIndex().row(), 0), "10");
+
+  // Typed and the editor closed: stored with the dialog; an empty matter never sorts first.
+  form_->NewMatterMenu()->trigger();
+  TypeInEditor(QStringLiteral("8"));
+  form_->reject();
+  EXPECT_EQ(dm().AgendaCount(), 5);
+  form_->show();
+  form_->NewMatterMenu()->trigger();
+  form_->reject();
+  EXPECT_EQ(dm().AgendaCount(), 5);
+  dm().AgendaTable().First();
+  EXPECT_EQ(CurrentNumber(), "10");
+}
+
+TEST_F(EditAgendaFormTest, TabGoesOnToTheNextCellAndTheCursorStaysOnTheStoredRow) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        // The views' complaints about editors (the offscreen platform adds its own notes).
+        if (type != QtDebugMsg && type != QtInfoMsg && text.contains(QLatin1String("editor")))
+          warnings << text;
+      });
+  running_ = true;
+  const int result = ShowAndClose([this](TEditAgendaForm& form) {
+    QTableView* grid = form.AgendaDBGrid();
+    // The matter "9" gets the number 05, which sorts it first, and a new text after Tab.
+    const QModelIndex cell = grid->model()->index(RowOfNumber(QStringLiteral("9")), 0);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    TypeInEditor(QStringLiteral("05"));
+    QTest::keyClick(Editor(), Qt::Key_Tab);
+    EXPECT_EQ(RowOfNumber(QStringLiteral("05")), 0);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
+    TypeInEditor(QStringLiteral("Renamed"));
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    // The delegate stores the cell once the editor has seen the key.
+    EXPECT_TRUE(testing::WaitUntil([&] { return GridText(0, 1) == "Renamed"; }));
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    // A new matter typed over both cells and posted by Return keeps the cursor on it.
+    form.NewMatterMenu()->trigger();
+    TypeInEditor(QStringLiteral("3"));
+    QTest::keyClick(Editor(), Qt::Key_Tab);
+    TypeInEditor(QStringLiteral("Matter 3"));
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    ASSERT_TRUE(testing::WaitUntil([&] { return dm().AgendaCount() == 4; }));
+    EXPECT_EQ(GridText(grid->currentIndex().row(), 0), "3");
+    EXPECT_EQ(GridText(grid->currentIndex().row(), 1), "Matter 3");
+    EXPECT_EQ(CurrentNumber(), "3");
+    // Back on the matter the editor was opened on: the conference's matter did not change.
+    grid->setCurrentIndex(grid->model()->index(RowOfNumber(QStringLiteral("10")), 0));
+  });
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(result, QDialog::Rejected);
+  EXPECT_TRUE(data_.Sink().messages.empty()) << "11040 asked though the matter is the same";
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'|').toStdString();
+  Table& agenda = dm().AgendaTable();
+  ASSERT_TRUE(agenda.Locate(QStringLiteral("MatterOrderNumber"), QStringLiteral("05")));
+  EXPECT_EQ(agenda.DisplayText(QStringLiteral("Matter")), "Renamed");
 }
 
 TEST_F(EditAgendaFormTest, ReturnPostsARowInEditing) {
