@@ -199,7 +199,7 @@ void TMainForm::FormActivate() {
 void TMainForm::ConfigureMenuClick() {
   if (inConfigure_)
     return;
-  if (!AskPassword(program_, prompts_))
+  if (!AskPassword(program_, prompts_, &settings_))
     return;
   if (conferenceState_ != 0 && !askedConferenceChange_) {
     askedConferenceChange_ = true;
