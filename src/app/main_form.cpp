@@ -107,9 +107,10 @@ void TMainForm::CreateMenus() {
   commands_.Bind(MainCommand::PrinterSettings, printerSettingsMenu_);
   commands_.SetAvailable(MainCommand::PrinterSettings, true);
   connect(printerSettingsMenu_, &QAction::triggered, this, [this] {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.exec();
+    ChoosePrinter(printSettings_, [this](QPrinter& printer) {
+      QPrintDialog dialog(&printer, this);
+      return dialog.exec() == QDialog::Accepted;
+    });
   });
   file->addSeparator();
   exitMenu_ = item(file, 220, "ExitMenu");

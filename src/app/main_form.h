@@ -5,6 +5,7 @@
 #include "app/list_buttons.h"
 #include "app/main_commands.h"
 #include "app/os_check.h"
+#include "app/print_settings.h"
 #include "app/speaker_operations.h"
 #include "app/speaking_clocks.h"
 #include "link/controller_events.h"
@@ -120,6 +121,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void SetConferenceState(int state);
   void SetConferenceStatusText(const QString& text);
   bool PrinterAvailable() const { return printerCount_ > 0; }
+  // The printer, copies and orientation chosen in the printer settings, for every print.
+  const PrintSettings& PrinterChoice() const { return printSettings_; }
   TConferenceDashForm* ConferenceDashboard() const { return dash_.get(); }
   bool PortFailed() const { return portFailed_; }
   bool Closing() const { return closing_; }
@@ -239,6 +242,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;
   int printerCount_ = 0;
+  PrintSettings printSettings_;
   QTimer controllerTick_;
 
   ListControls speaker_;

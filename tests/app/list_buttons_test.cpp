@@ -1,10 +1,13 @@
 #include "app/list_buttons.h"
 #include "app/channel_texts.h"
 #include "app/list_selection.h"
+#include "app/print_settings.h"
 #include "app/speaking_clocks.h"
 #include "app/vote_start_check.h"
 #include "common/string_table.h"
 #include "data/seat_info.h"
+
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,33 @@ TEST(SpeakingClocksTest, RunningTimeAndTimeLeftPerChannel) {
   EXPECT_EQ(SpeakingClocks::FormatSeconds(59), QStringLiteral("00:59"));
   EXPECT_EQ(SpeakingClocks::FormatSeconds(754), QStringLiteral("12:34"));
   EXPECT_EQ(SpeakingClocks::FormatSeconds(3600 + 62), QStringLiteral("1:01:02"));
+}
+
+TEST(PrintSettingsTest, TheConfirmedChoiceIsKeptAndOfferedAgain) {
+  PrintSettings kept;
+  // Cancelled: nothing changes.
+  EXPECT_FALSE(ChoosePrinter(kept, [](QPrinter& printer) {
+    printer.setCopyCount(5);
+    return false;
+  }));
+  EXPECT_EQ(kept, PrintSettings{});
+
+  EXPECT_TRUE(ChoosePrinter(kept, [](QPrinter& printer) {
+    printer.setCopyCount(3);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    return true;
+  }));
+  EXPECT_EQ(kept.copies, 3);
+  EXPECT_EQ(kept.orientation, QPageLayout::Landscape);
+  // The next time the dialog starts from the kept choice, and a print uses it.
+  ChoosePrinter(kept, [](QPrinter& printer) {
+    EXPECT_EQ(printer.copyCount(), 3);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    return false;
+  });
+  QPrinter forReport;
+  ApplyPrintSettings(kept, forReport);
+  EXPECT_EQ(ReadPrintSettings(forReport), kept);
 }
 
 TEST(ChannelTextsTest, NamesTheUnitAndListsTheBusyChannels) {
