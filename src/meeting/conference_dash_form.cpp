@@ -4,6 +4,7 @@
 #include "data/tdm1.h"
 #include "meeting/edit_agenda_form.h"
 #include "meeting/meeting_clock.h"
+#include "settings/config/window_placement.h"
 #include "settings/settings_store.h"
 
 #include <QAction>
@@ -155,10 +156,13 @@ QList<QAction*> TConferenceDashForm::ReportItems() const {
 }
 
 void TConferenceDashForm::ReadPlacement() {
-  const QRect designed = geometry();
-  const int left = settings_.ReadIntSetting(kPlacement + QStringLiteral("Left"), designed.x());
-  const int top = settings_.ReadIntSetting(kPlacement + QStringLiteral("Top"), designed.y());
-  setGeometry(QRect(QPoint(left, top), designed.size()));
+  // Without a stored placement the dashboard opens centred on the main window (at its first
+  // showing, when the main window stands where the operator put it).
+  const std::optional<int> left = settings_.ReadIntIfPresent(kPlacement + QStringLiteral("Left"));
+  const std::optional<int> top = settings_.ReadIntIfPresent(kPlacement + QStringLiteral("Top"));
+  placementKnown_ = left && top;
+  if (placementKnown_)
+    move(*left, *top);
 }
 
 void TConferenceDashForm::ApplyControls() {
@@ -248,6 +252,8 @@ void TConferenceDashForm::done(int result) {
 }
 
 void TConferenceDashForm::showEvent(QShowEvent* event) {
+  PlaceWindow(*this, placementKnown_);
+  placementKnown_ = true;
   matterTyped_ = false;
   QDialog::showEvent(event);
 }

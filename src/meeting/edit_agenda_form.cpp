@@ -5,6 +5,7 @@
 #include "data/tdm1.h"
 #include "meeting/agenda_grid_model.h"
 #include "meeting/agenda_rules.h"
+#include "settings/config/window_placement.h"
 #include "settings/settings_store.h"
 
 #include <QAction>
@@ -142,14 +143,20 @@ void TEditAgendaForm::WriteColumnWidths() {
 }
 
 void TEditAgendaForm::ReadPlacement() {
-  const QRect designed = geometry();
-  const int left = settings_.ReadIntSetting(kPlacement + QStringLiteral("Left"), designed.x());
-  const int top = settings_.ReadIntSetting(kPlacement + QStringLiteral("Top"), designed.y());
-  const int width =
-      settings_.ReadIntSetting(kPlacement + QStringLiteral("Width"), designed.width());
-  const int height =
-      settings_.ReadIntSetting(kPlacement + QStringLiteral("Height"), designed.height());
-  setGeometry(left, top, width, height);
+  // Without a stored placement the editor opens in its designed size centred on its owner (at
+  // its first showing, when the owner stands where the operator put it).
+  const auto value = [this](const char* name) {
+    return settings_.ReadIntIfPresent(kPlacement + QLatin1String(name));
+  };
+  const std::optional<int> left = value("Left");
+  const std::optional<int> top = value("Top");
+  const std::optional<int> width = value("Width");
+  const std::optional<int> height = value("Height");
+  if (width && height)
+    resize(*width, *height);
+  placementKnown_ = left && top;
+  if (placementKnown_)
+    move(*left, *top);
 }
 
 void TEditAgendaForm::WritePlacement() {
@@ -161,6 +168,8 @@ void TEditAgendaForm::WritePlacement() {
 }
 
 void TEditAgendaForm::showEvent(QShowEvent* event) {
+  PlaceWindow(*this, placementKnown_);
+  placementKnown_ = true;
   dm_.AgendaTable().Refresh();
   matterAtShow_ = CurrentMatterID(dm_);
   ShowTablePosition();

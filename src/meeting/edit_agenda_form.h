@@ -79,6 +79,7 @@ class TEditAgendaForm : public QDialog {
   QAction* printAgendaMenu_ = nullptr;
   QAction* exportAgendaMenu_ = nullptr;
   bool syncing_ = false;
+  bool placementKnown_ = false;  // a stored or shown position, not that of a new window
 };
 
 }  // namespace murmex

@@ -1,6 +1,7 @@
 #include "meeting/edit_agenda_form.h"
 #include "common/string_table.h"
 #include "data_test_support.h"
+#include "settings/config/window_placement.h"
 #include "ui_test_support.h"
 
 #include <QAction>
@@ -272,6 +273,50 @@ TEST_F(EditAgendaFormTest, ColumnWidthsAndPlacementAreKept) {
   TEditAgendaForm again(dm(), data_.Sink(), data_.Settings(), [] { return false; });
   EXPECT_EQ(again.AgendaDBGrid()->columnWidth(0), 77);
   EXPECT_EQ(again.geometry(), QRect(40, 50, 500, 300));
+}
+
+TEST(WindowPlacementTest, StoredWhenOnAScreenElseCentredOnTheOwner) {
+  const QList<QRect> screens = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+  const QRect owner(100, 100, 800, 600);  // centre (499, 399)
+  const QSize size(400, 300);
+  struct Case {
+    const char* name;
+    std::optional<QPoint> stored;
+    QRect owner;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {"nothing stored: centred on the owner", std::nullopt, owner, QPoint(300, 250)},
+      {"stored on the first screen", QPoint(10, 20), owner, QPoint(10, 20)},
+      {"stored on the second screen", QPoint(2000, 500), owner, QPoint(2000, 500)},
+      {"stored on a screen that is gone", QPoint(4000, 300), owner, QPoint(300, 250)},
+      {"title bar above every screen", QPoint(200, -200), owner, QPoint(300, 250)},
+      {"owner at a screen's edge: kept inside it", std::nullopt, QRect(1000, 900, 200, 100),
+       QPoint(880, 724)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PlacedTopLeft(c.stored, size, c.owner, screens), c.expected) << c.name;
+}
+
+TEST_F(EditAgendaFormTest, OpensCentredOnItsOwnerWithoutAStoredPlacement) {
+  QWidget owner;
+  owner.setGeometry(150, 120, 500, 360);
+  owner.show();
+  TEditAgendaForm editor(
+      dm(), data_.Sink(), data_.Settings(), [] { return false; }, &owner);
+  editor.show();
+  EXPECT_LE((editor.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(),
+            2);
+  editor.hide();
+
+  // A placement stored on a screen that is no longer there is put back on the owner.
+  data_.Settings().WriteIntSetting(QStringLiteral("EditAgendaFormLeft"), -5000);
+  data_.Settings().WriteIntSetting(QStringLiteral("EditAgendaFormTop"), 9000);
+  TEditAgendaForm lost(
+      dm(), data_.Sink(), data_.Settings(), [] { return false; }, &owner);
+  lost.show();
+  EXPECT_LE((lost.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
+  lost.hide();
 }
 
 }  // namespace
