@@ -23,6 +23,7 @@
 #include "settings/settings_store.h"
 #include "settings/startup_settings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QTimer>
@@ -85,7 +86,11 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   SpeakerListChanged(0);
   ReplyListChanged(0);
   // 13. The database folder and list; the selected database's name in panel 3.
-  dataMessages_ = std::make_unique<PromptMessageSink>(prompts_);
+  // Progress windows belong to the window that runs the walk: an open dialog, else this one.
+  dataMessages_ = std::make_unique<PromptMessageSink>(prompts_, [this]() -> QWidget* {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr ? modal : this;
+  });
   catalog_ = std::make_unique<DatabaseCatalog>(dataRoot_);
   if (!catalog_->Startup(settings_, dataMessages_.get()))
     qCWarning(lcAppShell) << "data root" << dataRoot_ << "not usable";

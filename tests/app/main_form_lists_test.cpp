@@ -4,6 +4,9 @@
 #include "app/list_table_model.h"
 #include "app/prompt_message_sink.h"
 #include "common/string_table.h"
+#include "data/dialogs/progress_bar_form.h"
+#include "data/table.h"
+#include "data/tdm1.h"
 #include "main_form_fixture.h"
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace murmex::testing {
@@ -300,6 +304,59 @@ TEST_F(MainFormListsTest, EachChannelShowsItsSpeakersTimeAndTimeLeft) {
   EXPECT_EQ(form->SpeakingTime(4)->text(), QStringLiteral("00:01"));
   form->ChannelChanged(4, 0);
   EXPECT_EQ(form->SpeakingTime(4)->text(), QString());
+}
+
+// What a watcher saw of the progress windows while the console ran its walks.
+struct SeenProgress {
+  QString title;
+  QWidget* owner = nullptr;
+  int position = 0;
+  QPoint offCentre;  // from the owner's centre
+};
+
+TEST_F(MainFormListsTest, WalksShowAProgressWindowOnTheirWindowAndKeepTheConsoleRunning) {
+  // The watcher is a timer: it only fires when the walks let the console handle its events.
+  QList<SeenProgress> seen;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&seen] {
+    TProgressBarForm* progress = OpenProgressBarForm();
+    if (progress == nullptr || !progress->isVisible())
+      return;
+    SeenProgress now{progress->windowTitle(), progress->parentWidget(), progress->Position(), {}};
+    if (now.owner != nullptr)
+      now.offCentre =
+          progress->frameGeometry().center() - now.owner->window()->frameGeometry().center();
+    if (seen.isEmpty() || seen.last().title != now.title)
+      seen << now;
+    else
+      seen.last() = now;
+  });
+  watcher.start(0);
+  StartSimulator();
+  // A fresh data root: the standard database is created during the start-up.
+  CreateForm();
+  ASSERT_FALSE(seen.isEmpty());
+  EXPECT_EQ(seen.first().title, Str(15001));
+  EXPECT_EQ(seen.first().owner, form.get());
+  EXPECT_EQ(OpenProgressBarForm(), nullptr);
+
+  // Clearing the attendance marks walks the delegates behind its own progress window.
+  seen.clear();
+  form->show();
+  Table& delegates = form->DataModule().DelegateTable();
+  for (int n = 0; n < 30; ++n) {
+    delegates.Insert();
+    delegates.SetValue(QStringLiteral("LastName"), QStringLiteral("Делегат %1").arg(n));
+    delegates.SetValue(QStringLiteral("FirstName"), QStringLiteral("Имя"));
+    ASSERT_TRUE(delegates.Post());
+  }
+  ASSERT_TRUE(form->DataModule().ClearVoteResultMarks());
+  ASSERT_FALSE(seen.isEmpty());
+  EXPECT_EQ(seen.last().title, Str(66));
+  EXPECT_EQ(seen.last().owner, form.get());
+  EXPECT_GT(seen.last().position, 1) << "the bar steps as the walk goes";
+  EXPECT_LE(seen.last().offCentre.manhattanLength(), 2);
+  EXPECT_EQ(OpenProgressBarForm(), nullptr);
 }
 
 }  // namespace
