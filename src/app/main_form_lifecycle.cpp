@@ -86,10 +86,13 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   SpeakerListChanged(0);
   ReplyListChanged(0);
   // 13. The database folder and list; the selected database's name in panel 3.
-  // Progress windows belong to the window that runs the walk: an open dialog, else this one.
+  // Progress windows belong to the window that runs the walk: the open dialog or the active
+  // window, else this one.
   dataMessages_ = std::make_unique<PromptMessageSink>(prompts_, [this]() -> QWidget* {
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal != nullptr ? modal : this;
+    if (QWidget* modal = QApplication::activeModalWidget())
+      return modal;
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr ? active : this;
   });
   catalog_ = std::make_unique<DatabaseCatalog>(dataRoot_);
   if (!catalog_->Startup(settings_, dataMessages_.get()))
