@@ -242,6 +242,12 @@ TEST_F(ConferenceDashFormTest, Screenshots) {
   EXPECT_TRUE(dash_->grab().save(QDir(dir).filePath(QStringLiteral("conference_dash.png"))));
   agenda_->show();
   EXPECT_TRUE(agenda_->grab().save(QDir(dir).filePath(QStringLiteral("edit_agenda.png"))));
+  // A new matter being typed: it lives in the grid's last row until it is stored.
+  agenda_->NewMatterMenu()->trigger();
+  QTableView* grid = agenda_->AgendaDBGrid();
+  grid->model()->setData(grid->model()->index(grid->model()->rowCount() - 1, 0),
+                         QStringLiteral("3"));
+  EXPECT_TRUE(agenda_->grab().save(QDir(dir).filePath(QStringLiteral("edit_agenda_new.png"))));
   agenda_->hide();
 }
 
