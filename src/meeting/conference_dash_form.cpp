@@ -161,8 +161,9 @@ void TConferenceDashForm::ReadPlacement() {
   const std::optional<int> left = settings_.ReadIntIfPresent(kPlacement + QStringLiteral("Left"));
   const std::optional<int> top = settings_.ReadIntIfPresent(kPlacement + QStringLiteral("Top"));
   placementKnown_ = left && top;
+  // The stored values are those of the window's geometry (inside its frame).
   if (placementKnown_)
-    move(*left, *top);
+    setGeometry(QRect(QPoint(*left, *top), size()));
 }
 
 void TConferenceDashForm::ApplyControls() {

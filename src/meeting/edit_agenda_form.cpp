@@ -155,8 +155,9 @@ void TEditAgendaForm::ReadPlacement() {
   if (width && height)
     resize(*width, *height);
   placementKnown_ = left && top;
+  // The stored values are those of the window's geometry (inside its frame).
   if (placementKnown_)
-    move(*left, *top);
+    setGeometry(QRect(QPoint(*left, *top), size()));
 }
 
 void TEditAgendaForm::WritePlacement() {
