@@ -15,10 +15,14 @@ ListButtonState EvaluateListButtons(int rowCount, const std::vector<int>& select
             state.selectedRows.end())
       state.selectedRows.push_back(row);
   }
-  if (state.selectedRows.size() <= 1) {
-    state.selectedRows.assign(1, std::clamp(activeRow, 0, rowCount - 1));
-    state.talk = talkAllowed;
+  if (state.selectedRows.empty()) {
+    // Without a picked row nothing is offered: no button may act on a row the operator did
+    // not choose.
+    if (activeRow < 0 || activeRow >= rowCount)
+      return state;
+    state.selectedRows.push_back(activeRow);
   }
+  state.talk = state.selectedRows.size() == 1 && talkAllowed;
   state.rangeActions = true;
   return state;
 }

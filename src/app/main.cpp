@@ -8,6 +8,7 @@
 #include "app/plain_message.h"
 #include "app/program_entry_checks.h"
 #include "app/program_identity.h"
+#include "app/qt_translations.h"
 #include "app/single_instance_lock.h"
 #include "app/splash_form.h"
 #include "cusim/embedded_central_unit.h"
@@ -20,6 +21,8 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationVersion(murmex::ProgramVersion());
+  // Qt's own dialogs and buttons in the console's language.
+  murmex::InstallQtTranslations(app);
 
   // A profile folder replaces the user's settings and data root (the demo profile).
   const QString profile = murmex::ConsoleProfileFromEnvironment();

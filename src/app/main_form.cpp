@@ -1,7 +1,9 @@
 #include "app/main_form.h"
 
 #include "app/app_logging.h"
+#include "app/column_shares.h"
 #include "app/configure_adapter.h"
+#include "app/list_keys.h"
 #include "app/list_table_model.h"
 #include "app/main_advice_and_help.h"
 #include "app/program_identity.h"
@@ -10,8 +12,10 @@
 #include "app/warning_sound.h"
 #include "common/string_table.h"
 #include "link/conference_hooks.h"
+#include "reports/report_service.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,6 +29,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -43,6 +48,9 @@ QToolButton* MakeActionButton(QWidget* parent, const QIcon& icon, const QString&
   button->setIcon(icon);
   button->setIconSize(QSize(kActionIconSize, kActionIconSize));
   button->setToolTip(hint);
+  // Screen readers and automation name an icon-only button by its hint.
+  button->setAccessibleName(hint);
+  button->setAccessibleDescription(hint);
   button->setAutoRaise(true);
   button->setMinimumSize(kActionIconSize + 12, kActionIconSize + 12);
   return button;
@@ -55,7 +63,6 @@ void TMainForm::CreateControls() {
   QFont base = font();
   base.setPointSize(std::max(base.pointSize(), 11));
   setFont(base);
-  setMinimumSize(820, 560);
 
   CreateMenus();
   CreateToolBar();
@@ -101,9 +108,10 @@ void TMainForm::CreateMenus() {
   commands_.Bind(MainCommand::PrinterSettings, printerSettingsMenu_);
   commands_.SetAvailable(MainCommand::PrinterSettings, true);
   connect(printerSettingsMenu_, &QAction::triggered, this, [this] {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.exec();
+    ChoosePrinter(reports_->Printer(), [this](QPrinter& printer) {
+      QPrintDialog dialog(&printer, this);
+      return dialog.exec() == QDialog::Accepted;
+    });
   });
   file->addSeparator();
   exitMenu_ = item(file, 220, "ExitMenu");
@@ -147,6 +155,8 @@ void TMainForm::CreateToolBar() {
     action->setToolTip(Str(hintId));
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
       button->setObjectName(QLatin1String(name));
+      button->setAccessibleName(Str(hintId));
+      button->setAccessibleDescription(Str(hintId));
       button->installEventFilter(this);
     }
     return action;
@@ -198,6 +208,7 @@ QWidget* TMainForm::CreateChannelPanel() {
   auto* grid = new QGridLayout(panel);
   grid->setHorizontalSpacing(10);
   static constexpr int kHints[4] = {550, 552, 554, 555};
+  static constexpr int kTimeHints[4] = {20000, 20001, 20002, 20003};
   for (int i = 0; i < 4; ++i) {
     const auto slot = static_cast<std::size_t>(i);
     auto* cell = new QHBoxLayout;
@@ -217,7 +228,8 @@ QWidget* TMainForm::CreateChannelPanel() {
     auto* text = new QLineEdit(Str(142), panel);
     text->setReadOnly(true);
     text->setToolTip(Str(kHints[i]));
-    text->setMinimumWidth(150);
+    text->setAccessibleName(Str(kHints[i]));
+    text->setMinimumWidth(120);
     QFont textFont = text->font();
     textFont.setPointSize(textFont.pointSize() + 1);
     text->setFont(textFont);
@@ -227,6 +239,7 @@ QWidget* TMainForm::CreateChannelPanel() {
     auto* timedOut = new QLabel(panel);
     timedOut->setPixmap(ToolIcons::SpeakerTimedOut().pixmap(kImageSize, kImageSize));
     timedOut->setToolTip(Str(557));
+    timedOut->setAccessibleName(Str(557));
     timedOut->setFixedSize(kImageSize, kImageSize);
     cell->addWidget(head);
     cell->addWidget(text, 1);
@@ -237,6 +250,13 @@ QWidget* TMainForm::CreateChannelPanel() {
     keep.setRetainSizeWhenHidden(true);
     timedOut->setSizePolicy(keep);
     timedOut->hide();
+    // The speaking time under the name, aligned with it.
+    auto* time = new QLabel(panel);
+    time->setToolTip(Str(kTimeHints[i]));
+    time->setAccessibleName(Str(kTimeHints[i]));
+    time->setContentsMargins(head->minimumSizeHint().width() + cell->spacing() + 2, 0, 0, 0);
+    grid->addWidget(time, 1, i);
+    speakingTime_[slot] = time;
     channelText_[slot] = text;
     freeButton_[slot] = free;
     timedOutImage_[slot] = timedOut;
@@ -261,6 +281,7 @@ QWidget* TMainForm::CreateListArea(ListKind list) {
   c.table = new QTableView(area);
   c.table->setObjectName(speakerList ? QStringLiteral("SpeakerListTable")
                                      : QStringLiteral("ReplyListTable"));
+  c.table->setAccessibleName(c.caption->text());
   c.model = new ListTableModel(Mirror(list), c.table);
   c.table->setModel(c.model);
   c.table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -269,13 +290,11 @@ QWidget* TMainForm::CreateListArea(ListKind list) {
   c.table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   c.table->verticalHeader()->setMinimumWidth(30);
   c.table->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  // The name takes the room left over; organisation and function as wide as their texts.
-  QHeaderView* header = c.table->horizontalHeader();
-  header->setSectionResizeMode(0, QHeaderView::Stretch);
-  header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-  header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  // Name, organisation and function share the width; the name gets the biggest share, so a full
+  // name stays readable on a 1024-pixel screen.
+  ColumnShares::Install(c.table, {45, 30, 25});
   c.table->setAlternatingRowColors(true);
-  c.table->setMinimumWidth(300);
+  c.table->setMinimumWidth(280);
   column->addWidget(c.caption);
   column->addWidget(c.table, 1);
   row->addLayout(column, 1);
@@ -313,6 +332,8 @@ QWidget* TMainForm::CreateListArea(ListKind list) {
     connect(c.buttons[static_cast<std::size_t>(i)], &QToolButton::clicked, this,
             [this, list, operation] { RangeButtonClick(list, operation); });
   }
+  ListTableKeys::Install(c.table, {c.buttons[kTalk], c.buttons[kDelete], c.buttons[kUp],
+                                   c.buttons[kDown], c.buttons[kFirst], c.buttons[kLast]});
   connect(c.table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this, list] { EvaluateButtons(list); });
   connect(c.table->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -325,6 +346,8 @@ void TMainForm::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("ConferenceStatusBar"));
   bar->setSizeGripEnabled(true);
+  // The status texts keep the system's size; the window's larger font is for names.
+  bar->setFont(QApplication::font());
   // Proportional parts: the count and the database name get the most room.
   static constexpr int kStretch[5] = {2, 2, 3, 3, 2};
   // Each panel is at least as wide as the longest text it shows.
@@ -343,6 +366,10 @@ void TMainForm::CreateStatusBar() {
     bar->addWidget(panel, kStretch[i]);
     statusPanels_[static_cast<std::size_t>(i)] = panel;
   }
+  // The window may not become narrower than the panels with their gaps and the size grip (the
+  // grip appears only once the window is shown).
+  bar->setMinimumWidth(bar->minimumSizeHint().width() +
+                       bar->style()->pixelMetric(QStyle::PM_SizeGripSize) + 8);
 }
 
 void TMainForm::SetStatusPanel(int panel, const QString& text) {
@@ -408,6 +435,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && qobject_cast<QToolButton*>(watched))
     rememberedWindow_.clear();
   return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace murmex
+
+namespace murmex {
+
+const PrintSettings& TMainForm::PrinterChoice() const {
+  return reports_->Printer();
 }
 
 }  // namespace murmex

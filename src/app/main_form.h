@@ -5,7 +5,9 @@
 #include "app/list_buttons.h"
 #include "app/main_commands.h"
 #include "app/os_check.h"
+#include "app/print_settings.h"
 #include "app/speaker_operations.h"
+#include "app/speaking_clocks.h"
 #include "link/controller_events.h"
 #include "link/list_mirror.h"
 #include "link/serial_port_backend.h"
@@ -135,6 +137,9 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void SetConferenceState(int state);
   void SetConferenceStatusText(const QString& text);
   bool PrinterAvailable() const { return printerCount_ > 0; }
+  // The printer, copies and orientation chosen in the printer settings, for every print.
+  // The operator's printer choice, kept with the reports that print with it.
+  const PrintSettings& PrinterChoice() const;
   TConferenceDashForm* ConferenceDashboard() const { return dash_.get(); }
   TRollCallDashForm* RollCallDashboard() const;
   UserPrompts& Prompts() { return prompts_; }
@@ -168,6 +173,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   QLineEdit* ChannelText(int channel) const { return channelText_[Slot(channel)]; }
   QToolButton* FreeButton(int channel) const { return freeButton_[Slot(channel)]; }
   QLabel* TimedOutImage(int channel) const { return timedOutImage_[Slot(channel)]; }
+  QLabel* SpeakingTime(int channel) const { return speakingTime_[Slot(channel)]; }
   QString CurrentSpeakersText() const { return channels_.CurrentSpeakers(); }
   QAction* ConfigureMenu() const { return configureMenu_; }
   QAction* ExitMenu() const { return exitMenu_; }
@@ -202,6 +208,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
     ListTableModel* model = nullptr;
     std::array<QToolButton*, kActionCount> buttons{};
     ListButtonState state;
+    bool awaitingList = false;  // a range operation was performed, its list event is due
   };
 
   static std::size_t Slot(int channel) {
@@ -237,6 +244,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void ListEvent(ListKind list, int count, bool changed);
   void EvaluateButtons(ListKind list);
   void SetStatusPanel(int panel, const QString& text);
+  // The running time and the time left of channel k's speaker.
+  void ShowSpeakingTime(int channel);
 
   MainFormEnvironment env_;
   SettingsStore& settings_;
@@ -274,6 +283,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::array<QLineEdit*, 4> channelText_{};
   std::array<QToolButton*, 4> freeButton_{};
   std::array<QLabel*, 4> timedOutImage_{};
+  std::array<QLabel*, 4> speakingTime_{};
+  SpeakingClocks clocks_;
   std::array<QLabel*, 5> statusPanels_{};
 
   QAction* configureMenu_ = nullptr;

@@ -1,4 +1,5 @@
 // The controller's events and the buttons of the channel panel and the list action panels.
+#include "app/list_selection.h"
 #include "app/list_table_model.h"
 #include "app/main_form.h"
 #include "app/roll_call_adapter.h"
@@ -6,6 +7,7 @@
 #include "app/warning_sound.h"
 #include "common/string_table.h"
 #include "link/conference_hooks.h"
+#include "link/speaker_queues.h"
 #include "settings/config/user_prompts.h"
 
 #include <QItemSelectionModel>
@@ -47,13 +49,35 @@ void TMainForm::ListEvent(ListKind list, int count, bool changed) {
     const QString number = changed && shown == 0 ? Str(1853) : QString::number(shown);
     SetStatusPanel(kSpeakerCountPanel, number + Str(1852));
   }
+  ListControls& c = Controls(list);
+  ListPick picked;
+  for (const QItemSelectionRange& range : c.table->selectionModel()->selection()) {
+    for (int row = range.top(); row <= range.bottom(); ++row)
+      picked.rows.push_back(row);
+  }
+  picked.current = c.table->currentIndex().row();
+  const bool wasEmpty = c.model->Count() == 0;
+  std::vector<showdelegateintable> before;
+  if (!wasEmpty && (picked.current >= 0 || !picked.rows.empty()))
+    before = Mirror(list).ShownRows();
   // The controller filled the hidden buffer before posting: it becomes the shown one.
   Mirror(list).ShowFilled();
-  ListControls& c = Controls(list);
-  const int active = c.table->currentIndex().row();
   c.model->SetCount(shown);
-  if (shown > 0)
-    c.table->setCurrentIndex(c.model->index(std::clamp(active, 0, shown - 1), 0));
+  c.awaitingList = false;
+  // The pick follows its delegates; a fresh list starts on its first row.
+  ListPick next;
+  if (wasEmpty && shown > 0)
+    next = ListPick{{0}, 0};
+  else if (!before.empty())
+    next = FollowPick(before, picked, Mirror(list).ShownRows());
+  QItemSelection selection;
+  for (int row : next.rows)
+    selection.select(c.model->index(row, 0), c.model->index(row, c.model->columnCount() - 1));
+  QItemSelectionModel* selectionModel = c.table->selectionModel();
+  selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+  selectionModel->setCurrentIndex(
+      next.current >= 0 ? c.model->index(next.current, 0) : QModelIndex(),
+      QItemSelectionModel::NoUpdate);
   EvaluateButtons(list);
 }
 
@@ -68,6 +92,9 @@ void TMainForm::EvaluateButtons(ListKind list) {
                            link_->controller().GetSpeakerListControl() != 0;
   c.state =
       EvaluateListButtons(c.model->Count(), selection, c.table->currentIndex().row(), talkAllowed);
+  // Rows picked on a list that is about to change would name other delegates.
+  if (c.awaitingList)
+    c.state = ListButtonState{};
   c.buttons[kTalk]->setEnabled(c.state.talk);
   c.buttons[kPlatformTalk]->setEnabled(c.state.talk);
   for (int i = kFirst; i <= kDelete; ++i)
@@ -92,6 +119,19 @@ void TMainForm::ChannelChanged(int channel, std::uint32_t unit) {
   if (unit == 0)
     timedOutImage_[slot]->hide();
   channelText_[slot]->setText(text);
+  // A name longer than the field shows its beginning.
+  channelText_[slot]->setCursorPosition(0);
+  clocks_.SpeakerChanged(channel, unit);
+  ShowSpeakingTime(channel);
+}
+
+void TMainForm::ShowSpeakingTime(int channel) {
+  // The controller runs the time left down in an atomic counter; the platform's is its own.
+  const std::uint32_t remaining =
+      channel <= ChannelAllocator::kChannels
+          ? hooks_->Queues().Allocator().Channel(channel).remaining.load(std::memory_order_acquire)
+          : 0;
+  speakingTime_[Slot(channel)]->setText(clocks_.Text(channel, remaining));
 }
 
 void TMainForm::SpeakerTimeExpired(int channel) {
@@ -126,14 +166,18 @@ void TMainForm::TalkButtonClick(ListKind list, int platform) {
   ListControls& c = Controls(list);
   c.buttons[kTalk]->setEnabled(false);
   c.buttons[kPlatformTalk]->setEnabled(false);
-  if (operations_ && !c.state.selectedRows.empty())
-    operations_->TalkFromList(list, c.table->currentIndex().row(), platform);
+  if (operations_ && c.state.selectedRows.size() == 1)
+    operations_->TalkFromList(list, c.state.selectedRows.front(), platform);
 }
 
 void TMainForm::RangeButtonClick(ListKind list, RangeOperation operation) {
-  const ListControls& c = Controls(list);
-  if (operations_ && !c.state.selectedRows.empty())
-    operations_->MoveRange(list, operation, c.state.selectedRows);
+  ListControls& c = Controls(list);
+  if (operations_ && !c.state.selectedRows.empty() &&
+      operations_->MoveRange(list, operation, c.state.selectedRows)) {
+    // Until the list event shows the new order the row numbers on screen are stale.
+    c.awaitingList = true;
+    EvaluateButtons(list);
+  }
 }
 
 void TMainForm::LockButtonClick(ListKind list, bool down) {
@@ -173,6 +217,9 @@ void TMainForm::TickHandler() {
     units_->Tick();
   if (commands_.State().voteMode)
     hooks_->Votes().SetRefreshFlag();
+  clocks_.Tick();
+  for (int channel = 1; channel <= 4; ++channel)
+    ShowSpeakingTime(channel);
 }
 
 void TMainForm::PlayWarningSound() {

@@ -27,6 +27,7 @@
 #include "settings/settings_store.h"
 #include "settings/startup_settings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QTimer>
@@ -89,7 +90,14 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   SpeakerListChanged(0);
   ReplyListChanged(0);
   // 13. The database folder and list; the selected database's name in panel 3.
-  dataMessages_ = std::make_unique<PromptMessageSink>(prompts_);
+  // Progress windows belong to the window that runs the walk: the open dialog or the active
+  // window, else this one.
+  dataMessages_ = std::make_unique<PromptMessageSink>(prompts_, [this]() -> QWidget* {
+    if (QWidget* modal = QApplication::activeModalWidget())
+      return modal;
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr ? active : this;
+  });
   catalog_ = std::make_unique<DatabaseCatalog>(dataRoot_);
   if (!catalog_->Startup(settings_, dataMessages_.get()))
     qCWarning(lcAppShell) << "data root" << dataRoot_ << "not usable";
@@ -220,7 +228,7 @@ void TMainForm::FormActivate() {
 void TMainForm::ConfigureMenuClick() {
   if (inConfigure_)
     return;
-  if (!AskPassword(program_, prompts_))
+  if (!AskPassword(program_, prompts_, &settings_))
     return;
   if (conferenceState_ != 0 && !askedConferenceChange_) {
     askedConferenceChange_ = true;

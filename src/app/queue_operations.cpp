@@ -13,7 +13,7 @@ void QueueOperations::TalkFromList(ListKind list, int row, int platform) {
     queues_.TalkFromReplyList(row + 1, platform != 0);
 }
 
-void QueueOperations::MoveRange(ListKind list, RangeOperation operation,
+bool QueueOperations::MoveRange(ListKind list, RangeOperation operation,
                                 const std::vector<int>& rows) {
   // The tables report their ranges in their own order; the lists take rows in increasing order.
   std::vector<int> listRows;
@@ -22,10 +22,8 @@ void QueueOperations::MoveRange(ListKind list, RangeOperation operation,
     listRows.push_back(row + 1);
   std::sort(listRows.begin(), listRows.end());
   const int op = static_cast<int>(operation);
-  if (list == ListKind::Speaker)
-    queues_.MoveSpeakerRange(op, listRows);
-  else
-    queues_.MoveReplyRange(op, listRows);
+  return list == ListKind::Speaker ? queues_.MoveSpeakerRange(op, listRows)
+                                   : queues_.MoveReplyRange(op, listRows);
 }
 
 void QueueOperations::InterruptChannel(int channel) {

@@ -12,7 +12,7 @@ class QueueOperations : public SpeakerOperations {
  public:
   explicit QueueOperations(SpeakerQueues& queues) : queues_(queues) {}
   void TalkFromList(ListKind list, int row, int platform) override;
-  void MoveRange(ListKind list, RangeOperation operation, const std::vector<int>& rows) override;
+  bool MoveRange(ListKind list, RangeOperation operation, const std::vector<int>& rows) override;
   void InterruptChannel(int channel) override;
   void EndPlatformSpeaker() override;
 

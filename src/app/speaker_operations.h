@@ -17,8 +17,8 @@ class SpeakerOperations {
   // row: index into the list (0 = first entry); platform 0 talk from the seat, 1 from the
   // platform.
   virtual void TalkFromList(ListKind list, int row, int platform) = 0;
-  // rows: indices into the list.
-  virtual void MoveRange(ListKind list, RangeOperation operation, const std::vector<int>& rows) = 0;
+  // rows: indices into the list. True when performed (its list event follows).
+  virtual bool MoveRange(ListKind list, RangeOperation operation, const std::vector<int>& rows) = 0;
   // channel 0 to 2.
   virtual void InterruptChannel(int channel) = 0;
   virtual void EndPlatformSpeaker() = 0;

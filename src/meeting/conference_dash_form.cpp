@@ -7,6 +7,7 @@
 #include "reports/report_layouts.h"
 #include "reports/report_service.h"
 #include "reports/report_sources.h"
+#include "settings/config/window_placement.h"
 #include "settings/settings_store.h"
 
 #include <QAction>
@@ -205,10 +206,14 @@ void TConferenceDashForm::ExportReport(bool fees, bool excel) {
 }
 
 void TConferenceDashForm::ReadPlacement() {
-  const QRect designed = geometry();
-  const int left = settings_.ReadIntSetting(kPlacement + QStringLiteral("Left"), designed.x());
-  const int top = settings_.ReadIntSetting(kPlacement + QStringLiteral("Top"), designed.y());
-  setGeometry(QRect(QPoint(left, top), designed.size()));
+  // Without a stored placement the dashboard opens centred on the main window (at its first
+  // showing, when the main window stands where the operator put it).
+  const std::optional<int> left = settings_.ReadIntIfPresent(kPlacement + QStringLiteral("Left"));
+  const std::optional<int> top = settings_.ReadIntIfPresent(kPlacement + QStringLiteral("Top"));
+  placementKnown_ = left && top;
+  // The stored values are those of the window's geometry (inside its frame).
+  if (placementKnown_)
+    setGeometry(QRect(QPoint(*left, *top), size()));
 }
 
 void TConferenceDashForm::ApplyControls() {
@@ -298,6 +303,8 @@ void TConferenceDashForm::done(int result) {
 }
 
 void TConferenceDashForm::showEvent(QShowEvent* event) {
+  PlaceWindow(*this, placementKnown_);
+  placementKnown_ = true;
   matterTyped_ = false;
   EnableReportItems();
   QDialog::showEvent(event);

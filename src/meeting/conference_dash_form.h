@@ -108,6 +108,7 @@ class TConferenceDashForm : public QDialog {
   QLineEdit* matterOrderEdit_ = nullptr;
   QLineEdit* startTimeEdit_ = nullptr;
   QLineEdit* stopTimeEdit_ = nullptr;
+  bool placementKnown_ = false;  // a stored or shown position, not that of a new window
 };
 
 }  // namespace murmex

@@ -2,12 +2,13 @@
 
 #include "common/string_table.h"
 #include "data/message_sink.h"
-#include "data/table_model.h"
 #include "data/tdm1.h"
+#include "meeting/agenda_grid_model.h"
 #include "meeting/agenda_rules.h"
 #include "reports/report_layouts.h"
 #include "reports/report_service.h"
 #include "reports/report_sources.h"
+#include "settings/config/window_placement.h"
 #include "settings/settings_store.h"
 
 #include <QAction>
@@ -19,6 +20,28 @@
 #include <QVBoxLayout>
 
 namespace murmex {
+
+// The agenda's grid; closing the editor stores what is typed in an open cell editor.
+class AgendaGrid : public QTableView {
+ public:
+  using QTableView::QTableView;
+
+  bool Editing() const { return state() == EditingState; }
+
+  void CommitOpenEditor() {
+    if (state() != EditingState)
+      return;
+    // Cell editors are direct children of the viewport; others are not editors of this view
+    // and are left alone by commitData.
+    for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (editor->isVisible()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+      }
+    }
+  }
+};
+
 namespace {
 
 const QStringList kAgendaFields = {QStringLiteral("MatterOrderNumber"), QStringLiteral("Matter")};
@@ -38,9 +61,9 @@ TEditAgendaForm::TEditAgendaForm(TDM1& dm, MessageSink& messages, SettingsStore&
   setWindowTitle(Str(13000));
   resize(480, 360);
 
-  model_ = new TableModel(dm_.AgendaTable(), kAgendaFields, this);
+  model_ = new AgendaGridModel(dm_.AgendaTable(), kAgendaFields, this);
   model_->SetTitles({Str(13010), Str(13011)});
-  grid_ = new QTableView(this);
+  grid_ = new AgendaGrid(this);
   grid_->setObjectName(QStringLiteral("AgendaDBGrid"));
   grid_->setModel(model_);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -88,10 +111,16 @@ TEditAgendaForm::TEditAgendaForm(TDM1& dm, MessageSink& messages, SettingsStore&
   connect(eraseMatterPopup_, &QAction::triggered, this, &TEditAgendaForm::EraseMatterClick);
   connect(grid_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { popup_->popup(grid_->viewport()->mapToGlobal(at)); });
-  connect(
-      grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-      [this](const QModelIndex& current, const QModelIndex&) { GridRowChanged(current.row()); });
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &TEditAgendaForm::GridRowChanged);
   connect(model_, &QAbstractItemModel::modelReset, this, &TEditAgendaForm::ShowTablePosition);
+  // Return in a cell editor submits; the view is still busy with that editor, so the new row is
+  // stored once it is done.
+  connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+          [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+            if (hint == QAbstractItemDelegate::SubmitModelCache)
+              QMetaObject::invokeMethod(this, &TEditAgendaForm::StoreNewRow, Qt::QueuedConnection);
+          });
 
   ReloadColumnWidths();
   ReadPlacement();
@@ -99,6 +128,10 @@ TEditAgendaForm::TEditAgendaForm(TDM1& dm, MessageSink& messages, SettingsStore&
 
 TEditAgendaForm::~TEditAgendaForm() {
   WritePlacement();
+}
+
+QTableView* TEditAgendaForm::AgendaDBGrid() const {
+  return grid_;
 }
 
 void TEditAgendaForm::SetReportService(ReportService* reports) {
@@ -139,14 +172,21 @@ void TEditAgendaForm::WriteColumnWidths() {
 }
 
 void TEditAgendaForm::ReadPlacement() {
-  const QRect designed = geometry();
-  const int left = settings_.ReadIntSetting(kPlacement + QStringLiteral("Left"), designed.x());
-  const int top = settings_.ReadIntSetting(kPlacement + QStringLiteral("Top"), designed.y());
-  const int width =
-      settings_.ReadIntSetting(kPlacement + QStringLiteral("Width"), designed.width());
-  const int height =
-      settings_.ReadIntSetting(kPlacement + QStringLiteral("Height"), designed.height());
-  setGeometry(left, top, width, height);
+  // Without a stored placement the editor opens in its designed size centred on its owner (at
+  // its first showing, when the owner stands where the operator put it).
+  const auto value = [this](const char* name) {
+    return settings_.ReadIntIfPresent(kPlacement + QLatin1String(name));
+  };
+  const std::optional<int> left = value("Left");
+  const std::optional<int> top = value("Top");
+  const std::optional<int> width = value("Width");
+  const std::optional<int> height = value("Height");
+  if (width && height)
+    resize(*width, *height);
+  placementKnown_ = left && top;
+  // The stored values are those of the window's geometry (inside its frame).
+  if (placementKnown_)
+    setGeometry(QRect(QPoint(*left, *top), size()));
 }
 
 void TEditAgendaForm::WritePlacement() {
@@ -158,6 +198,8 @@ void TEditAgendaForm::WritePlacement() {
 }
 
 void TEditAgendaForm::showEvent(QShowEvent* event) {
+  PlaceWindow(*this, placementKnown_);
+  placementKnown_ = true;
   dm_.AgendaTable().Refresh();
   matterAtShow_ = CurrentMatterID(dm_);
   ShowTablePosition();
@@ -166,6 +208,14 @@ void TEditAgendaForm::showEvent(QShowEvent* event) {
 
 void TEditAgendaForm::done(int result) {
   WriteColumnWidths();
+  grid_->CommitOpenEditor();
+  // A typed new matter is stored with the closing; an untouched or refused one goes.
+  if (model_->HasNewRow()) {
+    const int stored = model_->FinishNewRow();
+    model_->DropNewRow();
+    if (stored >= 0)
+      dm_.AgendaTable().SetPosition(stored);
+  }
   Table& agenda = dm_.AgendaTable();
   if (agenda.IsEditing() && !agenda.Post())
     agenda.Cancel();
@@ -176,9 +226,15 @@ void TEditAgendaForm::done(int result) {
 }
 
 bool TEditAgendaForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == grid_ && event->type() == QEvent::KeyPress) {
+  // Return in a cell editor comes here too once the editor has let it pass; the delegate stores
+  // that cell and submits.
+  if (watched == grid_ && event->type() == QEvent::KeyPress && !grid_->Editing()) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     Table& agenda = dm_.AgendaTable();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && model_->HasNewRow()) {
+      StoreNewRow();
+      return true;
+    }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && agenda.IsEditing()) {
       if (!agenda.Post())
         agenda.Cancel();
@@ -192,20 +248,47 @@ void TEditAgendaForm::NewMatterClick() {
   Table& agenda = dm_.AgendaTable();
   if (agenda.IsEditing() && !agenda.Post())
     agenda.Cancel();
-  // The new matter is stored at once and its number typed in the grid, which stores each cell
-  // as it is left.
-  agenda.Insert();
-  if (!agenda.Post()) {
-    agenda.Cancel();
-    return;
-  }
-  ShowTablePosition();
-  const QModelIndex cell = model_->index(agenda.Position(), 0);
+  // The new matter lives in the grid until something is typed in it and the row is left or
+  // Return pressed. A cell still being edited is stored first, without submitting.
+  grid_->CommitOpenEditor();
+  model_->BeginNewRow();
+  const QModelIndex cell = model_->index(model_->NewRowIndex(), 0);
+  grid_->setCurrentIndex(cell);
   grid_->setFocus();
   grid_->edit(cell);
 }
 
+void TEditAgendaForm::StoreNewRow() {
+  if (!model_->HasNewRow())
+    return;
+  const QModelIndex current = grid_->currentIndex();
+  const bool onNewRow = !current.isValid() || current.row() == model_->NewRowIndex();
+  const qint64 movedTo = onNewRow ? -1 : model_->KeyOfRow(current.row());
+  const bool typed = model_->NewRowTouched();
+  // Still on the new row with nothing typed, or typing in one of its cells: it waits for the
+  // operator.
+  if (onNewRow && (!typed || grid_->Editing()))
+    return;
+  const int stored = model_->FinishNewRow();
+  if (typed && stored < 0) {
+    // Refused (the operator was told why): back on the typed row to correct it.
+    grid_->setCurrentIndex(model_->index(model_->NewRowIndex(), 0));
+    return;
+  }
+  const int row = movedTo >= 0 ? model_->RowOfKey(movedTo) : stored;
+  if (row < 0)
+    return;
+  dm_.AgendaTable().SetPosition(row);
+  ShowTablePosition();
+}
+
 void TEditAgendaForm::EraseMatterClick() {
+  if (model_->HasNewRow() && grid_->currentIndex().row() == model_->NewRowIndex()) {
+    // A matter not stored yet: nothing to ask about.
+    model_->DropNewRow();
+    ShowTablePosition();
+    return;
+  }
   Table& agenda = dm_.AgendaTable();
   if (agenda.IsEmpty())
     return;
@@ -215,8 +298,16 @@ void TEditAgendaForm::EraseMatterClick() {
   ShowTablePosition();
 }
 
-void TEditAgendaForm::GridRowChanged(int row) {
-  if (syncing_ || row < 0)
+void TEditAgendaForm::GridRowChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (syncing_)
+    return;
+  const int newRow = model_->NewRowIndex();
+  if (newRow >= 0 && previous.isValid() && previous.row() == newRow && current.row() != newRow) {
+    // Leaving the new row stores it (or drops it untouched) once the view has moved on.
+    QMetaObject::invokeMethod(this, &TEditAgendaForm::StoreNewRow, Qt::QueuedConnection);
+  }
+  const int row = current.row();
+  if (row < 0 || row == newRow)
     return;
   Table& agenda = dm_.AgendaTable();
   if (agenda.IsEditing() && !agenda.Post())

@@ -15,9 +15,10 @@ namespace murmex {
 class ReportService;
 
 class MessageSink;
+class AgendaGrid;
+class AgendaGridModel;
 class SettingsStore;
 class TDM1;
-class TableModel;
 
 // The agenda editor: the list of matters in the order of their numbers (as texts) and the choice
 // of the current matter. The conference and vote dashboards show it modally; the matter on which
@@ -36,7 +37,7 @@ class TEditAgendaForm : public QDialog {
   // Reads the grid's column widths from the settings (also after the database changed).
   void ReloadColumnWidths();
 
-  QTableView* AgendaDBGrid() const { return grid_; }
+  QTableView* AgendaDBGrid() const;
   QAction* NewMatterMenu() const { return newMatterMenu_; }
   QAction* EraseMatterMenu() const { return eraseMatterMenu_; }
   QAction* NewMatterPopupMenu() const { return newMatterPopup_; }
@@ -58,7 +59,10 @@ class TEditAgendaForm : public QDialog {
  private:
   void NewMatterClick();
   void EraseMatterClick();
-  void GridRowChanged(int row);
+  void GridRowChanged(const QModelIndex& current, const QModelIndex& previous);
+  // Stores the typed new matter (or drops an untouched one) and puts the cursor where the
+  // operator is: on the stored matter after Return, on the matter he moved to otherwise.
+  void StoreNewRow();
   void ShowTablePosition();
   void UpdateEraseCommands();
   void WriteColumnWidths();
@@ -73,8 +77,8 @@ class TEditAgendaForm : public QDialog {
   ReportService* reports_ = nullptr;
   std::function<bool()> conferenceRunning_;
   std::optional<int> matterAtShow_;
-  TableModel* model_ = nullptr;
-  QTableView* grid_ = nullptr;
+  AgendaGridModel* model_ = nullptr;
+  AgendaGrid* grid_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
   QMenu* popup_ = nullptr;
   QAction* newMatterMenu_ = nullptr;
@@ -84,6 +88,7 @@ class TEditAgendaForm : public QDialog {
   QAction* printAgendaMenu_ = nullptr;
   QAction* exportAgendaMenu_ = nullptr;
   bool syncing_ = false;
+  bool placementKnown_ = false;  // a stored or shown position, not that of a new window
 };
 
 }  // namespace murmex

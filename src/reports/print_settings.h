@@ -12,6 +12,8 @@ struct PrintSettings {
   int copies = 1;
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
   QString outputFileName;  // set when the print dialog's "print to file" was chosen (PDF)
+
+  bool operator==(const PrintSettings&) const = default;
 };
 
 }  // namespace murmex

@@ -97,17 +97,27 @@ bool VerifyFunctionPasswordHash(const QString& stored, const QString& entry) {
 }
 
 void LoadFunctionPassword(SettingsStore& store, ProgramSettings& settings) {
-  QString stored = store.ReadStringSetting(kPasswordValue);
+  // An earlier scrambled value stays as it is: its key cannot be known for certain, so only a
+  // typed password that matches it may replace it (ConfirmFunctionPassword).
+  const QString stored = store.ReadStringSetting(kPasswordValue);
+  settings.FunctionPasswordHash = stored;
+  settings.PasswordRequired = !stored.isEmpty();
+}
+
+bool ConfirmFunctionPassword(SettingsStore& store, ProgramSettings& settings,
+                             const QString& entry) {
+  if (!VerifyFunctionPassword(settings, entry))
+    return false;
+  const QString& stored = settings.FunctionPasswordHash;
   if (!stored.isEmpty() && !IsFunctionPasswordHash(stored)) {
-    const QString hash = HashFunctionPassword(LegacyScramblePassword(stored));
+    const QString hash = HashFunctionPassword(entry);
     if (!hash.isEmpty()) {
       store.WriteStringSetting(kPasswordValue, hash);
-      stored = hash;
+      settings.FunctionPasswordHash = hash;
       qCInfo(lcSettings) << "function password converted to the hashed form";
     }
   }
-  settings.FunctionPasswordHash = stored;
-  settings.PasswordRequired = !stored.isEmpty();
+  return true;
 }
 
 bool StoreFunctionPassword(SettingsStore& store, ProgramSettings& settings,

@@ -53,8 +53,10 @@ class RecordingOperations : public SpeakerOperations {
   void TalkFromList(ListKind, int row, int platform) override {
     calls << QStringLiteral("talk %1 %2").arg(row).arg(platform);
   }
-  void MoveRange(ListKind, RangeOperation operation, const std::vector<int>& rows) override {
+  // Recorded, not performed: no list event follows.
+  bool MoveRange(ListKind, RangeOperation operation, const std::vector<int>& rows) override {
     calls << QStringLiteral("range %1 %2").arg(static_cast<int>(operation)).arg(rows.size());
+    return false;
   }
   void InterruptChannel(int channel) override {
     calls << QStringLiteral("interrupt %1").arg(channel);

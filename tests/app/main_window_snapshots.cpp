@@ -1,7 +1,8 @@
 // Saves pictures of the main window against the simulated central unit:
 //   main_window_snapshots OUTPUT_FOLDER
 // main-window-idle.png: just started on the demo profile; main-window-speakers.png: speakers on
-// the channels and waiting in the speaker and reply lists.
+// the channels with their times and waiting in the speaker and reply lists; main-window-1024.png
+// and main-window-minimum.png: the same at 1024 pixels and at the window's minimum size.
 #include "app/demo_profile.h"
 #include "app/list_table_model.h"
 #include "app/main_form.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -88,7 +90,19 @@ int main(int argc, char* argv[]) {
              form.ListModel(murmex::ListKind::Reply)->Count() == 2 &&
              form.FreeButton(3)->isEnabled();
     });
+    // The speakers' running times and the time left: a few ticks of the call queue.
+    const QString before = form.SpeakingTime(1)->text();
+    ok &= murmex::testing::WaitUntil([&form, &before] {
+      return !form.SpeakingTime(1)->text().isEmpty() && form.SpeakingTime(1)->text() != before;
+    });
     ok &= Save(form, out.filePath(QStringLiteral("main-window-speakers.png")));
+    // A 1024-pixel screen, then the smallest size the window allows.
+    form.resize(1024, 700);
+    QApplication::processEvents();
+    ok &= Save(form, out.filePath(QStringLiteral("main-window-1024.png")));
+    form.resize(form.minimumSize());
+    QApplication::processEvents();
+    ok &= Save(form, out.filePath(QStringLiteral("main-window-minimum.png")));
   }
   return ok ? 0 : 1;
 }

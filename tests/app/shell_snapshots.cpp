@@ -1,13 +1,16 @@
 // Saves pictures of the shell's windows and icons: app_shell_snapshots OUTPUT_FOLDER
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QPainter>
 #include <QPixmap>
 
 #include <cstdio>
 
 #include "app/main_advice_and_help.h"
+#include "app/qt_translations.h"
 #include "app/splash_form.h"
 #include "app/tool_icons.h"
 
@@ -73,5 +76,16 @@ int main(int argc, char* argv[]) {
   ok = advice.grab().save(out.filePath(QStringLiteral("advice.png"))) && ok;
 
   ok = ContactSheet().save(out.filePath(QStringLiteral("tool-icons.png"))) && ok;
+
+  // Qt's own dialogs in the console's language: the colour and file dialogs.
+  murmex::InstallQtTranslations(app);
+  QColorDialog colours;
+  colours.setOption(QColorDialog::DontUseNativeDialog);
+  colours.show();
+  ok = colours.grab().save(out.filePath(QStringLiteral("qt-colour-dialog.png"))) && ok;
+  QFileDialog files;
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  files.show();
+  ok = files.grab().save(out.filePath(QStringLiteral("qt-file-dialog.png"))) && ok;
   return ok ? 0 : 1;
 }

@@ -137,6 +137,7 @@ constexpr ComputedRange kComputedRanges[] = {
     {16010, 16012, "bad-readings grid headings, 16010 + column"},
     {16020, 16026, "bad-readings buttons passed by number"},
     {20100, 20100, "preparation progress caption passed by number"},
+    {20000, 20003, "speaking time hints of the channels, by channel"},
 };
 
 TEST(StringTableCoverageTest, EveryIdTheCodeAsksForExists) {

@@ -232,6 +232,28 @@ TEST_F(ConferenceDashFormTest, AnsweringNoToTheNewMatterKeepsThePreviousOne) {
   EXPECT_EQ(data_.Sink().Ids(), std::vector<int>({11040, 11040}));
 }
 
+TEST_F(ConferenceDashFormTest, OpensCentredOnTheMainWindowAndKeepsWhereTheOperatorPutsIt) {
+  QWidget mainWindow;
+  mainWindow.setGeometry(120, 90, 560, 420);
+  mainWindow.show();
+  TConferenceDashForm dash(dm(), data_.Sink(), host_, data_.Settings(), *agenda_, &mainWindow,
+                           [this] { return now_; });
+  dash.show();
+  EXPECT_LE((dash.frameGeometry().center() - mainWindow.frameGeometry().center()).manhattanLength(),
+            2);
+  dash.move(30, 40);
+  dash.hide();
+  dash.show();
+  EXPECT_EQ(dash.pos(), QPoint(30, 40));
+  dash.hide();
+  // The next dashboard opens where this one was left, without drifting by its frame.
+  TConferenceDashForm again(dm(), data_.Sink(), host_, data_.Settings(), *agenda_, &mainWindow,
+                            [this] { return now_; });
+  again.show();
+  EXPECT_EQ(again.pos(), QPoint(30, 40));
+  again.hide();
+}
+
 // Screenshots of both windows for a look, when a folder is named.
 TEST_F(ConferenceDashFormTest, Screenshots) {
   const QString dir = qEnvironmentVariable("MURMEX_SCREENSHOT_DIR");
@@ -242,6 +264,12 @@ TEST_F(ConferenceDashFormTest, Screenshots) {
   EXPECT_TRUE(dash_->grab().save(QDir(dir).filePath(QStringLiteral("conference_dash.png"))));
   agenda_->show();
   EXPECT_TRUE(agenda_->grab().save(QDir(dir).filePath(QStringLiteral("edit_agenda.png"))));
+  // A new matter being typed: it lives in the grid's last row until it is stored.
+  agenda_->NewMatterMenu()->trigger();
+  QTableView* grid = agenda_->AgendaDBGrid();
+  grid->model()->setData(grid->model()->index(grid->model()->rowCount() - 1, 0),
+                         QStringLiteral("3"));
+  EXPECT_TRUE(agenda_->grab().save(QDir(dir).filePath(QStringLiteral("edit_agenda_new.png"))));
   agenda_->hide();
 }
 

@@ -2,6 +2,8 @@
 // the demo delegate database: a started conference makes requests to speak reach the channels.
 #include "app/demo_profile.h"
 #include "app/prompt_message_sink.h"
+#include "common/string_table.h"
+#include "data/dialogs/progress_bar_form.h"
 #include "data/tdm1.h"
 #include "fake_dash_host.h"
 #include "main_form_fixture.h"
@@ -14,6 +16,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace murmex {
@@ -167,6 +170,8 @@ TEST_F(ConferenceCommandTest, TheConferenceCommandRunsTheMeetingOnTheMainWindow)
   EXPECT_TRUE(command->isEnabled());
   TConferenceDashForm* dash = form->ConferenceDashboard();
   ASSERT_NE(dash, nullptr);
+  // Shown as the conference command shows it: modal.
+  dash->setWindowModality(Qt::ApplicationModal);
   dash->show();
 
   AnswerTimePrompt(dash->StartConferenceButton());
@@ -177,11 +182,31 @@ TEST_F(ConferenceCommandTest, TheConferenceCommandRunsTheMeetingOnTheMainWindow)
   // The seated delegate's name, not the unit's number.
   EXPECT_FALSE(form->ChannelText(1)->text().startsWith(QLatin1String("00000")));
 
+  // Stop and close walk the tables behind the dashboard's progress window; a timer that fires
+  // meanwhile shows the console kept running.
+  QStringList titles;
+  QList<QWidget*> owners;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    TProgressBarForm* progress = OpenProgressBarForm();
+    if (progress != nullptr && progress->isVisible() &&
+        (titles.isEmpty() || owners.last() != progress->parentWidget())) {
+      titles << progress->windowTitle();
+      owners << progress->parentWidget();
+    }
+  });
+  watcher.start(0);
   AnswerTimePrompt(dash->StopConferenceButton());
   EXPECT_EQ(form->ConferenceState(), 3);
+  EXPECT_TRUE(titles.contains(Str(66))) << titles.join(u'|').toStdString();
+  EXPECT_TRUE(owners.contains(dash));
   prompts.answers = {UserPrompts::kResultYes};
+  titles.clear();
   dash->CloseButton()->click();
   EXPECT_EQ(form->ConferenceState(), 0);
+  EXPECT_EQ(titles, QStringList{Str(66)})
+      << "the attendance marks cleared behind a progress window";
+  EXPECT_EQ(OpenProgressBarForm(), nullptr);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "meeting/edit_agenda_form.h"
 #include "common/string_table.h"
 #include "data_test_support.h"
+#include "settings/config/window_placement.h"
 #include "ui_test_support.h"
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTableView>
 #include <QTest>
@@ -47,6 +49,29 @@ class EditAgendaFormTest : public ::testing::Test {
   void SelectRow(TEditAgendaForm& form, int row) {
     QTableView* grid = form.AgendaDBGrid();
     grid->setCurrentIndex(grid->model()->index(row, 0));
+  }
+
+  // The open cell editor of the grid.
+  QLineEdit* Editor() {
+    const QList<QLineEdit*> editors =
+        form_->AgendaDBGrid()->viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
+    for (QLineEdit* editor : editors)
+      if (editor->isVisible())
+        return editor;
+    return nullptr;
+  }
+  // Replaces the text of the open cell editor as the operator types it.
+  void TypeInEditor(const QString& text) {
+    QLineEdit* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+  }
+  int RowOfNumber(const QString& number) {
+    for (int row = 0; row < form_->AgendaDBGrid()->model()->rowCount(); ++row)
+      if (GridText(row, 0) == number)
+        return row;
+    return -1;
   }
 
   QString CurrentNumber() {
@@ -118,7 +143,9 @@ TEST_F(EditAgendaFormTest, NewCurrentMatterIsConfirmedOnlyDuringAConference) {
 TEST_F(EditAgendaFormTest, NewAndEraseMatters) {
   form_->show();
   form_->NewMatterMenu()->trigger();
-  EXPECT_EQ(dm().AgendaCount(), 4);
+  TypeInEditor(QStringLiteral("11"));
+  QTest::keyClick(Editor(), Qt::Key_Return);
+  ASSERT_TRUE(testing::WaitUntil([&] { return dm().AgendaCount() == 4; }));
   EXPECT_EQ(form_->AgendaDBGrid()->currentIndex().row(), dm().AgendaTable().Position());
 
   SelectRow(*form_, 1);
@@ -135,6 +162,88 @@ TEST_F(EditAgendaFormTest, NewAndEraseMatters) {
   for (int row = 0; row < 3; ++row)
     EXPECT_NE(GridText(row, 0), erased);
   form_->hide();
+}
+
+TEST_F(EditAgendaFormTest, ANewMatterIsStoredOnlyOnceSomethingIsTyped) {
+  form_->show();
+  QTableView* grid = form_->AgendaDBGrid();
+  // Untouched and left: nothing stored, the extra row goes.
+  form_->NewMatterMenu()->trigger();
+  EXPECT_EQ(grid->model()->rowCount(), 4);
+  EXPECT_EQ(dm().AgendaCount(), 3) << "nothing is stored before something is typed";
+  SelectRow(*form_, 1);
+  EXPECT_TRUE(testing::WaitUntil([&] { return grid->model()->rowCount() == 3; }));
+  EXPECT_EQ(dm().AgendaCount(), 3);
+  EXPECT_EQ(CurrentNumber(), "2");
+
+  // Typed and left for another row: stored, and the cursor is where the operator went.
+  form_->NewMatterMenu()->trigger();
+  TypeInEditor(QStringLiteral("7"));
+  SelectRow(*form_, 0);  // "10"
+  ASSERT_TRUE(testing::WaitUntil([&] { return dm().AgendaCount() == 4; }));
+  EXPECT_EQ(grid->model()->rowCount(), 4);
+  EXPECT_EQ(CurrentNumber(), "10");
+  EXPECT_EQ(GridText(grid->currentIndex().row(), 0), "10");
+
+  // Typed and the editor closed: stored with the dialog; an empty matter never sorts first.
+  form_->NewMatterMenu()->trigger();
+  TypeInEditor(QStringLiteral("8"));
+  form_->reject();
+  EXPECT_EQ(dm().AgendaCount(), 5);
+  form_->show();
+  form_->NewMatterMenu()->trigger();
+  form_->reject();
+  EXPECT_EQ(dm().AgendaCount(), 5);
+  dm().AgendaTable().First();
+  EXPECT_EQ(CurrentNumber(), "10");
+}
+
+TEST_F(EditAgendaFormTest, TabGoesOnToTheNextCellAndTheCursorStaysOnTheStoredRow) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        // The views' complaints about editors (the offscreen platform adds its own notes).
+        if (type != QtDebugMsg && type != QtInfoMsg && text.contains(QLatin1String("editor")))
+          warnings << text;
+      });
+  running_ = true;
+  const int result = ShowAndClose([this](TEditAgendaForm& form) {
+    QTableView* grid = form.AgendaDBGrid();
+    // The matter "9" gets the number 05, which sorts it first, and a new text after Tab.
+    const QModelIndex cell = grid->model()->index(RowOfNumber(QStringLiteral("9")), 0);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    TypeInEditor(QStringLiteral("05"));
+    QTest::keyClick(Editor(), Qt::Key_Tab);
+    EXPECT_EQ(RowOfNumber(QStringLiteral("05")), 0);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
+    TypeInEditor(QStringLiteral("Renamed"));
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    // The delegate stores the cell once the editor has seen the key.
+    EXPECT_TRUE(testing::WaitUntil([&] { return GridText(0, 1) == "Renamed"; }));
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    // A new matter typed over both cells and posted by Return keeps the cursor on it.
+    form.NewMatterMenu()->trigger();
+    TypeInEditor(QStringLiteral("3"));
+    QTest::keyClick(Editor(), Qt::Key_Tab);
+    TypeInEditor(QStringLiteral("Matter 3"));
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    ASSERT_TRUE(testing::WaitUntil([&] { return dm().AgendaCount() == 4; }));
+    EXPECT_EQ(GridText(grid->currentIndex().row(), 0), "3");
+    EXPECT_EQ(GridText(grid->currentIndex().row(), 1), "Matter 3");
+    EXPECT_EQ(CurrentNumber(), "3");
+    // Back on the matter the editor was opened on: the conference's matter did not change.
+    grid->setCurrentIndex(grid->model()->index(RowOfNumber(QStringLiteral("10")), 0));
+  });
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(result, QDialog::Rejected);
+  EXPECT_TRUE(data_.Sink().messages.empty()) << "11040 asked though the matter is the same";
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'|').toStdString();
+  Table& agenda = dm().AgendaTable();
+  ASSERT_TRUE(agenda.Locate(QStringLiteral("MatterOrderNumber"), QStringLiteral("05")));
+  EXPECT_EQ(agenda.DisplayText(QStringLiteral("Matter")), "Renamed");
 }
 
 TEST_F(EditAgendaFormTest, ReturnPostsARowInEditing) {
@@ -164,6 +273,50 @@ TEST_F(EditAgendaFormTest, ColumnWidthsAndPlacementAreKept) {
   TEditAgendaForm again(dm(), data_.Sink(), data_.Settings(), [] { return false; });
   EXPECT_EQ(again.AgendaDBGrid()->columnWidth(0), 77);
   EXPECT_EQ(again.geometry(), QRect(40, 50, 500, 300));
+}
+
+TEST(WindowPlacementTest, StoredWhenOnAScreenElseCentredOnTheOwner) {
+  const QList<QRect> screens = {QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)};
+  const QRect owner(100, 100, 800, 600);  // centre (499, 399)
+  const QSize size(400, 300);
+  struct Case {
+    const char* name;
+    std::optional<QPoint> stored;
+    QRect owner;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {"nothing stored: centred on the owner", std::nullopt, owner, QPoint(300, 250)},
+      {"stored on the first screen", QPoint(10, 20), owner, QPoint(10, 20)},
+      {"stored on the second screen", QPoint(2000, 500), owner, QPoint(2000, 500)},
+      {"stored on a screen that is gone", QPoint(4000, 300), owner, QPoint(300, 250)},
+      {"title bar above every screen", QPoint(200, -200), owner, QPoint(300, 250)},
+      {"owner at a screen's edge: kept inside it", std::nullopt, QRect(1000, 900, 200, 100),
+       QPoint(880, 724)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PlacedTopLeft(c.stored, size, c.owner, screens), c.expected) << c.name;
+}
+
+TEST_F(EditAgendaFormTest, OpensCentredOnItsOwnerWithoutAStoredPlacement) {
+  QWidget owner;
+  owner.setGeometry(150, 120, 500, 360);
+  owner.show();
+  TEditAgendaForm editor(
+      dm(), data_.Sink(), data_.Settings(), [] { return false; }, &owner);
+  editor.show();
+  EXPECT_LE((editor.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(),
+            2);
+  editor.hide();
+
+  // A placement stored on a screen that is no longer there is put back on the owner.
+  data_.Settings().WriteIntSetting(QStringLiteral("EditAgendaFormLeft"), -5000);
+  data_.Settings().WriteIntSetting(QStringLiteral("EditAgendaFormTop"), 9000);
+  TEditAgendaForm lost(
+      dm(), data_.Sink(), data_.Settings(), [] { return false; }, &owner);
+  lost.show();
+  EXPECT_LE((lost.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 2);
+  lost.hide();
 }
 
 }  // namespace

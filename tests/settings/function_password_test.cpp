@@ -111,7 +111,7 @@ TEST_F(FunctionPasswordTest, EmptyPasswordIsStoredEmptyAndAcceptsOnlyTheEmptyEnt
   EXPECT_TRUE(loaded.FunctionPasswordHash.isEmpty());
 }
 
-TEST_F(FunctionPasswordTest, OldScrambledValueIsAcceptedOnceAndRewrittenAsHash) {
+TEST_F(FunctionPasswordTest, OldScrambledValueIsConvertedOnlyWhenATypedPasswordMatchesIt) {
   const QString password = QStringLiteral("old-Pass9");
   const QString scrambled = LegacyScramblePassword(password);
   EXPECT_NE(scrambled, password);
@@ -125,16 +125,40 @@ TEST_F(FunctionPasswordTest, OldScrambledValueIsAcceptedOnceAndRewrittenAsHash) 
   ProgramSettings loaded;
   auto store = Open();
   LoadFunctionPassword(*store, loaded);
+  // Loading alone changes nothing; a wrong entry neither.
   EXPECT_TRUE(loaded.PasswordRequired);
+  EXPECT_EQ(store->ReadStringSetting(QStringLiteral("BasicROVUData_22"), {}), scrambled);
+  EXPECT_FALSE(ConfirmFunctionPassword(*store, loaded, scrambled));
+  EXPECT_EQ(store->ReadStringSetting(QStringLiteral("BasicROVUData_22"), {}), scrambled);
+
+  EXPECT_TRUE(ConfirmFunctionPassword(*store, loaded, password));
   EXPECT_TRUE(IsFunctionPasswordHash(loaded.FunctionPasswordHash));
   EXPECT_TRUE(VerifyFunctionPassword(loaded, password));
   EXPECT_FALSE(VerifyFunctionPassword(loaded, scrambled));
-
   const QString stored = store->ReadStringSetting(QStringLiteral("BasicROVUData_22"), {});
   EXPECT_EQ(stored, loaded.FunctionPasswordHash);
   store->Sync();
-  const QByteArray file = FileBytes();
-  EXPECT_FALSE(ContainsReversibleForm(file, password));
+  EXPECT_FALSE(ContainsReversibleForm(FileBytes(), password));
+}
+
+TEST_F(FunctionPasswordTest, AValueScrambledWithAnotherKeyIsKeptNotLost) {
+  // Scrambled with a key this program does not use: loading must not turn it into a hash of
+  // garbage, which would lock the operator out and lose the value.
+  QByteArray other;
+  for (char c : QByteArrayLiteral("chair"))
+    other.prepend(static_cast<char>((0x7A - c) & 0xFF));
+  const QString stored = QString::fromLatin1(other);
+  {
+    auto store = Open();
+    store->WriteStringSetting(QStringLiteral("BasicROVUData_22"), stored);
+  }
+  ProgramSettings loaded;
+  auto store = Open();
+  LoadFunctionPassword(*store, loaded);
+  EXPECT_TRUE(loaded.PasswordRequired);
+  EXPECT_FALSE(ConfirmFunctionPassword(*store, loaded, QStringLiteral("chair")));
+  EXPECT_EQ(store->ReadStringSetting(QStringLiteral("BasicROVUData_22"), {}), stored);
+  EXPECT_EQ(loaded.FunctionPasswordHash, stored);
 }
 
 TEST_F(FunctionPasswordTest, MalformedHashAcceptsNothing) {

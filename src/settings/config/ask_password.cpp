@@ -7,14 +7,15 @@
 
 namespace murmex {
 
-bool AskPassword(ProgramSettings& settings, UserPrompts& prompts) {
+bool AskPassword(ProgramSettings& settings, UserPrompts& prompts, SettingsStore* store) {
   if (!settings.PasswordRequired)
     return true;
   for (;;) {
     const auto entry = prompts.AskText(Str(60), Str(62), Str(63), QLatin1Char('*'));
     if (!entry)
       return false;
-    if (VerifyFunctionPassword(settings, *entry))
+    if (store != nullptr ? ConfirmFunctionPassword(*store, settings, *entry)
+                         : VerifyFunctionPassword(settings, *entry))
       break;
     prompts.ShowMessage(Str(61), UserPrompts::kIconStop, 0, UserPrompts::kButtonsOk);
   }

@@ -1,0 +1,35 @@
+#include "app/qt_translations.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+namespace murmex {
+namespace {
+
+TEST(QtTranslationsTest, QtsOwnButtonsSpeakTheConsolesLanguage) {
+  const std::vector<QTranslator*> installed = InstallQtTranslations(*QCoreApplication::instance());
+  ASSERT_FALSE(installed.empty()) << "qt6-translations-l10n is not installed";
+  {
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+    EXPECT_EQ(box.button(QDialogButtonBox::No)->text(), QStringLiteral("&Нет"));
+  }
+  for (QTranslator* translator : installed) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+  }
+
+  // A folder without catalogs installs nothing and leaves Qt's own texts.
+  QTemporaryDir empty;
+  EXPECT_TRUE(InstallQtTranslations(*QCoreApplication::instance(), empty.path()).empty());
+  QDialogButtonBox box(QDialogButtonBox::Cancel);
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+}
+
+}  // namespace
+}  // namespace murmex
