@@ -1,6 +1,8 @@
 #include "app/conference_dash_adapter.h"
 
+#include "app/data_editors_adapter.h"
 #include "app/main_form.h"
+#include "data/editors/edit_seating_form.h"
 
 namespace murmex {
 
@@ -10,6 +12,11 @@ ConferenceState ConferenceDashAdapter::GetConferenceState() const {
 
 void ConferenceDashAdapter::SetConferenceState(ConferenceState state) {
   form_.SetConferenceState(static_cast<int>(state));
+}
+
+void ConferenceDashAdapter::SetSeatingEditorCommandsEnabled(bool enabled) {
+  if (DataEditorsAdapter* editors = form_.Editors())
+    editors->Seating().SetSeatingEditorCommandsEnabled(enabled);
 }
 
 void ConferenceDashAdapter::SetConferenceStatusText(const QString& text) {

@@ -30,6 +30,8 @@ class QWidget;
 namespace murmex {
 
 class ConferenceDashAdapter;
+class DataEditorsAdapter;
+class MessageSink;
 class ConfigureAdapter;
 class DatabaseCatalog;
 class ConferenceHooks;
@@ -134,6 +136,12 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   SeatInformation& Seats() { return *seats_; }
   // Builds the seat information again from the seating list.
   void RebuildSeatInformation();
+  MessageSink& DataMessages();
+  SettingsStore& Settings() { return settings_; }
+  UserPrompts& Prompts() { return prompts_; }
+  DataEditorsAdapter* Editors() const { return editors_.get(); }
+  // Status bar panel 3: the name of the open database.
+  void SetDatabaseStatusText(const QString& text) { SetStatusPanel(3, text); }
 
   // ---- controls, for tests and screenshots ----
   QString StatusPanelText(int panel) const;
@@ -233,6 +241,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<ConferenceDashAdapter> dashHost_;
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;
+  std::unique_ptr<DataEditorsAdapter> editors_;
   int printerCount_ = 0;
   QTimer controllerTick_;
 

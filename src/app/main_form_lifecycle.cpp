@@ -2,6 +2,7 @@
 #include "app/app_logging.h"
 #include "app/conference_dash_adapter.h"
 #include "app/configure_adapter.h"
+#include "app/data_editors_adapter.h"
 #include "app/main_form.h"
 #include "app/prompt_message_sink.h"
 #include "app/queue_operations.h"
@@ -100,6 +101,7 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   configure_ = new TConfigure(*configureTarget_, settings_, program_, prompts_, this);
   TSplashForm::AdvanceStartupProgress();
   CreateConferenceDashboard();
+  editors_ = std::make_unique<DataEditorsAdapter>(*this);
 }
 
 void TMainForm::CreateConferenceDashboard() {
@@ -122,6 +124,10 @@ void TMainForm::ControlConferenceMenuClick() {
 void TMainForm::OpenDatabase() {
   dm1_ = std::make_unique<TDM1>(*catalog_, *dataMessages_);
   RebuildSeatInformation();
+}
+
+MessageSink& TMainForm::DataMessages() {
+  return *dataMessages_;
 }
 
 void TMainForm::RebuildSeatInformation() {
@@ -280,7 +286,8 @@ void TMainForm::FormClose() {
 
 TMainForm::~TMainForm() {
   controllerTick_.stop();
-  // The dashboard and the agenda editor work on the data module and the controller.
+  // The editors, the dashboard and the agenda editor work on the data module and the controller.
+  editors_.reset();
   dash_.reset();
   agenda_.reset();
   dashHost_.reset();

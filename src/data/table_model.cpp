@@ -43,8 +43,12 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
   const QVariant value = table_.ValueAt(index.row(), field);
   if (role == Qt::DisplayRole)
     return table_.DisplayTextOf(field, value);
-  if (role == Qt::EditRole)
+  if (role == Qt::EditRole) {
+    const FieldDef& def = table_.Def().fields[static_cast<size_t>(field)];
+    if (def.kind == FieldKind::Lookup)
+      return table_.ValueAt(index.row(), table_.FieldIndex(def.lookupKeyField));
     return value;
+  }
   return {};
 }
 
@@ -55,7 +59,9 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
     table_.Cancel();
   if (!table_.SetPosition(index.row()))
     return false;
-  if (!table_.SetValue(fields_.at(index.column()), value) || !table_.Post()) {
+  const FieldDef* def = table_.Def().Field(fields_.at(index.column()));
+  const QString target = def->kind == FieldKind::Lookup ? def->lookupKeyField : def->name;
+  if (!table_.SetValue(target, value) || !table_.Post()) {
     table_.Cancel();
     return false;
   }
@@ -67,8 +73,10 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
     return Qt::NoItemFlags;
   Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
   const FieldDef* def = table_.Def().Field(fields_.value(index.column()));
-  if (def != nullptr && def->kind == FieldKind::Stored && def->type != FieldType::AutoInc &&
-      !def->readOnly)
+  if (def == nullptr || def->readOnly || readOnlyFields_.contains(def->name))
+    return result;
+  if ((def->kind == FieldKind::Stored && def->type != FieldType::AutoInc) ||
+      (def->kind == FieldKind::Lookup && editableLookups_.contains(def->name)))
     result |= Qt::ItemIsEditable;
   return result;
 }

@@ -1,0 +1,66 @@
+#include "app/data_editors_adapter.h"
+
+#include "app/main_form.h"
+#include "data/editors/edit_seating_form.h"
+#include "meeting/conference_dash_form.h"
+#include "meeting/conference_session.h"
+#include "settings/config/ask_password.h"
+
+#include <QAction>
+
+namespace murmex {
+
+DataEditorsAdapter::DataEditorsAdapter(TMainForm& form) : form_(form) {
+  seating_ = std::make_unique<TEditSeatingForm>(form_.DataModule(), form_.DataMessages(),
+                                                form_.Settings(), *this, &form_);
+  MainCommands& commands = form_.Commands();
+  for (QAction* action : commands.Actions(MainCommand::SeatingList)) {
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, &DataEditorsAdapter::EditSeatingListMenuClick);
+  }
+  commands.SetAvailable(MainCommand::SeatingList, true);
+}
+
+DataEditorsAdapter::~DataEditorsAdapter() = default;
+
+void DataEditorsAdapter::EditSeatingListMenuClick() {
+  if (seating_->isVisible()) {
+    seating_->hide();
+    return;
+  }
+  if (form_.Program().ProtectSeatingTable && !AskPassword(form_.Program(), form_.Prompts())) {
+    CheckCommand(MainCommand::SeatingList, false);
+    return;
+  }
+  seating_->show();
+  seating_->raise();
+  seating_->activateWindow();
+}
+
+void DataEditorsAdapter::CheckCommand(MainCommand command, bool checked) {
+  for (QAction* action : form_.Commands().Actions(command))
+    action->setChecked(checked);
+}
+
+bool DataEditorsAdapter::ConferenceRunning() const {
+  return form_.ConferenceState() == 1;
+}
+
+QString DataEditorsAdapter::ConferenceClockText() const {
+  TConferenceDashForm* dash = form_.ConferenceDashboard();
+  return dash != nullptr ? dash->Session().CurrentClockText() : QString();
+}
+
+void DataEditorsAdapter::RebuildSeatInfo() {
+  form_.RebuildSeatInformation();
+}
+
+void DataEditorsAdapter::SeatingEditorShown(bool shown) {
+  CheckCommand(MainCommand::SeatingList, shown);
+}
+
+bool DataEditorsAdapter::PrinterAvailable() const {
+  return form_.PrinterAvailable();
+}
+
+}  // namespace murmex

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/main_commands.h"
+#include "data/editors/seating_editor_host.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace murmex {
+
+class TEditSeatingForm;
+class TMainForm;
+
+// The data editors next to the main window: creates and owns them, shows and hides them from
+// the main window's commands (after the password check where the settings protect them) and is
+// their view of the main window.
+class DataEditorsAdapter final : public QObject, public SeatingEditorHost {
+  Q_OBJECT
+
+ public:
+  explicit DataEditorsAdapter(TMainForm& form);
+  ~DataEditorsAdapter() override;
+
+  TEditSeatingForm& Seating() { return *seating_; }
+
+  // The main window's seating command: shows the editor, or hides it when it is shown.
+  void EditSeatingListMenuClick();
+
+  // SeatingEditorHost.
+  bool ConferenceRunning() const override;
+  QString ConferenceClockText() const override;
+  void RebuildSeatInfo() override;
+  void SeatingEditorShown(bool shown) override;
+  bool PrinterAvailable() const override;
+  // The seating reports come with the reports.
+  void PrintParticipants(bool) override {}
+  void ExportParticipants(bool) override {}
+
+ private:
+  void CheckCommand(MainCommand command, bool checked);
+
+  TMainForm& form_;
+  std::unique_ptr<TEditSeatingForm> seating_;
+};
+
+}  // namespace murmex

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "data/editors/seating_editor_host.h"
+
+namespace murmex::test {
+
+class FakeSeatingHost : public SeatingEditorHost {
+ public:
+  bool ConferenceRunning() const override { return running; }
+  QString ConferenceClockText() const override { return QStringLiteral("09:30:00"); }
+  void RebuildSeatInfo() override { ++rebuilds; }
+  void SeatingEditorShown(bool on) override { shown = on; }
+  bool PrinterAvailable() const override { return false; }
+  void PrintParticipants(bool) override {}
+  void ExportParticipants(bool) override {}
+
+  bool running = false;
+  bool shown = false;
+  int rebuilds = 0;
+};
+
+}  // namespace murmex::test
