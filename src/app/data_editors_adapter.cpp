@@ -1,6 +1,7 @@
 #include "app/data_editors_adapter.h"
 
 #include "app/main_form.h"
+#include "data/editors/edit_delegate_form.h"
 #include "data/editors/edit_seating_form.h"
 #include "meeting/conference_dash_form.h"
 #include "meeting/conference_session.h"
@@ -11,30 +12,45 @@
 namespace murmex {
 
 DataEditorsAdapter::DataEditorsAdapter(TMainForm& form) : form_(form) {
+  register_ = std::make_unique<TEditDelegateForm>(form_.DataModule(), form_.DataMessages(),
+                                                  form_.Settings(), *this, &form_);
   seating_ = std::make_unique<TEditSeatingForm>(form_.DataModule(), form_.DataMessages(),
                                                 form_.Settings(), *this, &form_);
   MainCommands& commands = form_.Commands();
+  for (QAction* action : commands.Actions(MainCommand::DelegateList)) {
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, &DataEditorsAdapter::EditDelegateListMenuClick);
+  }
   for (QAction* action : commands.Actions(MainCommand::SeatingList)) {
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, &DataEditorsAdapter::EditSeatingListMenuClick);
   }
+  commands.SetAvailable(MainCommand::DelegateList, true);
   commands.SetAvailable(MainCommand::SeatingList, true);
 }
 
 DataEditorsAdapter::~DataEditorsAdapter() = default;
 
 void DataEditorsAdapter::EditSeatingListMenuClick() {
-  if (seating_->isVisible()) {
-    seating_->hide();
+  ToggleEditor(*seating_, MainCommand::SeatingList, form_.Program().ProtectSeatingTable);
+}
+
+void DataEditorsAdapter::EditDelegateListMenuClick() {
+  ToggleEditor(*register_, MainCommand::DelegateList, form_.Program().ProtectDelegateDatabase);
+}
+
+void DataEditorsAdapter::ToggleEditor(QWidget& editor, MainCommand command, bool isProtected) {
+  if (editor.isVisible()) {
+    editor.hide();
     return;
   }
-  if (form_.Program().ProtectSeatingTable && !AskPassword(form_.Program(), form_.Prompts())) {
-    CheckCommand(MainCommand::SeatingList, false);
+  if (isProtected && !AskPassword(form_.Program(), form_.Prompts())) {
+    CheckCommand(command, false);
     return;
   }
-  seating_->show();
-  seating_->raise();
-  seating_->activateWindow();
+  editor.show();
+  editor.raise();
+  editor.activateWindow();
 }
 
 void DataEditorsAdapter::CheckCommand(MainCommand command, bool checked) {
@@ -57,6 +73,10 @@ void DataEditorsAdapter::RebuildSeatInfo() {
 
 void DataEditorsAdapter::SeatingEditorShown(bool shown) {
   CheckCommand(MainCommand::SeatingList, shown);
+}
+
+void DataEditorsAdapter::RegisterEditorShown(bool shown) {
+  CheckCommand(MainCommand::DelegateList, shown);
 }
 
 bool DataEditorsAdapter::PrinterAvailable() const {

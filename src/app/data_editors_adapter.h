@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_commands.h"
+#include "data/editors/register_editor_host.h"
 #include "data/editors/seating_editor_host.h"
 
 #include <QObject>
@@ -9,13 +10,16 @@
 
 namespace murmex {
 
+class TEditDelegateForm;
 class TEditSeatingForm;
 class TMainForm;
 
 // The data editors next to the main window: creates and owns them, shows and hides them from
 // the main window's commands (after the password check where the settings protect them) and is
 // their view of the main window.
-class DataEditorsAdapter final : public QObject, public SeatingEditorHost {
+class DataEditorsAdapter final : public QObject,
+                                 public SeatingEditorHost,
+                                 public RegisterEditorHost {
   Q_OBJECT
 
  public:
@@ -23,9 +27,12 @@ class DataEditorsAdapter final : public QObject, public SeatingEditorHost {
   ~DataEditorsAdapter() override;
 
   TEditSeatingForm& Seating() { return *seating_; }
+  TEditDelegateForm& Register() { return *register_; }
 
   // The main window's seating command: shows the editor, or hides it when it is shown.
   void EditSeatingListMenuClick();
+  // The main window's register command, the same way.
+  void EditDelegateListMenuClick();
 
   // SeatingEditorHost.
   bool ConferenceRunning() const override;
@@ -37,10 +44,18 @@ class DataEditorsAdapter final : public QObject, public SeatingEditorHost {
   void PrintParticipants(bool) override {}
   void ExportParticipants(bool) override {}
 
+  // RegisterEditorHost.
+  void RegisterEditorShown(bool shown) override;
+  // The register report comes with the reports.
+  void PrintRegister() override {}
+  void ExportRegister(bool) override {}
+
  private:
   void CheckCommand(MainCommand command, bool checked);
+  void ToggleEditor(QWidget& editor, MainCommand command, bool isProtected);
 
   TMainForm& form_;
+  std::unique_ptr<TEditDelegateForm> register_;
   std::unique_ptr<TEditSeatingForm> seating_;
 };
 

@@ -34,6 +34,10 @@ class TableModel : public QAbstractTableModel {
   void SetEditableLookups(const QStringList& fields) { editableLookups_ = fields; }
   // Tells the views to show the table again (after a command changed it behind their back).
   void Reload() { TableChanged(); }
+  // While the table inserts a row, the grid shows it after the last row; its cells go into the
+  // row being inserted, which is stored when the grid leaves the row.
+  bool IsInsertRow(int row) const;
+  int InsertRow() const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -1,4 +1,5 @@
 #include "app/data_editors_adapter.h"
+#include "data/editors/edit_delegate_form.h"
 #include "data/editors/edit_seating_form.h"
 #include "main_form_fixture.h"
 
@@ -31,6 +32,23 @@ TEST_F(MainFormTest, SeatingCommandShowsAndHidesTheEditorBehindItsPassword) {
 
   form->Commands().SetVoteMode(true);
   EXPECT_FALSE(seating->isEnabled());
+}
+
+TEST_F(MainFormTest, RegisterCommandShowsTheRegisterBehindItsPassword) {
+  CreateForm();
+  QAction* reg = Menu(*form, MainCommand::DelegateList);
+  ASSERT_TRUE(reg->isEnabled());
+  TEditDelegateForm& editor = form->Editors()->Register();
+  form->Program().PasswordRequired = true;
+  form->Program().ProtectDelegateDatabase = true;
+  reg->trigger();
+  EXPECT_FALSE(editor.isVisible());
+  form->Program().ProtectDelegateDatabase = false;
+  reg->trigger();
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_TRUE(reg->isChecked());
+  editor.close();
+  EXPECT_FALSE(reg->isChecked());
 }
 
 }  // namespace

@@ -379,7 +379,9 @@ void TEditSeatingForm::changeEvent(QEvent* event) {
 bool TEditSeatingForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && dm_.SeatingTable().IsEditing()) {
+    // A cell editor's own Return reaches the grid too; it stores the cell first.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && grid_->hasFocus() &&
+        dm_.SeatingTable().IsEditing()) {
       seatCommands_.PostPending();
       return true;
     }

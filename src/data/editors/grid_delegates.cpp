@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTime>
 
 namespace murmex {
 
@@ -53,8 +54,16 @@ void PickListDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 void PickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                     const QModelIndex& index) const {
   if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-    if (combo->currentText() != index.data(Qt::DisplayRole).toString())
-      model->setData(index, combo->currentText(), Qt::EditRole);
+    const QString text = combo->currentText();
+    if (text == index.data(Qt::DisplayRole).toString())
+      return;
+    if (!timeValues_) {
+      model->setData(index, text, Qt::EditRole);
+      return;
+    }
+    const QTime time = QTime::fromString(text, QStringLiteral("hh:mm:ss"));
+    if (time.isValid() || text.isEmpty())
+      model->setData(index, time.isValid() ? QVariant(time) : QVariant(), Qt::EditRole);
     return;
   }
   QStyledItemDelegate::setModelData(editor, model, index);

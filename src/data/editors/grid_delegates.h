@@ -37,6 +37,8 @@ class PickListDelegate : public QStyledItemDelegate {
   explicit PickListDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
   void SetItems(const QStringList& items) { items_ = items; }
   const QStringList& Items() const { return items_; }
+  // The column holds times of day: a chosen "hh:mm:ss" text is stored as a time.
+  void SetTimeValues(bool on) { timeValues_ = on; }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
@@ -46,6 +48,7 @@ class PickListDelegate : public QStyledItemDelegate {
 
  private:
   QStringList items_;
+  bool timeValues_ = false;
 };
 
 }  // namespace murmex

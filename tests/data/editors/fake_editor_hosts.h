@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/editors/register_editor_host.h"
 #include "data/editors/seating_editor_host.h"
 
 namespace murmex::test {
@@ -15,6 +16,18 @@ class FakeSeatingHost : public SeatingEditorHost {
   void ExportParticipants(bool) override {}
 
   bool running = false;
+  bool shown = false;
+  int rebuilds = 0;
+};
+
+class FakeRegisterHost : public RegisterEditorHost {
+ public:
+  void RebuildSeatInfo() override { ++rebuilds; }
+  void RegisterEditorShown(bool on) override { shown = on; }
+  bool PrinterAvailable() const override { return false; }
+  void PrintRegister() override {}
+  void ExportRegister(bool) override {}
+
   bool shown = false;
   int rebuilds = 0;
 };
