@@ -1,10 +1,17 @@
 #include "app/data_editors_adapter.h"
 
+#include "app/app_logging.h"
 #include "app/main_form.h"
+#include "common/string_table.h"
+#include "data/database_catalog.h"
+#include "data/dialogs/input_string_form.h"
 #include "data/editors/edit_delegate_form.h"
 #include "data/editors/edit_seating_form.h"
+#include "data/editors/manage_database_form.h"
+#include "data/tdm1.h"
 #include "meeting/conference_dash_form.h"
 #include "meeting/conference_session.h"
+#include "meeting/edit_agenda_form.h"
 #include "settings/config/ask_password.h"
 
 #include <QAction>
@@ -25,6 +32,15 @@ DataEditorsAdapter::DataEditorsAdapter(TMainForm& form) : form_(form) {
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, &DataEditorsAdapter::EditSeatingListMenuClick);
   }
+  manager_ = std::make_unique<TManageDatabaseForm>(
+      form_.Catalog(), form_.DataMessages(),
+      [this] {
+        return AskString({Str(14040), {}, {}, Str(62), Str(63)}, manager_.get());
+      },
+      &form_);
+  for (QAction* action : commands.Actions(MainCommand::ManageDatabase))
+    connect(action, &QAction::triggered, this, &DataEditorsAdapter::ManageDatabaseMenuClick);
+  commands.SetAvailable(MainCommand::ManageDatabase, true);
   commands.SetAvailable(MainCommand::DelegateList, true);
   commands.SetAvailable(MainCommand::SeatingList, true);
 }
@@ -37,6 +53,36 @@ void DataEditorsAdapter::EditSeatingListMenuClick() {
 
 void DataEditorsAdapter::EditDelegateListMenuClick() {
   ToggleEditor(*register_, MainCommand::DelegateList, form_.Program().ProtectDelegateDatabase);
+}
+
+void DataEditorsAdapter::ManageDatabaseMenuClick() {
+  ProgramSettings& program = form_.Program();
+  if (program.ProtectDatabaseManager && !AskPassword(program, form_.Prompts()))
+    return;
+  const bool registerShown = register_->isVisible();
+  const bool seatingShown = seating_->isVisible();
+  register_->hide();
+  seating_->hide();
+  TDM1& dm = form_.DataModule();
+  dm.CloseTables();
+  manager_->exec();
+  if (!dm.OpenTables())
+    qCWarning(lcAppShell) << "the chosen database cannot be opened";
+  register_->ReloadGrids();
+  seating_->ReloadGrid();
+  if (registerShown)
+    register_->show();
+  if (seatingShown)
+    seating_->show();
+  register_->RefreshEditorColumns();
+  register_->ReloadColumnWidths();
+  if (TEditAgendaForm* agenda = form_.AgendaEditor())
+    agenda->ReloadColumnWidths();
+  seating_->ReloadColumnWidths();
+  DatabaseCatalog& catalog = form_.Catalog();
+  program.SelectedDatabase = catalog.Selected();
+  form_.SetDatabaseStatusText(catalog.Name(catalog.Selected()));
+  seating_->RebuildSeatInfo();
 }
 
 void DataEditorsAdapter::ToggleEditor(QWidget& editor, MainCommand command, bool isProtected) {

@@ -11,6 +11,7 @@
 namespace murmex {
 
 class TEditDelegateForm;
+class TManageDatabaseForm;
 class TEditSeatingForm;
 class TMainForm;
 
@@ -28,11 +29,15 @@ class DataEditorsAdapter final : public QObject,
 
   TEditSeatingForm& Seating() { return *seating_; }
   TEditDelegateForm& Register() { return *register_; }
+  TManageDatabaseForm& DatabaseManager() { return *manager_; }
 
   // The main window's seating command: shows the editor, or hides it when it is shown.
   void EditSeatingListMenuClick();
   // The main window's register command, the same way.
   void EditDelegateListMenuClick();
+  // The database manager, modally, with the tables closed meanwhile; the editors that were
+  // shown come back on the database chosen there.
+  void ManageDatabaseMenuClick();
 
   // SeatingEditorHost.
   bool ConferenceRunning() const override;
@@ -57,6 +62,7 @@ class DataEditorsAdapter final : public QObject,
   TMainForm& form_;
   std::unique_ptr<TEditDelegateForm> register_;
   std::unique_ptr<TEditSeatingForm> seating_;
+  std::unique_ptr<TManageDatabaseForm> manager_;
 };
 
 }  // namespace murmex

@@ -140,6 +140,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   SettingsStore& Settings() { return settings_; }
   UserPrompts& Prompts() { return prompts_; }
   DataEditorsAdapter* Editors() const { return editors_.get(); }
+  TEditAgendaForm* AgendaEditor() const { return agenda_.get(); }
   // Status bar panel 3: the name of the open database.
   void SetDatabaseStatusText(const QString& text) { SetStatusPanel(3, text); }
 

@@ -414,6 +414,11 @@ void TEditDelegateForm::SetFilterList(RegisterEditorHooks::FilterList list,
   combo->blockSignals(blocked);
 }
 
+void TEditDelegateForm::ReloadGrids() {
+  for (const GridParts& parts : grids_)
+    parts.model->Reload();
+}
+
 void TEditDelegateForm::RebuildFeeCache() {
   feeCache_ = murmex::RebuildFeeCache(dm_);
   grids_[kFees].model->Reload();

@@ -57,6 +57,8 @@ class TEditDelegateForm : public QWidget, public RegisterEditorHooks {
   void RefreshEditorColumns();
   void ReloadColumnWidths();
   void RebuildFeeCache();
+  // Shows the tables again after they were closed and opened (another database).
+  void ReloadGrids();
   const QList<feecache>& FeeCache() const { return feeCache_; }
 
   // RegisterEditorHooks.

@@ -341,6 +341,10 @@ void TEditSeatingForm::ApplyColumnChoice() {
   show(kUnit, showUnit_->isChecked());
 }
 
+void TEditSeatingForm::ReloadGrid() {
+  model_->Reload();
+}
+
 void TEditSeatingForm::RebuildSeatInfo() {
   seatCommands_.PostPending();
   host_.RebuildSeatInfo();

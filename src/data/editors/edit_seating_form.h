@@ -35,6 +35,8 @@ class TEditSeatingForm : public QWidget {
   // Posts a pending seat and builds the seat information again.
   void RebuildSeatInfo();
   void ReloadColumnWidths();
+  // Shows the table again after it was closed and opened (another database).
+  void ReloadGrid();
   // The conference session takes the commands that clear delegates away while it runs.
   void SetSeatingEditorCommandsEnabled(bool enabled);
   // Enables the seat commands for the focused column and the current seat.
