@@ -372,6 +372,8 @@ void TEditDelegateForm::RefreshEditorColumns() {
 void TEditDelegateForm::ReloadColumnWidths() {
   QTableView* view = grids_[kDelegates].view;
   TableModel* model = grids_[kDelegates].model;
+  // Without a stored width a column is as wide as its title and texts.
+  view->resizeColumnsToContents();
   for (int column = 0; column < model->columnCount(); ++column)
     view->setColumnWidth(column,
                          settings_.ReadIntSetting(kWidthPrefix + model->FieldOfColumn(column),

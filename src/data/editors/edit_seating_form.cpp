@@ -394,6 +394,8 @@ bool TEditSeatingForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TEditSeatingForm::ReloadColumnWidths() {
+  // Without a stored width a column is as wide as its title and texts.
+  grid_->resizeColumnsToContents();
   for (int column = 0; column < kFields.size(); ++column) {
     const int width =
         settings_.ReadIntSetting(kWidthPrefix + kFields[column], grid_->columnWidth(column));

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,18 +40,18 @@ TManageDatabaseForm::TManageDatabaseForm(DatabaseCatalog& catalog, MessageSink& 
 
   auto* tools = new QHBoxLayout;
   tools->setSpacing(2);
-  const auto add = [&](const char* name, int hint, const char* glyph,
+  const auto add = [&](const char* name, int hint, QStyle::StandardPixmap icon,
                        void (TManageDatabaseForm::*handler)()) {
-    QAbstractButton* button = AddButton(name, hint, QString::fromUtf8(glyph));
+    QAbstractButton* button = AddButton(name, hint, style()->standardIcon(icon));
     tools->addWidget(button);
     connect(button, &QAbstractButton::clicked, this, handler);
   };
-  add("AddButton", 14021, "+", &TManageDatabaseForm::AddClick);
-  add("CopyButton", 14023, "⧉", &TManageDatabaseForm::CopyClick);
-  add("DeleteButton", 14022, "✕", &TManageDatabaseForm::DeleteClick);
-  add("BackupButton", 14024, "⤓", &TManageDatabaseForm::BackupClick);
-  add("RestoreButton", 14026, "⤒", &TManageDatabaseForm::RestoreClick);
-  add("RenameButton", 14025, "✎", &TManageDatabaseForm::RenameClick);
+  add("AddButton", 14021, QStyle::SP_FileDialogNewFolder, &TManageDatabaseForm::AddClick);
+  add("CopyButton", 14023, QStyle::SP_FileLinkIcon, &TManageDatabaseForm::CopyClick);
+  add("DeleteButton", 14022, QStyle::SP_TrashIcon, &TManageDatabaseForm::DeleteClick);
+  add("BackupButton", 14024, QStyle::SP_DialogSaveButton, &TManageDatabaseForm::BackupClick);
+  add("RestoreButton", 14026, QStyle::SP_BrowserReload, &TManageDatabaseForm::RestoreClick);
+  add("RenameButton", 14025, QStyle::SP_FileDialogDetailedView, &TManageDatabaseForm::RenameClick);
   tools->addStretch(1);
 
   auto* close = new QPushButton(Str(14030), this);
@@ -75,10 +76,11 @@ TManageDatabaseForm::TManageDatabaseForm(DatabaseCatalog& catalog, MessageSink& 
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
 }
 
-QAbstractButton* TManageDatabaseForm::AddButton(const char* name, int hint, const QString& glyph) {
+QAbstractButton* TManageDatabaseForm::AddButton(const char* name, int hint, const QIcon& icon) {
   auto* button = new QToolButton(this);
   button->setObjectName(QString::fromLatin1(name));
-  button->setText(glyph);
+  button->setIcon(icon);
+  button->setIconSize(QSize(22, 22));
   button->setToolTip(Str(hint));
   button->setAccessibleName(Str(hint));
   button->setMinimumSize(32, 28);

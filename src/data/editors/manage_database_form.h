@@ -7,6 +7,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QIcon;
 class QLineEdit;
 class QListWidget;
 
@@ -40,7 +41,7 @@ class TManageDatabaseForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QAbstractButton* AddButton(const char* name, int hint, const QString& glyph);
+  QAbstractButton* AddButton(const char* name, int hint, const QIcon& icon);
   void FillList();
   void SelectionChanged(int row);
   std::optional<QString> AskNewName();
