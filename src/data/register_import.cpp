@@ -40,15 +40,15 @@ QString FieldForHeader(const QString& header) {
   return {};
 }
 
-int TitleOf(const QString& field) {
+QString TitleOf(const QString& field) {
   for (const ImportField& f : kImportFields)
     if (field == QLatin1String(f.field))
-      return f.title;
-  return 2;
+      return Str(f.title).trimmed();
+  return field;
 }
 
 QString Reason(int id, const QString& field) {
-  return Str(id) + QStringLiteral(" «") + Str(TitleOf(field)).trimmed() + u'»';
+  return Str(id) + QStringLiteral(" «") + TitleOf(field) + u'»';
 }
 
 QString Decode(const QByteArray& bytes, QString* encoding) {

@@ -3,9 +3,12 @@
 #include "common/string_table.h"
 #include "data/editors/find_text_dialog.h"
 #include "data/editors/grid_delegates.h"
+#include "data/editors/import_register_form.h"
 #include "data/editors/register_editor_host.h"
 #include "data/editors/window_placement.h"
 #include "data/message_sink.h"
+#include "data/register_import.h"
+#include "data/schema.h"
 #include "data/table_model.h"
 #include "meeting/conference_figures.h"
 #include "settings/settings_store.h"
@@ -14,6 +17,9 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -72,7 +78,7 @@ int TitleOf(const QString& field) {
   for (const ColumnTitle& c : kOtherColumns)
     if (field == QLatin1String(c.field))
       return c.title;
-  return 2;
+  return 0;
 }
 
 QStringList Fields(std::initializer_list<const char*> names) {
@@ -198,8 +204,10 @@ void TEditDelegateForm::CreateGrids() {
   grids_[kFees].view->horizontalHeader()->setStretchLastSection(true);
   for (const GridParts& parts : grids_) {
     QStringList titles;
-    for (int column = 0; column < parts.model->columnCount(); ++column)
-      titles << Str(TitleOf(parts.model->FieldOfColumn(column)));
+    for (int column = 0; column < parts.model->columnCount(); ++column) {
+      const int title = TitleOf(parts.model->FieldOfColumn(column));
+      titles << (title != 0 ? Str(title) : QString());
+    }
     parts.model->SetTitles(titles);
   }
 }
@@ -285,6 +293,9 @@ void TEditDelegateForm::CreateMenus() {
   exportMenu->setObjectName(QStringLiteral("ExportMenu"));
   QAction* toRtf = AddCommand(exportMenu, 10308, "ExportDelegatesToRTFMenu");
   QAction* toExcel = AddCommand(exportMenu, 10312, "ExportDelegatesToExcelMenu");
+  file->addSeparator();
+  connect(AddCommand(file, 20327, "ImportDelegatesMenu"), &QAction::triggered, this,
+          &TEditDelegateForm::ImportClick);
   // The register report comes with the reports; until then these commands stay off.
   for (QAction* report : {printDelegates, toRtf, toExcel})
     report->setEnabled(false);
@@ -576,6 +587,47 @@ void TEditDelegateForm::SearchInColumnClick() {
   findDialog_->show();
   findDialog_->raise();
   findDialog_->activateWindow();
+}
+
+void TEditDelegateForm::ImportClick() {
+  const QString dirKey = QStringLiteral("ReportExportDir");
+  const QString path = QFileDialog::getOpenFileName(
+      this, Str(20320), settings_.ReadStringSetting(dirKey, QString()), Str(20328));
+  if (path.isEmpty())
+    return;
+  settings_.WriteStringSetting(dirKey, QFileInfo(path).absolutePath());
+  ImportFile(path);
+}
+
+bool TEditDelegateForm::ImportFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    messages_.ShowMessage(20330, {}, MessageIcon::Stop);
+    return false;
+  }
+  QHash<QString, int> feeTypes;
+  Table& types = dm_.FeeTypeTable();
+  const int name = types.FieldIndex(QStringLiteral("FeeName"));
+  const int key = types.FieldIndex(QStringLiteral("FeeTypeID"));
+  for (int row = 0; row < types.RecordCount(); ++row)
+    feeTypes.insert(types.ValueAt(row, name).toString(), types.ValueAt(row, key).toInt());
+  const RegisterImportPlan plan = PlanRegisterImport(file.readAll(), DelegateTableDef(), feeTypes);
+  if (!plan.error.isEmpty()) {
+    messages_.ShowMessage(20330, {}, MessageIcon::Stop);
+    return false;
+  }
+  const bool accepted = confirmImport_
+                            ? confirmImport_(plan)
+                            : TImportRegisterForm(plan, this).exec() == QDialog::Accepted;
+  if (!accepted || plan.rows.empty())
+    return false;
+  PostGrid(kDelegates);
+  const bool stored = ApplyRegisterImport(dm_.DelegateTable(), plan);
+  dm_.DelegateLookupTable().Refresh();
+  grids_[kDelegates].model->Reload();
+  messages_.ShowMessage(stored ? 20331 : 20333, {stored ? static_cast<int>(plan.rows.size()) : 0},
+                        stored ? MessageIcon::Information : MessageIcon::Stop);
+  return stored;
 }
 
 bool TEditDelegateForm::FindInColumn(const QString& text, bool matchCase, bool upwards) {

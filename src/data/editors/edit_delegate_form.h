@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QActionGroup;
@@ -23,6 +24,7 @@ class QTableView;
 namespace murmex {
 
 class MessageSink;
+struct RegisterImportPlan;
 class PickListDelegate;
 class RegisterEditorHost;
 class SettingsStore;
@@ -68,6 +70,12 @@ class TEditDelegateForm : public QWidget, public RegisterEditorHooks {
 
   // Find in the register's focused column from the current row; true on a hit.
   bool FindInColumn(const QString& text, bool matchCase, bool upwards);
+  // Imports a delegate list file after the operator has seen its preview; true when rows were
+  // stored. confirm shows the preview (the import dialog when not set).
+  bool ImportFile(const QString& path);
+  void SetImportConfirmation(std::function<bool(const RegisterImportPlan&)> confirm) {
+    confirmImport_ = std::move(confirm);
+  }
   // The grid whose table New and Erase act on.
   GridIndex CurrentGrid() const { return current_; }
 
@@ -115,6 +123,7 @@ class TEditDelegateForm : public QWidget, public RegisterEditorHooks {
   void FilterChanged();
   void ApplySorting();
   void SearchInColumnClick();
+  void ImportClick();
   void FocusLost();
   void WriteColumnWidths();
   QString FocusedField() const;
@@ -139,6 +148,7 @@ class TEditDelegateForm : public QWidget, public RegisterEditorHooks {
   QActionGroup* sortGroup_ = nullptr;
   TFindTextDialog* findDialog_ = nullptr;
   QString sortIndex_;
+  std::function<bool(const RegisterImportPlan&)> confirmImport_;
   bool syncing_ = false;
 };
 

@@ -1,4 +1,6 @@
 #include "data/editors/edit_delegate_form.h"
+#include "data/editors/import_register_form.h"
+#include "data/register_import.h"
 
 #include "common/string_table.h"
 #include "data/table_model.h"
@@ -10,9 +12,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
 
@@ -222,6 +229,41 @@ TEST_F(EditDelegateFormTest, LeavingTheEditorRebuildsSeatsAndKeepsWidths) {
   form_.reset();
   CreateForm();
   EXPECT_EQ(View(Grid::kDelegates)->columnWidth(kLastName), 133);
+}
+
+TEST_F(EditDelegateFormTest, ImportShowsThePreviewAndWritesOnlyWhenAccepted) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("list.csv");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      QStringLiteral("Фамилия;Имя;Организация;Заметка\nЕгоров;Максим;Рига;x\n;Пётр;;\n").toUtf8());
+  file.close();
+
+  bool accept = false;
+  int previews = 0;
+  form_->SetImportConfirmation([&](const RegisterImportPlan& plan) {
+    ++previews;
+    TImportRegisterForm preview(plan);
+    EXPECT_EQ(preview.windowTitle(), Str(20320));
+    EXPECT_EQ(preview.MappingGrid()->rowCount(), 4);
+    EXPECT_EQ(preview.MappingGrid()->item(0, 1)->text(), Str(10042));
+    EXPECT_EQ(preview.MappingGrid()->item(3, 1)->text(), Str(20323));
+    EXPECT_EQ(preview.PreviewGrid()->item(0, 0)->text(), "Егоров");
+    EXPECT_EQ(preview.ProblemList()->count(), 1);
+    EXPECT_EQ(preview.ProblemList()->item(0)->text(), "Строка 3: Не заполнено поле «Фамилия»");
+    EXPECT_TRUE(preview.ImportButton()->isEnabled());
+    return accept;
+  });
+  EXPECT_FALSE(form_->ImportFile(path));
+  EXPECT_EQ(Rows(Grid::kDelegates), 3);
+  accept = true;
+  EXPECT_TRUE(form_->ImportFile(path));
+  EXPECT_EQ(previews, 2);
+  EXPECT_EQ(Rows(Grid::kDelegates), 4);
+  EXPECT_EQ(data_.Sink().Ids(), std::vector<int>{20331});
+  EXPECT_EQ(data_.Sink().messages.back().args, QList<int>({1}));
+  EXPECT_EQ(Command("ImportDelegatesMenu")->text(), Str(20327));
 }
 
 }  // namespace
