@@ -1,6 +1,7 @@
 // Saves pictures of the data editors on the demo database:
 //   data_editors_snapshots OUTPUT_FOLDER
-// seating-editor.png, register-editor.png, register-editor-data.png, database-manager.png.
+// seating-editor.png, register-editor.png, register-editor-data.png, database-manager.png,
+// import-preview.png.
 #include "app/data_editors_adapter.h"
 #include "app/demo_profile.h"
 #include "app/main_form.h"
@@ -8,7 +9,10 @@
 #include "cusim/embedded_central_unit.h"
 #include "data/editors/edit_delegate_form.h"
 #include "data/editors/edit_seating_form.h"
+#include "data/editors/import_register_form.h"
 #include "data/editors/manage_database_form.h"
+#include "data/register_import.h"
+#include "data/schema.h"
 #include "settings/config/user_prompts.h"
 #include "settings/settings_store.h"
 
@@ -95,6 +99,21 @@ int main(int argc, char* argv[]) {
     manager.show();
     ok &= Save(manager, out.filePath(QStringLiteral("database-manager.png")));
     manager.hide();
+
+    // A spreadsheet's list as the operator receives it, with two rows that cannot be taken.
+    const QByteArray list = QStringLiteral(
+                                "Фамилия;Имя;Организация;Должность;Тип оплаты;Телефон\r\n"
+                                "Орлова;Наталья;Городская дума;Депутат;Почасовая;555-01\r\n"
+                                "Зайцев;Роман;Областной совет;Секретарь;;555-02\r\n"
+                                ";Павел;Общественная палата;Эксперт;;555-03\r\n"
+                                "Белова;Ольга;Союз промышленников;Депутат;Суточная;555-04\r\n"
+                                "Гусев;Денис;Ассоциация учителей;Член комиссии;;555-05\r\n")
+                                .toUtf8();
+    const murmex::RegisterImportPlan plan =
+        murmex::PlanRegisterImport(list, murmex::DelegateTableDef(), {{"Почасовая", 1}});
+    murmex::TImportRegisterForm preview(plan);
+    preview.show();
+    ok &= Save(preview, out.filePath(QStringLiteral("import-preview.png")));
   }
   return ok ? 0 : 1;
 }
