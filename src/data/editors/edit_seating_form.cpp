@@ -383,6 +383,12 @@ void TEditSeatingForm::changeEvent(QEvent* event) {
 bool TEditSeatingForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
+    // The keyboard's double click on Present and Voting.
+    const int column = grid_->currentIndex().column();
+    if (key == Qt::Key_Space && (column == kPresent || column == kVoting)) {
+      GridDoubleClicked(grid_->currentIndex());
+      return true;
+    }
     // A cell editor's own Return reaches the grid too; it stores the cell first.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && grid_->hasFocus() &&
         dm_.SeatingTable().IsEditing()) {

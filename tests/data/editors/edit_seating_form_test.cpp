@@ -147,7 +147,8 @@ TEST_F(EditSeatingFormTest, DoubleClickOnPresentAndVoting) {
   EXPECT_EQ(Cell(1, kVoting), "Нет");
   DoubleClick(1, kPresent);
   EXPECT_EQ(Cell(1, kPresent), "Да");
-  DoubleClick(1, kPresent);
+  Focus(1, kPresent);
+  QTest::keyClick(Grid(), Qt::Key_Space);
   EXPECT_EQ(Cell(1, kPresent), "Нет");
   EXPECT_EQ(data_.Sink().Ids(), std::vector<int>{11212});
 }
