@@ -84,6 +84,8 @@ QAbstractButton* TManageDatabaseForm::AddButton(const char* name, int hint, cons
   button->setToolTip(Str(hint));
   button->setAccessibleName(Str(hint));
   button->setMinimumSize(32, 28);
+  // Every command is reachable with the Tab key.
+  button->setFocusPolicy(Qt::StrongFocus);
   buttons_.insert(button->objectName(), button);
   return button;
 }

@@ -2,12 +2,15 @@
 
 #include "common/string_table.h"
 #include "data_test_support.h"
+#include "wait_until.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,31 @@ TEST_F(ManageDatabaseFormTest, RestoreOnlyAfterABackupAndWithoutTheMarkerFile) {
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("BT")));
   EXPECT_TRUE(QFileInfo::exists(dir.filePath("Backup/BT")));
   EXPECT_TRUE(data_.Dm().OpenTables());
+}
+
+TEST_F(ManageDatabaseFormTest, TheKeyboardReachesEveryCommandAndEscapeCloses) {
+  names_ = {"Второй"};
+  form_->show();
+  form_->activateWindow();
+  ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == form_.get(); }));
+  form_->AvailableDatabasesListBox()->setFocus();
+  QStringList reached;
+  for (int i = 0; i < 8; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    reached << QApplication::focusWidget()->objectName();
+  }
+  for (const char* button : {"AddButton", "CopyButton", "DeleteButton", "BackupButton",
+                             "RestoreButton", "RenameButton", "CloseButton"})
+    EXPECT_TRUE(reached.contains(QString::fromLatin1(button)) ||
+                !form_->Button(button)->isEnabled())
+        << button;
+  form_->Button("AddButton")->setFocus();
+  QTest::keyClick(form_->Button("AddButton"), Qt::Key_Space);
+  EXPECT_EQ(Catalog().Count(), 2);
+  QTest::keyClick(form_->AvailableDatabasesListBox(), Qt::Key_Down);
+  QTest::keyClick(form_.get(), Qt::Key_Escape);
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_EQ(Catalog().Selected(), 1);
 }
 
 }  // namespace
