@@ -8,6 +8,7 @@ build="${MURMEX_BUILD_DIR:-build}"
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
 tools=(
   tests/app/main_window_snapshots
+  tests/app/data_editors_snapshots
   tests/settings/config/murmex_config_screenshots
   tests/meeting/roll_call_snapshots
   tests/reports/report_screenshots

@@ -1,8 +1,10 @@
 #include "app/conference_dash_adapter.h"
 
+#include "app/data_editors_adapter.h"
 #include "app/main_form.h"
 #include "app/units_adapter.h"
 #include "app/vote_dash_adapter.h"
+#include "data/editors/edit_seating_form.h"
 
 namespace murmex {
 
@@ -12,6 +14,11 @@ ConferenceState ConferenceDashAdapter::GetConferenceState() const {
 
 void ConferenceDashAdapter::SetConferenceState(ConferenceState state) {
   form_.SetConferenceState(static_cast<int>(state));
+}
+
+void ConferenceDashAdapter::SetSeatingEditorCommandsEnabled(bool enabled) {
+  if (DataEditorsAdapter* editors = form_.Editors())
+    editors->Seating().SetSeatingEditorCommandsEnabled(enabled);
 }
 
 void ConferenceDashAdapter::SetConferenceStatusText(const QString& text) {

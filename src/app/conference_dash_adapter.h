@@ -21,13 +21,12 @@ class ConferenceDashAdapter final : public ConferenceDashHost {
   void SetDisplayConfigurationEnabled(bool) override {}
   void SetDatabaseManagerEnabled(bool) override {}
   void UpdateUnitTestCommand() override {}
-  // The seating editor is not part of the console yet.
-  void SetSeatingEditorCommandsEnabled(bool) override {}
   // Nor is the public display.
   void SetDisplayMatterText(const QString&) override {}
   void ShowDisplaySpeakerListPage() override {}
   void ShowDisplayWelcomePage(bool) override {}
 
+  void SetSeatingEditorCommandsEnabled(bool enabled) override;
   void SetConferenceStatusText(const QString& text) override;
   void ResetBatteryList() override;
   void ResetVoteSerialNumber() override;

@@ -32,6 +32,8 @@ class QWidget;
 namespace murmex {
 
 class ConferenceDashAdapter;
+class DataEditorsAdapter;
+class MessageSink;
 class ConfigureAdapter;
 class DatabaseCatalog;
 class ConferenceHooks;
@@ -164,6 +166,13 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   SeatInformation& Seats() { return *seats_; }
   // Builds the seat information again from the seating list.
   void RebuildSeatInformation();
+  MessageSink& DataMessages();
+  SettingsStore& Settings() { return settings_; }
+  UserPrompts& Prompts() { return prompts_; }
+  DataEditorsAdapter* Editors() const { return editors_.get(); }
+  TEditAgendaForm* AgendaEditor() const { return agenda_.get(); }
+  // Status bar panel 3: the name of the open database.
+  void SetDatabaseStatusText(const QString& text) { SetStatusPanel(3, text); }
 
   // ---- controls, for tests and screenshots ----
   QString StatusPanelText(int panel) const;
@@ -274,6 +283,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<RollCallAdapter> rollCall_;
   std::unique_ptr<UnitsAdapter> units_;
   std::unique_ptr<VoteDashAdapter> voteHost_;
+  std::unique_ptr<DataEditorsAdapter> editors_;
   int printerCount_ = 0;
   QTimer controllerTick_;
 

@@ -2,6 +2,7 @@
 #include "app/app_logging.h"
 #include "app/conference_dash_adapter.h"
 #include "app/configure_adapter.h"
+#include "app/data_editors_adapter.h"
 #include "app/main_form.h"
 #include "app/prompt_message_sink.h"
 #include "app/queue_operations.h"
@@ -116,6 +117,7 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   units_ = std::make_unique<UnitsAdapter>(*this);
   units_->ReopenShownWindows();
   CreateVoteDashboard();
+  editors_ = std::make_unique<DataEditorsAdapter>(*this);
 }
 
 void TMainForm::CreateConferenceDashboard() {
@@ -150,6 +152,10 @@ void TMainForm::ControlConferenceMenuClick() {
 void TMainForm::OpenDatabase() {
   dm1_ = std::make_unique<TDM1>(*catalog_, *dataMessages_);
   RebuildSeatInformation();
+}
+
+MessageSink& TMainForm::DataMessages() {
+  return *dataMessages_;
 }
 
 void TMainForm::RebuildSeatInformation() {
@@ -313,6 +319,7 @@ TMainForm::~TMainForm() {
   rollCall_.reset();
   units_.reset();
   voteHost_.reset();
+  editors_.reset();
   dash_.reset();
   agenda_.reset();
   dashHost_.reset();

@@ -747,6 +747,47 @@ bool Table::Post() {
   return true;
 }
 
+bool Table::InsertRows(const std::vector<QList<QVariant>>& rows) {
+  if (!IsOpen())
+    return false;
+  Cancel();
+  bool ok = true;
+  {
+    DbConnection::Transaction tx(connection_);
+    for (const QList<QVariant>& input : rows) {
+      QList<QVariant> row(static_cast<qsizetype>(def_.fields.size()));
+      for (int i : storedFields_) {
+        if (i == keyIndex_ || i >= input.size())
+          continue;
+        const std::optional<QVariant> converted = ConvertIn(i, input[i]);
+        if (!converted) {
+          lastError_ = PostError::OutOfRange;
+          lastErrorField_ = def_.fields[static_cast<size_t>(i)].name;
+          ok = false;
+          break;
+        }
+        row[i] = *converted;
+      }
+      if (!ok || !Validate(row)) {
+        ok = false;
+        break;
+      }
+      if (!InsertRow(row)) {
+        lastError_ = PostError::Database;
+        ok = false;
+        break;
+      }
+    }
+    ok = ok && tx.Commit();
+  }
+  if (ok) {
+    lastError_ = PostError::None;
+    connection_.Touch(def_.name);
+  }
+  Refresh();
+  return ok;
+}
+
 void Table::Cancel() {
   if (!IsEditing())
     return;

@@ -138,6 +138,11 @@ class Table {
   void Cancel();
   bool Delete();
   bool EmptyTable();
+  // Stores new rows in one transaction, all or none. Each row holds a value per field (by field
+  // index, as SetValue takes them); the values are converted and checked as a post checks them,
+  // without the data module's handlers. False, with nothing stored, when a row is refused
+  // (LastPostError says why) or the database fails. The cursor reads the table again.
+  bool InsertRows(const std::vector<QList<QVariant>>& rows);
   PostError LastPostError() const { return lastError_; }
   QString LastErrorField() const { return lastErrorField_; }
 
