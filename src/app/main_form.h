@@ -167,8 +167,6 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   // Builds the seat information again from the seating list.
   void RebuildSeatInformation();
   MessageSink& DataMessages();
-  SettingsStore& Settings() { return settings_; }
-  UserPrompts& Prompts() { return prompts_; }
   DataEditorsAdapter* Editors() const { return editors_.get(); }
   TEditAgendaForm* AgendaEditor() const { return agenda_.get(); }
   // Status bar panel 3: the name of the open database.
