@@ -1,5 +1,6 @@
 #include "app/conference_dash_adapter.h"
 
+#include "app/display_adapter.h"
 #include "app/main_form.h"
 
 namespace murmex {
@@ -18,6 +19,18 @@ void ConferenceDashAdapter::SetConferenceStatusText(const QString& text) {
 
 void ConferenceDashAdapter::ResetBatteryList() {
   form_.Link().controller().ResetBatteryList();
+}
+
+void ConferenceDashAdapter::SetDisplayMatterText(const QString& text) {
+  form_.Display().SetMatterText(text);
+}
+
+void ConferenceDashAdapter::ShowDisplaySpeakerListPage() {
+  form_.Display().ShowSpeakerListPage();
+}
+
+void ConferenceDashAdapter::ShowDisplayWelcomePage(bool farewell) {
+  form_.Display().ShowWelcomePage(farewell);
 }
 
 bool ConferenceDashAdapter::PrinterAvailable() const {

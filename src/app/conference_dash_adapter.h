@@ -23,10 +23,10 @@ class ConferenceDashAdapter final : public ConferenceDashHost {
   void UpdateUnitTestCommand() override {}
   // The seating editor is not part of the console yet.
   void SetSeatingEditorCommandsEnabled(bool) override {}
-  // Nor is the public display.
-  void SetDisplayMatterText(const QString&) override {}
-  void ShowDisplaySpeakerListPage() override {}
-  void ShowDisplayWelcomePage(bool) override {}
+  void SetDisplayMatterText(const QString& text) override;
+  void ShowDisplaySpeakerListPage() override;
+  void ShowDisplayWelcomePage(bool farewell) override;
+  // The vote numbering arrives with the vote dashboard.
   void ResetVoteSerialNumber() override {}
 
   void SetConferenceStatusText(const QString& text) override;

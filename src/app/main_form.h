@@ -32,6 +32,7 @@ namespace murmex {
 class ConferenceDashAdapter;
 class ConfigureAdapter;
 class DatabaseCatalog;
+class DisplayAdapter;
 class ConferenceHooks;
 class PromptMessageSink;
 class QueueOperations;
@@ -129,6 +130,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   ListMirror& Mirror(ListKind list);
   WarningSound& Sound() { return *sound_; }
   TConfigure* ConfigureDialog() const { return configure_; }
+  DisplayAdapter& Display() { return *display_; }
   DatabaseCatalog& Catalog() { return *catalog_; }
   TDM1& DataModule() { return *dm1_; }
   SeatInformation& Seats() { return *seats_; }
@@ -230,6 +232,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<ConfigureAdapter> configureTarget_;
   WarningSound* sound_ = nullptr;
   TConfigure* configure_ = nullptr;
+  std::unique_ptr<DisplayAdapter> display_;
   std::unique_ptr<ConferenceDashAdapter> dashHost_;
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;

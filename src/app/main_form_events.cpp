@@ -1,4 +1,5 @@
 // The controller's events and the buttons of the channel panel and the list action panels.
+#include "app/display_adapter.h"
 #include "app/list_table_model.h"
 #include "app/main_form.h"
 #include "app/warning_sound.h"
@@ -49,6 +50,8 @@ void TMainForm::ListEvent(ListKind list, int count, bool changed) {
   ListControls& c = Controls(list);
   const int active = c.table->currentIndex().row();
   c.model->SetCount(shown);
+  if (display_)
+    display_->ListChanged(list, shown);
   if (shown > 0)
     c.table->setCurrentIndex(c.model->index(std::clamp(active, 0, shown - 1), 0));
   EvaluateButtons(list);
@@ -89,6 +92,8 @@ void TMainForm::ChannelChanged(int channel, std::uint32_t unit) {
   if (unit == 0)
     timedOutImage_[slot]->hide();
   channelText_[slot]->setText(text);
+  if (display_)
+    display_->SetCurrentSpeakers(channels_.CurrentSpeakers());
 }
 
 void TMainForm::SpeakerTimeExpired(int channel) {

@@ -2,6 +2,7 @@
 #include "app/app_logging.h"
 #include "app/conference_dash_adapter.h"
 #include "app/configure_adapter.h"
+#include "app/display_adapter.h"
 #include "app/main_form.h"
 #include "app/prompt_message_sink.h"
 #include "app/queue_operations.h"
@@ -99,6 +100,7 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   TSplashForm::AdvanceStartupProgress();
   configure_ = new TConfigure(*configureTarget_, settings_, program_, prompts_, this);
   TSplashForm::AdvanceStartupProgress();
+  display_ = std::make_unique<DisplayAdapter>(*this, settings_);
   CreateConferenceDashboard();
 }
 
@@ -284,6 +286,7 @@ TMainForm::~TMainForm() {
   dash_.reset();
   agenda_.reset();
   dashHost_.reset();
+  display_.reset();
   // A window destroyed without closing (tests, a failed start) leaves the units as they are.
   link_->Shutdown(closing_ ? exitShutDownMode_ : ConsoleLink::kShutDownNever,
                   program_.RestoreCentralUnitAtQuit);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/speaker_operations.h"
+#include "display/display_state.h"
+#include "display/display_visibility.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QScreen;
+
+namespace murmex {
+
+class SettingsStore;
+class TDisplayForm;
+class TMainForm;
+
+// The public display next to the main window: owns the display state and the display window,
+// feeds them the main window's lists and channels, and decides when the window is on screen
+// (the display menu item, OnlyShowMainDisplayDuringVote, the vote dashboard) and on which
+// screen it goes full-screen.
+class DisplayAdapter : public QObject {
+  Q_OBJECT
+ public:
+  DisplayAdapter(TMainForm& mainForm, SettingsStore& settings);
+  ~DisplayAdapter() override;
+
+  DisplayState& State() { return *state_; }
+  TDisplayForm& Form() { return *form_; }
+  const DisplayVisibility& Visibility() const { return visibility_; }
+
+  // ---- the main window's events ----
+  // The list's mirror was made current with count entries.
+  void ListChanged(ListKind list, int count);
+  void SetCurrentSpeakers(const QString& text);
+  void SetReplyFunction(bool on);
+  void SetShowReplyList(bool show);
+  void SetOnlyShowDuringVote(bool on);
+
+  // ---- the conference dashboard ----
+  void SetMatterText(const QString& text);
+  void ShowSpeakerListPage();
+  // The goodbye picture on the welcome page, or (not farewell) the welcome picture, page kept.
+  void ShowWelcomePage(bool farewell);
+
+  // ---- the vote dashboard ----
+  // While the vote dashboard is open the display shows even with OnlyShowMainDisplayDuringVote.
+  void SetVoteOpen(bool open);
+
+  // ---- screen ----
+  // Full-screen on the screen (kept in the settings by its name); null: as a window.
+  void ChooseScreen(QScreen* screen);
+  QMenu* ScreenMenu() const { return screenMenu_; }
+
+ private:
+  void MenuToggled(bool checked);
+  void ApplyVisibility();
+  void FillScreenMenu();
+
+  TMainForm& mainForm_;
+  SettingsStore& settings_;
+  std::unique_ptr<DisplayState> state_;
+  std::unique_ptr<TDisplayForm> form_;
+  DisplayVisibility visibility_;
+  QAction* menuItem_ = nullptr;  // the checkable display item of the View menu
+  QMenu* screenMenu_ = nullptr;
+};
+
+}  // namespace murmex
