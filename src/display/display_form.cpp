@@ -64,14 +64,25 @@ void SetTextColor(QLabel* label, const QColor& color) {
   label->setPalette(palette);
 }
 
-// Shows the text, cut with an ellipsis when it is wider than maxWidth (never cut mid-letter);
-// the accessible name keeps the whole text.
-void FitText(QLabel* label, const QString& text, int maxWidth) {
-  const QFontMetrics metrics(label->font());
-  const bool cut = maxWidth > 0 && metrics.horizontalAdvance(text) > maxWidth;
-  label->setText(cut ? metrics.elidedText(text, Qt::ElideRight, maxWidth) : text);
+// Shows the text in the label's place: a text too wide for it is set in a smaller type, down to
+// two thirds of the full size, and only then ends in an ellipsis (never cut mid-letter). The
+// label keeps the height of its place, the text centred in it; the accessible name keeps the
+// whole text.
+void FitText(QLabel* label, const QString& text, const QRect& place, int fullPixels) {
+  QFont font = label->font();
+  font.setPixelSize(fullPixels);
+  const int smallest = std::max(1, fullPixels * 2 / 3);
+  const int room = place.width();
+  while (room > 0 && font.pixelSize() > smallest &&
+         QFontMetrics(font).horizontalAdvance(text) > room)
+    font.setPixelSize(font.pixelSize() - 1);
+  label->setFont(font);
+  const QFontMetrics metrics(font);
+  const bool cut = room > 0 && metrics.horizontalAdvance(text) > room;
+  label->setText(cut ? metrics.elidedText(text, Qt::ElideRight, room) : text);
   label->setAccessibleName(text);
-  label->adjustSize();
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  label->setGeometry(place);
 }
 
 }  // namespace
@@ -477,6 +488,7 @@ void TDisplayForm::ApplyGridLook(QTableView* grid, StoredColor background, Store
       QStringLiteral("QTableView { background-color: %1; color: %2; gridline-color: %3;"
                      " selection-background-color: %1; selection-color: %2;"
                      " border: 1px solid %3; %4 }"
+                     " QHeaderView { background-color: %1; }"
                      " QHeaderView::section { background-color: %5; color: %6;"
                      " border: 1px solid %3; padding: 0px 4px; }"
                      " QHeaderView::section:horizontal { %7 }"
@@ -558,18 +570,18 @@ void TDisplayForm::ApplyFonts() {
 
 void TDisplayForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const double scale = DisplayScale(size());
-  if (scale != scale_) {
-    scale_ = scale;
-    ApplyFonts();
-  }
   ResizeAllPanels();
 }
 
 void TDisplayForm::ResizeAllPanels() {
   if (displayNotebook_ == nullptr)
     return;
-  displayNotebook_->setGeometry(rect());
+  const double scale = DisplayScale(size());
+  if (scale != scale_) {
+    scale_ = scale;
+    ApplyFonts();
+  }
+  PlacePanels();
   LayoutBarGraph();
   LayoutVoteBands();
   LayoutVoteTime();
@@ -581,9 +593,6 @@ void TDisplayForm::ResizeAllPanels() {
 
 void TDisplayForm::LayoutSpeakerQueue() {
   const int w = width();
-  const int h = height();
-  headerPanel_->setGeometry(0, 0, w, Scaled(kQueueHeaderHeight));
-  footerPanel_->setGeometry(0, h - Scaled(kQueueFooterHeight), w, Scaled(kQueueFooterHeight));
 
   QLabel* caption = Label("MatterLabelCaption");
   QLabel* queue1 = Label("QueueHeaderLabel1");
@@ -601,26 +610,43 @@ void TDisplayForm::LayoutSpeakerQueue() {
   Label("NumberOfSpeakersInQueueLabel")->move(places.speakerCount);
   queue2->move(places.queueLabel2);
   Label("NumberOfReplicatesLabel")->move(places.replyCount);
-  QLabel* matter = Label("MatterLabel");
-  FitText(matter, state_.Matter(), w - places.matter.x() - Scaled(kMargin));
-  matter->move(places.matter);
+  FitText(Label("MatterLabel"), state_.Matter(),
+          QRect(places.matter, QSize(w - places.matter.x() - Scaled(kMargin), caption->height())),
+          Scaled(kHeaderFont));
 
   QLabel* now = Label("NowSpeaksLabel");
   now->adjustSize();
   const FooterPlaces footer = FooterLayout(footerPanel_->size(), Scaled(kMargin), now->size());
   now->move(footer.nowSpeaks);
-  QLabel* speakers = Label("CurrentSpeakersLabel");
-  FitText(speakers, state_.CurrentSpeakers(), w - footer.currentSpeakers.x() - Scaled(kMargin));
-  speakers->move(footer.currentSpeakers);
+  FitText(Label("CurrentSpeakersLabel"), state_.CurrentSpeakers(),
+          QRect(footer.currentSpeakers,
+                QSize(w - footer.currentSpeakers.x() - Scaled(kMargin), now->height())),
+          Scaled(kFooterFont));
 }
 
-void TDisplayForm::LayoutVoteBands() {
+void TDisplayForm::PlacePanels() {
   const int w = width();
+  const int h = height();
+  displayNotebook_->setGeometry(rect());
+  headerPanel_->setGeometry(0, 0, w, Scaled(kQueueHeaderHeight));
+  footerPanel_->setGeometry(0, h - Scaled(kQueueFooterHeight), w, Scaled(kQueueFooterHeight));
   voteBand1_->setGeometry(0, 0, w, Scaled(kVoteBand1Height));
   voteBand2_->setGeometry(0, voteBand1_->height(), w, Scaled(kVoteBand2Height));
   const int bandsBottom = voteBand2_->geometry().bottom() + 1;
-  voteNotebook_->setGeometry(0, bandsBottom, w, height() - bandsBottom);
+  voteNotebook_->setGeometry(0, bandsBottom, w, h - bandsBottom);
+  for (int i = 0; i < voteNotebook_->count(); ++i)
+    voteNotebook_->widget(i)->setGeometry(voteNotebook_->rect());
+  grids_[2]->setGeometry(voteNotebook_->rect());
+  barGraphPanel_->setGeometry(voteNotebook_->rect());
+  seatingPanel_->setGeometry(voteNotebook_->rect());
+  seatingPaintBox_->setGeometry(seatingPanel_->contentsRect());
+  for (QWidget* panel :
+       {static_cast<QWidget*>(voteTimePanel_), static_cast<QWidget*>(welcomePanel_),
+        static_cast<QWidget*>(summaryPanel_)})
+    panel->setGeometry(rect());
+}
 
+void TDisplayForm::LayoutVoteBands() {
   QLabel* label5 = Label("VoteHeaderLabel5");
   QLabel* label6 = Label("VoteHeaderLabel6");
   QLabel* timeLeft = Label("VoteTimeLeftLabel");
@@ -635,9 +661,8 @@ void TDisplayForm::LayoutVoteBands() {
   label5->move(band1.label5);
   label6->move(band1.label6);
   timeLeft->move(band1.timeLeft);
-  QLabel* matter = Label("VoteHeaderVoteMatterLabel");
-  FitText(matter, state_.VoteMatter(), band1.matter.width());
-  matter->setGeometry(band1.matter);
+  FitText(Label("VoteHeaderVoteMatterLabel"), state_.VoteMatter(), band1.matter,
+          Scaled(kHeaderFont));
 
   QLabel* yesDescription = Label("VoteHeaderYesVoteDescription");
   QLabel* noDescription = Label("VoteHeaderNoVoteDescription");
@@ -650,10 +675,8 @@ void TDisplayForm::LayoutVoteBands() {
   const QSize descriptionSize(0, yesDescription->fontMetrics().height());
   const VoteHeader2Places band2 = VoteHeader2Layout(voteBand2_->size(), descriptionSize,
                                                     yes->size(), abstain->size(), no->size());
-  FitText(yesDescription, state_.YesDescription(), band2.yesDescription.width());
-  yesDescription->setGeometry(band2.yesDescription);
-  FitText(noDescription, state_.NoDescription(), band2.noDescription.width());
-  noDescription->setGeometry(band2.noDescription);
+  FitText(yesDescription, state_.YesDescription(), band2.yesDescription, Scaled(kHeaderFont));
+  FitText(noDescription, state_.NoDescription(), band2.noDescription, Scaled(kHeaderFont));
   yes->move(band2.yesLabel);
   abstain->move(band2.abstainLabel);
   no->move(band2.noLabel);
@@ -676,7 +699,8 @@ void TDisplayForm::LayoutBarGraph() {
   header->adjustSize();
   total->adjustSize();
   const BarGraphPlaces places =
-      BarGraphLayout(barGraphPanel_->size(), Label("YesVoteHeaderLabel")->x(), header->size());
+      // The yes caption of the second vote band stands at 6 % of its width.
+      BarGraphLayout(barGraphPanel_->size(), voteBand2_->width() * 6 / 100, header->size());
   for (std::size_t i = 0; i < 3; ++i)
     meters_[i]->setGeometry(places.meters[i]);
   header->move(places.totalHeader);
@@ -684,7 +708,6 @@ void TDisplayForm::LayoutBarGraph() {
 }
 
 void TDisplayForm::LayoutVoteTime() {
-  voteTimePanel_->setGeometry(rect());
   QLabel* caption = Label("VoteShowTimeCaptionLabel");
   QLabel* time = Label("VoteShowTimeTimeLabel");
   caption->adjustSize();
@@ -695,7 +718,6 @@ void TDisplayForm::LayoutVoteTime() {
 }
 
 void TDisplayForm::LayoutWelcome() {
-  welcomePanel_->setGeometry(rect());
   const QSize panel = welcomePanel_->size();
   const WelcomePlaces places = WelcomeLayout(panel, 0);
   // Drawn centred and never distorted; it grows with the display and always fits its area.
@@ -718,7 +740,6 @@ void TDisplayForm::LayoutWelcome() {
 }
 
 void TDisplayForm::LayoutSummary() {
-  summaryPanel_->setGeometry(rect());
   static const char* const kCaptions[4] = {"SummaryYesVoteCaption", "SummaryNoVoteCaption",
                                            "SummaryAbstainVoteCaption", "SummaryAbsentVoteCaption"};
   static const char* const kResults[4] = {"SummaryYesVoteResult", "SummaryNoVoteResult",

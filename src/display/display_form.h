@@ -115,6 +115,7 @@ class TDisplayForm : public QWidget {
   QFont Font(const QString& face, bool bold, int designPixels) const;
   int Scaled(int designPixels) const;
 
+  void PlacePanels();
   void LayoutSpeakerQueue();
   void LayoutVoteBands();
   void LayoutBarGraph();

@@ -100,7 +100,9 @@ WelcomePlaces WelcomeLayout(QSize panel, int pictureTop) {
 
 SummaryPlaces SummaryLayout(QSize panel, const std::array<int, 4>& captionWidths) {
   SummaryPlaces p;
-  p.captionLeft = static_cast<int>(std::trunc(static_cast<float>(panel.width()) * 0.144f));
+  // The factor is a single-precision number; the product is taken in double precision, so a
+  // 1000-pixel panel gives 143, not 144.
+  p.captionLeft = static_cast<int>(std::trunc(panel.width() * static_cast<double>(0.144f)));
   const int step = static_cast<int>(std::trunc(panel.height() * 0.66 * 0.25));
   p.tops[0] = static_cast<int>(std::trunc(panel.height() * 0.2));
   for (std::size_t i = 1; i < p.tops.size(); ++i)

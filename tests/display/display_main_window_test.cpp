@@ -1,0 +1,111 @@
+// The display fed by the main window against the simulated central unit.
+#include "../app/main_form_fixture.h"
+#include "app/conference_dash_adapter.h"
+#include "app/display_adapter.h"
+#include "common/string_table.h"
+#include "display/display_form.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTableView>
+
+namespace murmex::testing {
+namespace {
+
+class DisplayMainWindowTest : public MainFormTest {
+ protected:
+  TDisplayForm& Display() { return form->Display().Form(); }
+  QAction* MenuItem() {
+    for (QAction* action : form->Commands().Actions(MainCommand::MainDisplay)) {
+      if (action->isCheckable())
+        return action;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(DisplayMainWindowTest, AGrantedSpeakerShowsOnTheDisplay) {
+  recordOperations = false;
+  StartSimulator();
+  CreateForm();
+  form->SetConferenceState(1);
+  simulator->PostScriptLine(QStringLiteral("speak 105"));
+  ASSERT_TRUE(WaitUntil([&] {
+    return Display().Label("CurrentSpeakersLabel")->accessibleName() == QStringLiteral("00000105");
+  }));
+  EXPECT_EQ(Display().State().CurrentSpeakers(), form->CurrentSpeakersText());
+}
+
+TEST_F(DisplayMainWindowTest, ListEventsReachTheDisplayGridsAndCounts) {
+  StartSimulator();
+  CreateForm();
+  FillSpeakerList(3);
+  QTableView* grid = Display().Grid(DisplayList::Speaker);
+  EXPECT_EQ(grid->model()->rowCount(), 3);
+  EXPECT_EQ(grid->model()->index(2, 0).data(), QStringLiteral("Делегат 3"));
+  EXPECT_EQ(Display().Label("NumberOfSpeakersInQueueLabel")->text(), QStringLiteral("3"));
+  FillList(ListKind::Reply, {QStringLiteral("Ответ 1")});
+  EXPECT_EQ(Display().Grid(DisplayList::Reply)->model()->index(0, 0).data(),
+            QStringLiteral("Ответ 1"));
+  EXPECT_EQ(Display().Label("NumberOfReplicatesLabel")->text(), QStringLiteral("1"));
+  form->SpeakerListChanged(0);
+  EXPECT_EQ(grid->model()->rowCount(), 0);
+}
+
+TEST_F(DisplayMainWindowTest, MenuItemOnlyDuringVoteAndTheCloseBox) {
+  StartSimulator();
+  CreateForm();
+  QAction* item = MenuItem();
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isEnabled());
+  EXPECT_FALSE(item->isChecked());  // DisplayFormShown is off at first start
+  EXPECT_FALSE(Display().isVisible());
+  item->setChecked(true);
+  EXPECT_TRUE(Display().isVisible());
+  EXPECT_TRUE(form->Program().DisplayFormShown);
+
+  form->Display().SetOnlyShowDuringVote(true);
+  EXPECT_FALSE(Display().isVisible());
+  form->Display().SetVoteOpen(true);
+  EXPECT_TRUE(Display().isVisible());
+  form->Display().SetVoteOpen(false);
+  EXPECT_FALSE(Display().isVisible());
+  form->Display().SetOnlyShowDuringVote(false);
+  EXPECT_TRUE(Display().isVisible());
+  // The tool button toggles the same item.
+  for (QAction* action : form->Commands().Actions(MainCommand::MainDisplay)) {
+    if (!action->isCheckable())
+      action->trigger();
+  }
+  EXPECT_FALSE(item->isChecked());
+  EXPECT_FALSE(Display().isVisible());
+
+  item->setChecked(true);
+  Display().close();
+  EXPECT_FALSE(item->isChecked());
+  EXPECT_FALSE(Display().isVisible());
+  // Hiding kept the window's placement.
+  EXPECT_TRUE(settings->Contains(QStringLiteral("DisplayFormLeft")));
+}
+
+TEST_F(DisplayMainWindowTest, TheConferenceDashboardSwitchesPagesAndMatter) {
+  StartSimulator();
+  CreateForm();
+  ConferenceDashAdapter host(*form);
+  host.SetDisplayMatterText(QStringLiteral("1. Повестка"));
+  EXPECT_EQ(Display().Label("MatterLabel")->accessibleName(), QStringLiteral("1. Повестка"));
+  EXPECT_EQ(Display().Label("VoteHeaderVoteMatterLabel")->accessibleName(),
+            QStringLiteral("1. Повестка"));
+  host.ShowDisplaySpeakerListPage();
+  EXPECT_EQ(Display().PageIndex(), 0);
+  host.ShowDisplayWelcomePage(true);  // the conference stopped: goodbye picture, welcome page
+  EXPECT_EQ(Display().PageIndex(), 3);
+  EXPECT_FALSE(Display().State().GreetingIsWelcome());
+  host.ShowDisplaySpeakerListPage();
+  host.ShowDisplayWelcomePage(false);  // the welcome picture, page kept
+  EXPECT_EQ(Display().PageIndex(), 0);
+  EXPECT_TRUE(Display().State().GreetingIsWelcome());
+}
+
+}  // namespace
+}  // namespace murmex::testing
