@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "common/string_table.h"
+#include "display/configure_main_display_form.h"
 #include "display/display_form.h"
 #include "link/conference_hooks.h"
 #include "settings/settings_store.h"
@@ -20,8 +21,11 @@ const QString kScreenSetting = QStringLiteral("DisplayScreen");
 
 }  // namespace
 
-DisplayAdapter::DisplayAdapter(TMainForm& mainForm, SettingsStore& settings)
-    : mainForm_(mainForm), settings_(settings), state_(std::make_unique<DisplayState>()) {
+DisplayAdapter::DisplayAdapter(TMainForm& mainForm, SettingsStore& settings, UserPrompts& prompts)
+    : mainForm_(mainForm),
+      settings_(settings),
+      prompts_(prompts),
+      state_(std::make_unique<DisplayState>()) {
   ConferenceHooks& hooks = mainForm_.Hooks();
   state_->SetRowSource(DisplayList::Speaker, &hooks.Queues().SpeakerMirror());
   state_->SetRowSource(DisplayList::Reply, &hooks.Queues().ReplyMirror());
@@ -58,6 +62,9 @@ DisplayAdapter::DisplayAdapter(TMainForm& mainForm, SettingsStore& settings)
     }
   }
   commands.SetAvailable(MainCommand::MainDisplay, true);
+  for (QAction* action : commands.Actions(MainCommand::DisplayConfiguration))
+    connect(action, &QAction::triggered, this, &DisplayAdapter::ConfigureMainDisplay);
+  commands.SetAvailable(MainCommand::DisplayConfiguration, true);
 
   // The screen choice sits under the display item of the View menu.
   if (menuItem_ != nullptr) {
@@ -163,6 +170,32 @@ void DisplayAdapter::FillScreenMenu() {
     const QSize size = screen->size();
     add(Str(20402).arg(screen->name()).arg(size.width()).arg(size.height()), screen);
   }
+}
+
+void DisplayAdapter::ConfigureMainDisplay() {
+  TConfigureMainDisplayForm dialog(*form_, *this, settings_, prompts_, &mainForm_);
+  if (configurationObserver_)
+    configurationObserver_(dialog);
+  dialog.exec();
+}
+
+std::vector<std::pair<int, QString>> DisplayAdapter::SeatingViews() {
+  // The graphic seating views join the console with their editor.
+  return {};
+}
+
+int DisplayAdapter::SelectedViewID() const {
+  return mainForm_.Program().SelectedViewID;
+}
+
+void DisplayAdapter::StoreSelectedViewID(int id) {
+  mainForm_.Program().SelectedViewID = id;
+  settings_.WriteIntSetting(QStringLiteral("SelectedViewID"), id);
+}
+
+void DisplayAdapter::SetConfiguring(bool configuring) {
+  visibility_.configuring = configuring;
+  ApplyVisibility();
 }
 
 }  // namespace murmex

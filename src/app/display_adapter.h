@@ -1,14 +1,17 @@
 #pragma once
 
 #include "app/speaker_operations.h"
+#include "display/display_configuration_host.h"
 #include "display/display_state.h"
 #include "display/display_visibility.h"
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QAction;
+class QDialog;
 class QMenu;
 class QScreen;
 
@@ -17,15 +20,16 @@ namespace murmex {
 class SettingsStore;
 class TDisplayForm;
 class TMainForm;
+class UserPrompts;
 
 // The public display next to the main window: owns the display state and the display window,
 // feeds them the main window's lists and channels, and decides when the window is on screen
 // (the display menu item, OnlyShowMainDisplayDuringVote, the vote dashboard) and on which
-// screen it goes full-screen.
-class DisplayAdapter : public QObject {
+// screen it goes full-screen. It opens the display configuration from the main window's menu.
+class DisplayAdapter : public QObject, public DisplayConfigurationHost {
   Q_OBJECT
  public:
-  DisplayAdapter(TMainForm& mainForm, SettingsStore& settings);
+  DisplayAdapter(TMainForm& mainForm, SettingsStore& settings, UserPrompts& prompts);
   ~DisplayAdapter() override;
 
   DisplayState& State() { return *state_; }
@@ -55,6 +59,18 @@ class DisplayAdapter : public QObject {
   void ChooseScreen(QScreen* screen);
   QMenu* ScreenMenu() const { return screenMenu_; }
 
+  // ---- the display configuration ----
+  // Creates the configuration window, shows it modally and frees it.
+  void ConfigureMainDisplay();
+  std::vector<std::pair<int, QString>> SeatingViews() override;
+  int SelectedViewID() const override;
+  void StoreSelectedViewID(int id) override;
+  void SetConfiguring(bool configuring) override;
+  // Runs with the configuration window before it is shown (tests answer it without a loop).
+  void SetConfigurationObserver(std::function<void(QDialog&)> observer) {
+    configurationObserver_ = std::move(observer);
+  }
+
  private:
   void MenuToggled(bool checked);
   void ApplyVisibility();
@@ -62,6 +78,8 @@ class DisplayAdapter : public QObject {
 
   TMainForm& mainForm_;
   SettingsStore& settings_;
+  UserPrompts& prompts_;
+  std::function<void(QDialog&)> configurationObserver_;
   std::unique_ptr<DisplayState> state_;
   std::unique_ptr<TDisplayForm> form_;
   DisplayVisibility visibility_;

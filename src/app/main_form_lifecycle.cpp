@@ -100,7 +100,7 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   TSplashForm::AdvanceStartupProgress();
   configure_ = new TConfigure(*configureTarget_, settings_, program_, prompts_, this);
   TSplashForm::AdvanceStartupProgress();
-  display_ = std::make_unique<DisplayAdapter>(*this, settings_);
+  display_ = std::make_unique<DisplayAdapter>(*this, settings_, prompts_);
   CreateConferenceDashboard();
 }
 

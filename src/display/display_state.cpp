@@ -60,6 +60,12 @@ void DisplayState::ShowPage(DisplayPage page) {
   Emit(Aspect::Pages);
 }
 
+void DisplayState::ShowPages(DisplayPage page, VoteView view) {
+  page_ = page;
+  voteView_ = view;
+  Emit(Aspect::Pages);
+}
+
 bool DisplayState::SelectVoteResultPage(int index) {
   switch (index) {
     case 0:

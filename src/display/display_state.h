@@ -71,6 +71,8 @@ class DisplayState : public QObject {
   DisplayPage Page() const { return page_; }
   VoteView VoteViewPage() const { return voteView_; }
   void ShowPage(DisplayPage page);
+  // Both books at once (the display configuration puts back what was shown before it).
+  void ShowPages(DisplayPage page, VoteView view);
   // The vote dashboard's choice 0 table, 1 bar graph, 2 time, 3 summary, 4 seating view; other
   // indexes change nothing (false).
   bool SelectVoteResultPage(int index);
