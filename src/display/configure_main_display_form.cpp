@@ -46,6 +46,8 @@ TConfigureMainDisplayForm::TConfigureMainDisplayForm(TDisplayForm& display,
       prompts_(prompts) {
   setObjectName(QStringLiteral("ConfigureMainDisplayForm"));
   setWindowTitle(Str(7500));
+  // Wide enough for all five tabs side by side.
+  setMinimumWidth(760);
   pickColor_ = [this](const QColor& initial) -> std::optional<QColor> {
     const QColor color = QColorDialog::getColor(initial, this);
     return color.isValid() ? std::optional<QColor>(color) : std::nullopt;

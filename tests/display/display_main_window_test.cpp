@@ -6,8 +6,10 @@
 #include "display/display_form.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QTableView>
+#include <QTimer>
 
 namespace murmex::testing {
 namespace {
@@ -105,6 +107,26 @@ TEST_F(DisplayMainWindowTest, TheConferenceDashboardSwitchesPagesAndMatter) {
   host.ShowDisplayWelcomePage(false);  // the welcome picture, page kept
   EXPECT_EQ(Display().PageIndex(), 0);
   EXPECT_TRUE(Display().State().GreetingIsWelcome());
+}
+
+TEST_F(DisplayMainWindowTest, TheConfigurationCommandPreviewsOnTheDisplay) {
+  StartSimulator();
+  CreateForm();
+  ASSERT_TRUE(form->Commands().IsEnabled(MainCommand::DisplayConfiguration));
+  bool previewed = false;
+  form->Display().SetConfigurationObserver([&](QDialog& dialog) {
+    QTimer::singleShot(0, &dialog, [&] {
+      previewed = Display().isVisible() && Display().State().PreviewMode();
+      dialog.reject();
+    });
+  });
+  form->Commands().Actions(MainCommand::DisplayConfiguration).front()->trigger();
+  EXPECT_TRUE(previewed);
+  // The menu item is unchecked: the display goes again when the configuration closes.
+  EXPECT_FALSE(Display().isVisible());
+  EXPECT_FALSE(Display().State().PreviewMode());
+  form->SetConferenceState(1);
+  EXPECT_FALSE(form->Commands().IsEnabled(MainCommand::DisplayConfiguration));
 }
 
 }  // namespace

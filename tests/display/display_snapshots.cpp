@@ -2,7 +2,8 @@
 // profile against the simulated central unit:
 //   display_snapshots OUTPUT_FOLDER
 // display-<page>-<width>x<height>.png for the speaker queue, the vote table, the bar graph, the
-// vote time, the summary and the welcome page, at 1920 × 1080 and 1280 × 720.
+// vote time, the summary and the welcome page, at 1920 × 1080 and 1280 × 720; and the display
+// configuration's tabs with the display previewing beside them.
 #include "app/demo_profile.h"
 #include "app/display_adapter.h"
 #include "app/list_table_model.h"
@@ -11,6 +12,7 @@
 #include "common/string_table.h"
 #include "cusim/embedded_central_unit.h"
 #include "data/seat_info.h"
+#include "display/configure_main_display_form.h"
 #include "display/display_form.h"
 #include "link/conference_hooks.h"
 #include "settings/config/user_prompts.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -158,5 +161,19 @@ int main(int argc, char* argv[]) {
                                           .arg(size.height())));
     }
   }
+
+  // The configuration with its sample content on the display.
+  murmex::TConfigureMainDisplayForm configure(window, display, *settings, prompts);
+  configure.show();
+  window.resize(1280, 720);
+  for (int tab = 0; tab < configure.Tabs()->count(); ++tab) {
+    configure.Tabs()->setCurrentIndex(tab);
+    QApplication::processEvents();
+    ok &= Save(configure, out.filePath(QStringLiteral("display-config-tab-%1.png").arg(tab + 1)));
+  }
+  configure.Tabs()->setCurrentIndex(0);
+  QApplication::processEvents();
+  ok &= Save(window, out.filePath(QStringLiteral("display-config-preview.png")));
+  configure.reject();
   return ok ? 0 : 1;
 }
