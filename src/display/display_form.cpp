@@ -94,7 +94,9 @@ QWidget* TDisplayForm::CreateSpeakerQueuePage() {
   AddLabel(headerPanel_, "QueueHeaderLabel2", Str(3422));
   AddLabel(headerPanel_, "NumberOfReplicatesLabel")->setAlignment(Qt::AlignRight);
   grids_[0] = CreateGrid(page, DisplayList::Speaker, "SpeakerListTable");
+  grids_[0]->setAccessibleName(Str(3420));
   grids_[1] = CreateGrid(page, DisplayList::Reply, "ReplyListTable");
+  grids_[1]->setAccessibleName(Str(3422));
   footerPanel_ = MakePanel(page, "SpeakerQueueFooterPanel", true);
   AddLabel(footerPanel_, "NowSpeaksLabel", Str(3424));
   AddLabel(footerPanel_, "CurrentSpeakersLabel");
@@ -124,6 +126,7 @@ QWidget* TDisplayForm::CreateVoteResultPage() {
   auto* table = new QWidget(voteNotebook_);
   table->setObjectName(QStringLiteral("VoteResultTable"));
   grids_[2] = CreateGrid(table, DisplayList::Vote, "VoteListTable");
+  grids_[2]->setAccessibleName(Str(3350));
   voteNotebook_->addWidget(table);
 
   auto* bars = new QWidget(voteNotebook_);
@@ -354,12 +357,17 @@ void TDisplayForm::PlaceOnScreen(QScreen* screen) {
 
 void TDisplayForm::ShowDisplay() {
   if (screen_ == nullptr) {
-    if (isFullScreen())
+    if (fullScreenOn_ != nullptr) {
+      fullScreenOn_ = nullptr;
       showNormal();
-    else
-      show();
+      setGeometry(windowed_);
+    }
+    show();
     return;
   }
+  if (fullScreenOn_ == nullptr)
+    windowed_ = geometry();
+  fullScreenOn_ = screen_;
   winId();  // the native window exists, so it can be moved to the screen
   windowHandle()->setScreen(screen_);
   setGeometry(screen_->geometry());
@@ -367,7 +375,8 @@ void TDisplayForm::ShowDisplay() {
 }
 
 void TDisplayForm::WritePlacement() {
-  const QRect placement = isFullScreen() ? normalGeometry() : geometry();
+  // The window's own place, not the screen it may fill.
+  const QRect placement = fullScreenOn_ != nullptr ? windowed_ : geometry();
   if (!placement.isValid())
     return;
   settings_.WriteIntSetting(QStringLiteral("DisplayFormLeft"), placement.left());
@@ -377,8 +386,7 @@ void TDisplayForm::WritePlacement() {
 }
 
 void TDisplayForm::hideEvent(QHideEvent* event) {
-  if (screen_ == nullptr)
-    WritePlacement();
+  WritePlacement();
   QWidget::hideEvent(event);
 }
 

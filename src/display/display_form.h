@@ -4,6 +4,7 @@
 #include "display/display_state.h"
 
 #include <QPixmap>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
@@ -137,6 +138,8 @@ class TDisplayForm : public QWidget {
 
   double scale_ = 1.0;
   QScreen* screen_ = nullptr;
+  QScreen* fullScreenOn_ = nullptr;  // the screen the window fills now
+  QRect windowed_;                   // its place as a window meanwhile
   bool settingWidths_ = false;
   QString greetingPath_;
   bool greetingTransparent_ = true;

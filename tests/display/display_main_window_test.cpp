@@ -7,7 +7,10 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 
@@ -107,6 +110,32 @@ TEST_F(DisplayMainWindowTest, TheConferenceDashboardSwitchesPagesAndMatter) {
   host.ShowDisplayWelcomePage(false);  // the welcome picture, page kept
   EXPECT_EQ(Display().PageIndex(), 0);
   EXPECT_TRUE(Display().State().GreetingIsWelcome());
+}
+
+TEST_F(DisplayMainWindowTest, TheOperatorsScreenTakesTheDisplayFullScreen) {
+  StartSimulator();
+  CreateForm();
+  QMenu* screens = form->Display().ScreenMenu();
+  ASSERT_NE(screens, nullptr);
+  screens->aboutToShow();
+  // "as a window" and one item per screen.
+  EXPECT_EQ(screens->actions().size(), 1 + QGuiApplication::screens().size());
+  QScreen* screen = QGuiApplication::primaryScreen();
+  Display().setGeometry(70, 80, 600, 400);
+  form->Display().ChooseScreen(screen);
+  EXPECT_EQ(settings->ReadStringSetting(QStringLiteral("DisplayScreen"), QString()),
+            screen->name());
+  MenuItem()->setChecked(true);
+  EXPECT_TRUE(Display().isFullScreen());
+  EXPECT_EQ(Display().geometry(), screen->geometry());
+  // Back to a window at its stored place.
+  form->Display().ChooseScreen(nullptr);
+  EXPECT_FALSE(Display().isFullScreen());
+  EXPECT_EQ(Display().geometry(), QRect(70, 80, 600, 400));
+  MenuItem()->setChecked(false);
+  EXPECT_EQ(settings->ReadIntIfPresent(QStringLiteral("DisplayFormWidth")), 600);
+  EXPECT_TRUE(
+      settings->ReadStringSetting(QStringLiteral("DisplayScreen"), QStringLiteral("x")).isEmpty());
 }
 
 TEST_F(DisplayMainWindowTest, TheConfigurationCommandPreviewsOnTheDisplay) {
