@@ -14,6 +14,17 @@ const QString kSampleFigure = QStringLiteral("10");
 
 }  // namespace
 
+VoteFigures MakeVoteFigures(const VoteSummary& summary, bool wholeWeights, int absent) {
+  VoteFigures figures;
+  figures.yesWeight = summary.yesWeight;
+  figures.noWeight = summary.noWeight;
+  figures.abstainWeight = summary.abstainWeight;
+  figures.totalWeight = summary.totalWeight;
+  figures.absent = absent;
+  figures.wholeWeights = wholeWeights;
+  return figures;
+}
+
 DisplayState::DisplayState(QObject* parent) : QObject(parent) {
   for (int i = 0; i < kSampleRows; ++i) {
     const QString suffix = QStringLiteral("_%1").arg(i);
@@ -188,7 +199,6 @@ void DisplayState::SetWelcomeText(const QString& text) {
 
 void DisplayState::LoadGreetingsImage(bool welcome) {
   greetingWelcome_ = welcome;
-  ++greetingLoads_;
   Emit(Aspect::Welcome);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/list_mirror.h"
+#include "link/vote_polling.h"
 
 #include <QObject>
 #include <QString>
@@ -32,6 +33,10 @@ struct VoteFigures {
   int absent = 0;
   bool wholeWeights = true;  // the voters' weights are whole numbers
 };
+
+// The display's figures from the controller's tally: the weights of yes, no and abstain and the
+// total weight of the voters taking part; absent as the vote dashboard counts it.
+VoteFigures MakeVoteFigures(const VoteSummary& summary, bool wholeWeights, int absent);
 
 // What the public display shows, without any window: the chosen pages, every label's text, the
 // row sources of the three grids with their row counts, the vote meters and which greeting
@@ -127,7 +132,6 @@ class DisplayState : public QObject {
   // Which greeting picture the welcome page shows: the welcome picture (true) or the goodbye one.
   void LoadGreetingsImage(bool welcome);
   bool GreetingIsWelcome() const { return greetingWelcome_; }
-  int GreetingLoads() const { return greetingLoads_; }
 
   // ---- preview of the display configuration ----
   // Sample rows in every grid and sample texts in every label; leaving empties them again.
@@ -156,7 +160,6 @@ class DisplayState : public QObject {
   QString currentSpeakers_;
   bool replyFunction_ = false;
   bool showReplyList_ = false;
-  QString sampleCount_;  // the counts' text in preview
 
   QString voteMatter_;
   QString voteTime_;
@@ -171,7 +174,6 @@ class DisplayState : public QObject {
 
   QString welcomeText_;
   bool greetingWelcome_ = true;
-  int greetingLoads_ = 0;
 };
 
 }  // namespace murmex

@@ -3,6 +3,8 @@
 #include "common/string_table.h"
 #include "display/display_visibility.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -118,6 +120,26 @@ TEST(DisplayStateTest, VoteFiguresAndTheirReset) {
   EXPECT_EQ(state.AbstainWeight(), QStringLiteral("0"));
   EXPECT_TRUE(state.TotalWeight().isEmpty());
   EXPECT_EQ(state.MeterPercent(0), 0);
+}
+
+TEST(DisplayStateTest, TallyOfTheControllerBecomesTheFigures) {
+  VoteSummary summary;
+  summary.yesWeight = 1.5f;
+  summary.noWeight = 0.25f;
+  summary.abstainWeight = 0.0f;
+  summary.totalWeight = 3.0f;
+  DisplayState state;
+  state.SetVoteFigures(MakeVoteFigures(summary, false, 2));
+  const QString point = QLocale::system().decimalPoint();
+  EXPECT_EQ(state.YesWeight(), QStringLiteral("1") + point + QStringLiteral("500"));
+  EXPECT_EQ(state.NoWeight(), QStringLiteral("0") + point + QStringLiteral("250"));
+  EXPECT_EQ(state.MeterPercent(0), 50);
+  EXPECT_EQ(state.MeterPercent(2), 8);  // 8.33 % of the no weight
+  EXPECT_EQ(state.Absent(), QStringLiteral("2"));
+  // The next refresh moves the bars.
+  summary.yesWeight = 3.0f;
+  state.SetVoteFigures(MakeVoteFigures(summary, false, 2));
+  EXPECT_EQ(state.MeterPercent(0), 100);
 }
 
 TEST(DisplayStateTest, MatterAndTimeTexts) {
