@@ -93,6 +93,20 @@ TEST_F(DisplayMainWindowTest, MenuItemOnlyDuringVoteAndTheCloseBox) {
   EXPECT_TRUE(settings->Contains(QStringLiteral("DisplayFormLeft")));
 }
 
+TEST_F(DisplayMainWindowTest, StartUpShowsTheDisplayAsTheSettingsSay) {
+  StartSimulator();
+  settings->WriteBoolSetting(QStringLiteral("DisplayFormShown"), true);
+  settings->WriteBoolSetting(QStringLiteral("OnlyShowMainDisplayDuringVote"), true);
+  CreateForm();
+  EXPECT_TRUE(MenuItem()->isChecked());
+  EXPECT_FALSE(Display().isVisible());  // waits for a vote
+  EXPECT_EQ(Display().PageIndex(), 3);  // the welcome page
+  form.reset();
+  settings->WriteBoolSetting(QStringLiteral("OnlyShowMainDisplayDuringVote"), false);
+  CreateForm();
+  EXPECT_TRUE(Display().isVisible());
+}
+
 TEST_F(DisplayMainWindowTest, TheConferenceDashboardSwitchesPagesAndMatter) {
   StartSimulator();
   CreateForm();
