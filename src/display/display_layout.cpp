@@ -54,7 +54,11 @@ VoteHeader2Places VoteHeader2Layout(QSize band, QSize yesDescription, QSize yesL
   const int noLeft = w * 74 / 100;
   p.noLabel = QPoint(noLeft, secondLine);
   p.noDescription = QRect(noLeft, descriptionTop, w - noLeft - 10, yesDescription.height());
-  p.noWeight = QRect(noLeft + noLabel.width() + 10, secondLine, weightWidth, noLabel.height());
+  // A wide no caption on a narrow band would push the weight past the band's edge: it keeps
+  // what room is left there instead.
+  const int noWeightLeft = noLeft + noLabel.width() + 10;
+  p.noWeight =
+      QRect(noWeightLeft, secondLine, std::min(weightWidth, w - noWeightLeft), noLabel.height());
   const int yesLeft = w * 6 / 100;
   p.yesLabel = QPoint(yesLeft, secondLine);
   p.yesDescription =

@@ -78,6 +78,14 @@ TEST(DisplayLayoutTest, VoteHeaderBands) {
   EXPECT_EQ(two.abstainWeight, QRect(500, 31, 150, 24));
 }
 
+TEST(DisplayLayoutTest, TheNoWeightStaysInsideANarrowBand) {
+  // 550 × 0.74 = 407; a 100-pixel caption leaves 33 of the 82 pixels the weight would take.
+  const VoteHeader2Places two = VoteHeader2Layout(QSize(550, 58), QSize(0, 24), QSize(40, 24),
+                                                  QSize(150, 24), QSize(100, 24));
+  EXPECT_EQ(two.noWeight, QRect(517, 31, 33, 24));
+  EXPECT_EQ(two.yesWeight.width(), 82);
+}
+
 TEST(DisplayLayoutTest, PanelsOfTheVotePagesAndTheWelcomePage) {
   const BarGraphPlaces bars = BarGraphLayout(QSize(1000, 500), 60, QSize(300, 24));
   EXPECT_EQ(bars.meters[0], QRect(100, 50, 100, 350));  // centred at 15 %
