@@ -43,6 +43,8 @@ QFrame* MakePanel(QWidget* parent, const char* name, bool lowered) {
 TDisplayForm::TDisplayForm(DisplayState& state, SettingsStore& settings, QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state), settings_(settings) {
   setObjectName(QStringLiteral("DisplayForm"));
+  // The program ends with its main window, whether or not the hall display is still on screen.
+  setAttribute(Qt::WA_QuitOnClose, false);
   setMinimumSize(kDesignWidth, kMinimumHeight);
   CreatePages();
   // Appearance records in their order, applied without writing them back.

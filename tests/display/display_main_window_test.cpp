@@ -6,6 +6,7 @@
 #include "display/display_form.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -105,6 +106,22 @@ TEST_F(DisplayMainWindowTest, StartUpShowsTheDisplayAsTheSettingsSay) {
   settings->WriteBoolSetting(QStringLiteral("OnlyShowMainDisplayDuringVote"), false);
   CreateForm();
   EXPECT_TRUE(Display().isVisible());
+}
+
+TEST_F(DisplayMainWindowTest, ClosingTheMainWindowEndsTheProgramWithTheDisplayOnScreen) {
+  StartSimulator();
+  CreateForm();
+  form->show();
+  MenuItem()->setChecked(true);
+  ASSERT_TRUE(Display().isVisible());
+  bool lastClosed = false;
+  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, form.get(),
+                   [&lastClosed] { lastClosed = true; });
+  QTimer::singleShot(0, form.get(), [this] { form->close(); });
+  // Only a display that keeps the program alive lets this limit end the loop.
+  QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_TRUE(lastClosed);
 }
 
 TEST_F(DisplayMainWindowTest, TheConferenceDashboardSwitchesPagesAndMatter) {
