@@ -13,6 +13,7 @@ tools=(
   tests/meeting/roll_call_snapshots
   tests/reports/report_screenshots
   tests/units/units_snapshots
+  tests/display/display_snapshots
 )
 cmake --build "$build" -j2 --target "${tools[@]##*/}"
 export QT_QPA_PLATFORM=offscreen

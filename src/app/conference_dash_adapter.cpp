@@ -1,6 +1,7 @@
 #include "app/conference_dash_adapter.h"
 
 #include "app/data_editors_adapter.h"
+#include "app/display_adapter.h"
 #include "app/main_form.h"
 #include "app/units_adapter.h"
 #include "app/vote_dash_adapter.h"
@@ -33,6 +34,18 @@ void ConferenceDashAdapter::ResetVoteSerialNumber() {
   // The conference dashboard exists before the vote dashboard, which starts at 0 anyway.
   if (VoteDashAdapter* votes = form_.VoteHost())
     votes->SetVoteSerialNumber(0);
+}
+
+void ConferenceDashAdapter::SetDisplayMatterText(const QString& text) {
+  form_.Display().SetMatterText(text);
+}
+
+void ConferenceDashAdapter::ShowDisplaySpeakerListPage() {
+  form_.Display().ShowSpeakerListPage();
+}
+
+void ConferenceDashAdapter::ShowDisplayWelcomePage(bool farewell) {
+  form_.Display().ShowWelcomePage(farewell);
 }
 
 bool ConferenceDashAdapter::PrinterAvailable() const {

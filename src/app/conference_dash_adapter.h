@@ -21,10 +21,9 @@ class ConferenceDashAdapter final : public ConferenceDashHost {
   void SetDisplayConfigurationEnabled(bool) override {}
   void SetDatabaseManagerEnabled(bool) override {}
   void UpdateUnitTestCommand() override {}
-  // Nor is the public display.
-  void SetDisplayMatterText(const QString&) override {}
-  void ShowDisplaySpeakerListPage() override {}
-  void ShowDisplayWelcomePage(bool) override {}
+  void SetDisplayMatterText(const QString& text) override;
+  void ShowDisplaySpeakerListPage() override;
+  void ShowDisplayWelcomePage(bool farewell) override;
 
   void SetSeatingEditorCommandsEnabled(bool enabled) override;
   void SetConferenceStatusText(const QString& text) override;

@@ -1,6 +1,7 @@
 #include "app/configure_adapter.h"
 
 #include "app/console_link.h"
+#include "app/display_adapter.h"
 #include "app/main_form.h"
 #include "app/warning_sound.h"
 
@@ -140,10 +141,10 @@ void ConfigureAdapter::ReplyFunctionChanged(bool replyListVisible) {
   mainForm_.SetReplyListVisible(replyListVisible);
 }
 void ConfigureAdapter::ShowReplyListChanged() {
-  // Only the public display shows the reply list by this setting; it arrives with its window.
+  mainForm_.Display().SetShowReplyList(mainForm_.Program().ShowReplyList);
 }
-void ConfigureAdapter::OnlyShowMainDisplayDuringVoteChanged(bool /*on*/) {
-  // The public display arrives with its window; its menu item stays unchecked until then.
+void ConfigureAdapter::OnlyShowMainDisplayDuringVoteChanged(bool on) {
+  mainForm_.Display().SetOnlyShowDuringVote(on);
 }
 
 }  // namespace murmex

@@ -4,6 +4,7 @@
 #include "app/column_shares.h"
 #include "app/configure_adapter.h"
 #include "app/list_keys.h"
+#include "app/display_adapter.h"
 #include "app/list_table_model.h"
 #include "app/main_advice_and_help.h"
 #include "app/program_identity.h"
@@ -420,6 +421,8 @@ void TMainForm::SetConferenceStatusText(const QString& text) {
 
 void TMainForm::SetReplyListVisible(bool visible) {
   reply_.area->setVisible(visible);
+  if (display_)
+    display_->SetReplyFunction(visible);
 }
 
 void TMainForm::CountPrinters() {

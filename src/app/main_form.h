@@ -36,6 +36,7 @@ class DataEditorsAdapter;
 class MessageSink;
 class ConfigureAdapter;
 class DatabaseCatalog;
+class DisplayAdapter;
 class ConferenceHooks;
 class PromptMessageSink;
 class QueueOperations;
@@ -161,6 +162,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   ListMirror& Mirror(ListKind list);
   WarningSound& Sound() { return *sound_; }
   TConfigure* ConfigureDialog() const { return configure_; }
+  DisplayAdapter& Display() { return *display_; }
   DatabaseCatalog& Catalog() { return *catalog_; }
   TDM1& DataModule() { return *dm1_; }
   SeatInformation& Seats() { return *seats_; }
@@ -275,6 +277,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   // Printing and export of every report; the windows below use it, so it is made before them.
   std::unique_ptr<StandardReportDialogs> reportDialogs_;
   std::unique_ptr<ReportService> reports_;
+  std::unique_ptr<DisplayAdapter> display_;
   std::unique_ptr<ConferenceDashAdapter> dashHost_;
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;

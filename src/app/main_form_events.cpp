@@ -1,5 +1,6 @@
 // The controller's events and the buttons of the channel panel and the list action panels.
 #include "app/list_selection.h"
+#include "app/display_adapter.h"
 #include "app/list_table_model.h"
 #include "app/main_form.h"
 #include "app/roll_call_adapter.h"
@@ -78,6 +79,8 @@ void TMainForm::ListEvent(ListKind list, int count, bool changed) {
   selectionModel->setCurrentIndex(
       next.current >= 0 ? c.model->index(next.current, 0) : QModelIndex(),
       QItemSelectionModel::NoUpdate);
+  if (display_)
+    display_->ListChanged(list, shown);
   EvaluateButtons(list);
 }
 
@@ -123,6 +126,8 @@ void TMainForm::ChannelChanged(int channel, std::uint32_t unit) {
   channelText_[slot]->setCursorPosition(0);
   clocks_.SpeakerChanged(channel, unit);
   ShowSpeakingTime(channel);
+  if (display_)
+    display_->SetCurrentSpeakers(channels_.CurrentSpeakers());
 }
 
 void TMainForm::ShowSpeakingTime(int channel) {

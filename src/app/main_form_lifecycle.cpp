@@ -3,6 +3,7 @@
 #include "app/conference_dash_adapter.h"
 #include "app/configure_adapter.h"
 #include "app/data_editors_adapter.h"
+#include "app/display_adapter.h"
 #include "app/main_form.h"
 #include "app/prompt_message_sink.h"
 #include "app/queue_operations.h"
@@ -112,6 +113,7 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   TSplashForm::AdvanceStartupProgress();
   configure_ = new TConfigure(*configureTarget_, settings_, program_, prompts_, this);
   TSplashForm::AdvanceStartupProgress();
+  display_ = std::make_unique<DisplayAdapter>(*this, settings_, prompts_);
   CreateConferenceDashboard();
   rollCall_ = std::make_unique<RollCallAdapter>(*this, *dataMessages_);
   units_ = std::make_unique<UnitsAdapter>(*this);
@@ -323,6 +325,7 @@ TMainForm::~TMainForm() {
   dash_.reset();
   agenda_.reset();
   dashHost_.reset();
+  display_.reset();
   // A window destroyed without closing (tests, a failed start) leaves the units as they are.
   link_->Shutdown(closing_ ? exitShutDownMode_ : ConsoleLink::kShutDownNever,
                   program_.RestoreCentralUnitAtQuit);

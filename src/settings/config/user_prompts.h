@@ -18,6 +18,7 @@ class UserPrompts {
   static constexpr int kButtonsOk = 0;
   static constexpr int kButtonsOkCancel = 1;
   static constexpr int kButtonsYesNo = 2;
+  static constexpr int kButtonsYesNoCancel = 3;
   // Results.
   static constexpr int kResultOk = 1;
   static constexpr int kResultCancel = 2;

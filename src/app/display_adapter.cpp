@@ -1,0 +1,201 @@
+#include "app/display_adapter.h"
+
+#include "app/main_form.h"
+#include "common/string_table.h"
+#include "display/configure_main_display_form.h"
+#include "display/display_form.h"
+#include "link/conference_hooks.h"
+#include "settings/settings_store.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+namespace murmex {
+
+namespace {
+
+const QString kScreenSetting = QStringLiteral("DisplayScreen");
+
+}  // namespace
+
+DisplayAdapter::DisplayAdapter(TMainForm& mainForm, SettingsStore& settings, UserPrompts& prompts)
+    : mainForm_(mainForm),
+      settings_(settings),
+      prompts_(prompts),
+      state_(std::make_unique<DisplayState>()) {
+  ConferenceHooks& hooks = mainForm_.Hooks();
+  state_->SetRowSource(DisplayList::Speaker, &hooks.Queues().SpeakerMirror());
+  state_->SetRowSource(DisplayList::Reply, &hooks.Queues().ReplyMirror());
+  state_->SetRowSource(DisplayList::Vote, &hooks.Votes().VoteListMirror());
+  state_->SetReplyFunction(mainForm_.Link().controller().GetReplyFunction() == 0);
+  state_->SetShowReplyList(mainForm_.Program().ShowReplyList);
+  form_ = std::make_unique<TDisplayForm>(*state_, settings_);
+  connect(form_.get(), &TDisplayForm::ClosedByUser, this, [this] {
+    if (menuItem_ != nullptr)
+      menuItem_->setChecked(false);
+  });
+
+  // A screen that goes away leaves the display as a window.
+  connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this](QScreen* screen) {
+    if (form_->ChosenScreen() == screen)
+      form_->PlaceOnScreen(nullptr);
+  });
+  const QString screenName = settings_.ReadStringSetting(kScreenSetting, QString());
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (!screenName.isEmpty() && screen->name() == screenName)
+      form_->PlaceOnScreen(screen);
+  }
+
+  MainCommands& commands = mainForm_.Commands();
+  for (QAction* action : commands.Actions(MainCommand::MainDisplay)) {
+    if (action->isCheckable()) {
+      menuItem_ = action;
+      connect(action, &QAction::toggled, this, &DisplayAdapter::MenuToggled);
+    } else {
+      connect(action, &QAction::triggered, this, [this] {
+        if (menuItem_ != nullptr)
+          menuItem_->toggle();
+      });
+    }
+  }
+  commands.SetAvailable(MainCommand::MainDisplay, true);
+  for (QAction* action : commands.Actions(MainCommand::DisplayConfiguration))
+    connect(action, &QAction::triggered, this, &DisplayAdapter::ConfigureMainDisplay);
+  commands.SetAvailable(MainCommand::DisplayConfiguration, true);
+
+  // The screen choice sits under the display item of the View menu.
+  if (menuItem_ != nullptr) {
+    for (QObject* owner : menuItem_->associatedObjects()) {
+      auto* menu = qobject_cast<QMenu*>(owner);
+      if (menu == nullptr)
+        continue;
+      screenMenu_ = new QMenu(Str(20400), menu);
+      screenMenu_->setObjectName(QStringLiteral("DisplayScreenMenu"));
+      const QList<QAction*> items = menu->actions();
+      const qsizetype at = items.indexOf(menuItem_);
+      QAction* next = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
+      menu->insertMenu(next, screenMenu_);
+      connect(screenMenu_, &QMenu::aboutToShow, this, &DisplayAdapter::FillScreenMenu);
+      FillScreenMenu();
+      break;
+    }
+  }
+
+  visibility_.menuChecked = menuItem_ != nullptr && menuItem_->isChecked();
+  visibility_.onlyDuringVote = mainForm_.Program().OnlyShowMainDisplayDuringVote;
+  ApplyVisibility();
+}
+
+DisplayAdapter::~DisplayAdapter() {
+  // The window goes before the state it reads.
+  form_.reset();
+}
+
+void DisplayAdapter::ListChanged(ListKind list, int count) {
+  state_->SetListCount(list == ListKind::Speaker ? DisplayList::Speaker : DisplayList::Reply,
+                       count);
+}
+
+void DisplayAdapter::SetCurrentSpeakers(const QString& text) {
+  state_->SetCurrentSpeakers(text);
+}
+
+void DisplayAdapter::SetReplyFunction(bool on) {
+  state_->SetReplyFunction(on);
+}
+
+void DisplayAdapter::SetShowReplyList(bool show) {
+  state_->SetShowReplyList(show);
+  ApplyVisibility();
+}
+
+void DisplayAdapter::SetOnlyShowDuringVote(bool on) {
+  visibility_.onlyDuringVote = on;
+  ApplyVisibility();
+}
+
+void DisplayAdapter::SetMatterText(const QString& text) {
+  state_->SetMatter(text);
+}
+
+void DisplayAdapter::ShowSpeakerListPage() {
+  state_->ShowPage(DisplayPage::SpeakerQueue);
+}
+
+void DisplayAdapter::ShowWelcomePage(bool farewell) {
+  state_->LoadGreetingsImage(!farewell);
+  if (farewell)
+    state_->ShowPage(DisplayPage::Welcome);
+}
+
+void DisplayAdapter::SetVoteOpen(bool open) {
+  visibility_.voteOpen = open;
+  ApplyVisibility();
+}
+
+void DisplayAdapter::MenuToggled(bool checked) {
+  visibility_.menuChecked = checked;
+  mainForm_.Program().DisplayFormShown = checked;
+  ApplyVisibility();
+}
+
+void DisplayAdapter::ApplyVisibility() {
+  if (visibility_.Visible())
+    form_->ShowDisplay();
+  else if (form_->isVisible())
+    form_->hide();
+}
+
+void DisplayAdapter::ChooseScreen(QScreen* screen) {
+  settings_.WriteStringSetting(kScreenSetting, screen != nullptr ? screen->name() : QString());
+  form_->PlaceOnScreen(screen);
+}
+
+void DisplayAdapter::FillScreenMenu() {
+  screenMenu_->clear();
+  qDeleteAll(screenMenu_->findChildren<QActionGroup*>());
+  auto* group = new QActionGroup(screenMenu_);
+  const auto add = [this, group](const QString& text, QScreen* screen) {
+    QAction* item = screenMenu_->addAction(text);
+    item->setCheckable(true);
+    item->setChecked(form_->ChosenScreen() == screen);
+    group->addAction(item);
+    connect(item, &QAction::triggered, this, [this, screen] { ChooseScreen(screen); });
+  };
+  add(Str(20401), nullptr);
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QSize size = screen->size();
+    add(Str(20402).arg(screen->name()).arg(size.width()).arg(size.height()), screen);
+  }
+}
+
+void DisplayAdapter::ConfigureMainDisplay() {
+  TConfigureMainDisplayForm dialog(*form_, *this, settings_, prompts_, &mainForm_);
+  if (configurationObserver_)
+    configurationObserver_(dialog);
+  dialog.exec();
+}
+
+std::vector<std::pair<int, QString>> DisplayAdapter::SeatingViews() {
+  // The graphic seating views join the console with their editor.
+  return {};
+}
+
+int DisplayAdapter::SelectedViewID() const {
+  return mainForm_.Program().SelectedViewID;
+}
+
+void DisplayAdapter::StoreSelectedViewID(int id) {
+  mainForm_.Program().SelectedViewID = id;
+  settings_.WriteIntSetting(QStringLiteral("SelectedViewID"), id);
+}
+
+void DisplayAdapter::SetConfiguring(bool configuring) {
+  visibility_.configuring = configuring;
+  ApplyVisibility();
+}
+
+}  // namespace murmex

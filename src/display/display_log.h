@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace murmex {
+
+Q_DECLARE_LOGGING_CATEGORY(lcDisplay)
+
+}  // namespace murmex
