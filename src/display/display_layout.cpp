@@ -138,20 +138,6 @@ QString VoteWeightText(double weight, bool wholeWeights) {
   return locale.toString(weight, 'f', wholeWeights ? 0 : 3);
 }
 
-QString VoteTimeText(int seconds) {
-  const int shown = std::max(0, seconds);
-  QString text = Str(170);
-  const QString minutes = QString::number(shown / 60);
-  const QString rest = QString::number(shown % 60);
-  const qsizetype first = text.indexOf(QLatin1String("%d"));
-  if (first >= 0)
-    text.replace(first, 2, minutes);
-  const qsizetype second = text.indexOf(QLatin1String("%d"), first + minutes.size());
-  if (second >= 0)
-    text.replace(second, 2, rest);
-  return text;
-}
-
 QPoint CenteringShift(const std::vector<SeatPosition>& positions, QSize paintBox) {
   if (positions.empty())
     return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/vote_time_text.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -81,9 +83,6 @@ int VoteMeterPercent(float weight, float totalWeight);
 // A vote weight as the display shows it: fixed notation with the operator's decimal separator,
 // no decimals for whole-number weights, three otherwise.
 QString VoteWeightText(double weight, bool wholeWeights);
-
-// The remaining vote time: whole minutes and the remaining seconds.
-QString VoteTimeText(int seconds);
 
 // A position of a seating object, compared as unsigned numbers.
 struct SeatPosition {

@@ -91,11 +91,6 @@ QString VoteExportPath(const QString& exportDir, const QString& fileName) {
   return exportDir + QLatin1Char('/') + fileName;
 }
 
-QString VoteTimeText(int seconds) {
-  const int shown = std::max(0, seconds);
-  return FillNumberPlaces(Str(170), {shown / 60, shown % 60});
-}
-
 VoteTimeEntry CheckVoteTimeText(const QString& text,
                                 const std::function<bool(int)>& controllerAccepts) {
   const int seconds = ParseTimeText(text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/vote_time_text.h"
+
 #include <QString>
 
 #include <functional>
@@ -57,9 +59,6 @@ QString VoteExportFileName(const QString& matter, bool fullReport, int serialNum
 // The export folder followed by the name, with a separator between them when the folder has
 // none at its end.
 QString VoteExportPath(const QString& exportDir, const QString& fileName);
-
-// A vote time as "%d Мин %d Сек".
-QString VoteTimeText(int seconds);
 
 // The vote time field left by the operator.
 enum class VoteTimeCheck { Valid, Unparsable, OutOfRange };

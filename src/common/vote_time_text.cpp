@@ -1,0 +1,24 @@
+#include "common/vote_time_text.h"
+
+#include "common/string_table.h"
+
+#include <algorithm>
+
+namespace murmex {
+
+QString VoteTimeText(int seconds) {
+  const int shown = std::max(0, seconds);
+  QString text = Str(170);
+  const QString minutes = QString::number(shown / 60);
+  const QString rest = QString::number(shown % 60);
+  const qsizetype first = text.indexOf(QLatin1String("%d"));
+  if (first >= 0)
+    text.replace(first, 2, minutes);
+  const qsizetype second =
+      text.indexOf(QLatin1String("%d"), first < 0 ? 0 : first + minutes.size());
+  if (second >= 0)
+    text.replace(second, 2, rest);
+  return text;
+}
+
+}  // namespace murmex
