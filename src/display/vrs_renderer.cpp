@@ -92,6 +92,17 @@ void DrawVrsView(QPainter& painter, const QSize& area, const VrsBackground& back
     DrawVrsSeat(painter, *seat, blinkPhase);
 }
 
+void DrawVrsViewFitted(QPainter& painter, const QSize& target, const QSize& viewSize,
+                       const VrsBackground& background, const VrsSeatMap& seats, bool blinkPhase) {
+  painter.fillRect(QRect(QPoint(0, 0), target), ColorFromWin(background.color));
+  if (viewSize.isEmpty())
+    return;
+  painter.save();
+  painter.setTransform(FitVrsView(viewSize, target), true);
+  DrawVrsView(painter, viewSize, background, seats, blinkPhase);
+  painter.restore();
+}
+
 QTransform FitVrsView(const QSize& viewSize, const QSize& target) {
   if (viewSize.isEmpty() || target.isEmpty())
     return {};

@@ -36,6 +36,11 @@ void DrawVrsSeat(QPainter& painter, const GEVrsSeat& seat, bool blinkPhase);
 void DrawVrsView(QPainter& painter, const QSize& area, const VrsBackground& background,
                  const VrsSeatMap& seats, bool blinkPhase, quint32 shownSeat = 0);
 
+// Draws a view laid out for viewSize scaled to fit target (see FitVrsView); the margins left by
+// the fit get the background colour too.
+void DrawVrsViewFitted(QPainter& painter, const QSize& target, const QSize& viewSize,
+                       const VrsBackground& background, const VrsSeatMap& seats, bool blinkPhase);
+
 // The transform that draws a view laid out for viewSize into target at the largest uniform scale
 // that fits, centred (the vote dashboard's small graphic view uses it). Identity for an empty
 // view size.

@@ -106,6 +106,22 @@ TEST(VrsRendererTest, FitScalesUniformlyAndCentres) {
   EXPECT_EQ(t.map(QPointF(0, 0)), QPointF(0, 100));
   EXPECT_EQ(t.map(QPointF(800, 400)), QPointF(400, 300));
   EXPECT_TRUE(FitVrsView(QSize(), QSize(10, 10)).isIdentity());
+
+  // A 40 x 10 view in a 40 x 40 panel lies 15 pixels down at its own size; the seat (20 x 20 at
+  // the origin) covers 15 ... 34 and the margins show the background colour.
+  VrsSeatMap seats;
+  seats.emplace(1u, Square(0, 0, 0x00FF00, 0x000000));
+  seats.at(1)->SetObjectState(kVrsPresent, true);
+  QImage panel(40, 40, QImage::Format_RGB32);
+  panel.fill(Qt::white);
+  {
+    QPainter painter(&panel);
+    DrawVrsViewFitted(painter, panel.size(), QSize(40, 10), VrsBackground{0x0000FF, {}}, seats,
+                      false);
+  }
+  EXPECT_EQ(panel.pixelColor(2, 2), QColor(Qt::red));
+  EXPECT_EQ(panel.pixelColor(5, 20), QColor(Qt::green));
+  EXPECT_EQ(panel.pixelColor(5, 38), QColor(Qt::red));
 }
 
 }  // namespace
