@@ -1,5 +1,9 @@
 #include "display/vrs_demo_hall.h"
 
+#include "display/tdm2.h"
+
+#include <QDir>
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -111,6 +115,30 @@ QImage VrsDemoHallPicture(const QSize& size) {
   p.setPen(QPen(QColor(0x55, 0x62, 0x70), 3, Qt::DashLine));
   p.drawLine(QPointF(cx, 150), QPointF(cx, size.height() - 12));
   return image;
+}
+
+int StoreVrsDemoHall(const QString& dataRoot, const QString& defaultName, const QString& hallName,
+                     int seatCount) {
+  const QString picturePath = QDir(dataRoot).filePath(QStringLiteral("DemoHall.png"));
+  if (!VrsDemoHallPicture().save(picturePath))
+    return 0;
+  TDM2 dm;
+  std::vector<vrsviews> list;
+  if (!dm.Startup(dataRoot, defaultName, list, 0))
+    return 0;
+  const int id = dm.CreateView(hallName, false);
+  if (id == 0)
+    return 0;
+  VrsViewRecord record;
+  record.viewId = id;
+  record.viewName = hallName;
+  record.width = kVrsDemoHallSize.width();
+  record.height = kVrsDemoHallSize.height();
+  record.backgroundImage = picturePath;
+  record.backgroundColor = 0x3D332B;
+  VrsSeatMap seats;
+  BuildVrsDemoHall(seats, seatCount, true);
+  return dm.WriteCurrentView(record) && dm.SaveSeats(seats) ? id : 0;
 }
 
 }  // namespace murmex
