@@ -21,6 +21,11 @@ void VrsEditorCanvas::paintEvent(QPaintEvent*) {
   DrawVrsView(painter, size(), background, model_.Seats(), blinkPhase, shownSeat);
 }
 
+void VrsEditorCanvas::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  emit Resized();
+}
+
 void VrsEditorCanvas::mouseDoubleClickEvent(QMouseEvent*) {
   emit DoubleClicked();
 }
@@ -37,6 +42,7 @@ TEditVRSeatingForm::TEditVRSeatingForm(TDM2& dm, std::vector<vrsviews>& views, i
   resize(640, 480);
   tools_ = std::make_unique<TEditVRSeatingToolbarForm>(*this, dm, views, selectedViewId, dialogs);
   connect(canvas_, &VrsEditorCanvas::DoubleClicked, this, &TEditVRSeatingForm::ShowTools);
+  connect(canvas_, &VrsEditorCanvas::Resized, this, &TEditVRSeatingForm::DrawingAreaResized);
 }
 
 TEditVRSeatingForm::~TEditVRSeatingForm() = default;
@@ -65,10 +71,10 @@ void TEditVRSeatingForm::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-void TEditVRSeatingForm::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
+void TEditVRSeatingForm::DrawingAreaResized() {
   CenterSeats();
-  tools_->DrawingAreaResized(canvas_->size());
+  if (tools_)
+    tools_->DrawingAreaResized(canvas_->size());
 }
 
 void TEditVRSeatingForm::BlinkTick() {

@@ -30,9 +30,11 @@ class VrsEditorCanvas : public QWidget {
 
  signals:
   void DoubleClicked();
+  void Resized();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
@@ -65,10 +67,10 @@ class TEditVRSeatingForm : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void ShowTools();
+  void DrawingAreaResized();
 
   VrsEditorModel model_;
   VrsEditorCanvas* canvas_;
