@@ -1,6 +1,7 @@
 #include "display/editor/edit_vr_seating_form.h"
 #include "common/string_table.h"
 #include "display/editor/edit_vr_seating_toolbar_form.h"
+#include "display/editor/vrs_editor_settings.h"
 #include "display/vrs_demo_hall.h"
 #include "fake_editor_dialogs.h"
 #include "wait_until.h"
@@ -159,6 +160,14 @@ TEST_F(EditVRSeatingFormTest, RemovingTheLastSeatLeavesOnlyAdd) {
   EXPECT_EQ(tools_->SelectSeatRzSpinEdit()->value(), 0);
   EXPECT_FALSE(tools_->ShapeComboBox()->isEnabled());
   EXPECT_FALSE(tools_->ObjectButton(0)->isEnabled());
+}
+
+TEST(VrsCustomColorTest, SettingsTextsRoundTrip) {
+  EXPECT_EQ(ParseCustomColor(QStringLiteral("ColorA=FFFFFFFF")), std::nullopt);
+  EXPECT_EQ(ParseCustomColor(QStringLiteral("garbage")), std::nullopt);
+  EXPECT_EQ(ParseCustomColor(QStringLiteral("ColorB=0000FF")), QColor(Qt::red));
+  EXPECT_EQ(CustomColorText(1, QColor(Qt::red)), QStringLiteral("ColorB=0000FF"));
+  EXPECT_EQ(CustomColorText(15, std::nullopt), QStringLiteral("ColorP=FFFFFFFF"));
 }
 
 }  // namespace

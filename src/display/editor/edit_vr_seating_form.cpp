@@ -2,6 +2,8 @@
 
 #include "common/string_table.h"
 #include "display/editor/edit_vr_seating_toolbar_form.h"
+#include "display/editor/vrs_editor_settings.h"
+#include "settings/settings_store.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -31,8 +33,9 @@ void VrsEditorCanvas::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 TEditVRSeatingForm::TEditVRSeatingForm(TDM2& dm, std::vector<vrsviews>& views, int selectedViewId,
-                                       VrsEditorDialogs& dialogs, QWidget* owner)
-    : QDialog(owner) {
+                                       VrsEditorDialogs& dialogs, SettingsStore* settings,
+                                       QWidget* owner)
+    : QDialog(owner), settings_(settings) {
   setWindowTitle(Str(6000));
   setMinimumSize(0, 0);
   canvas_ = new VrsEditorCanvas(model_, this);
@@ -43,9 +46,20 @@ TEditVRSeatingForm::TEditVRSeatingForm(TDM2& dm, std::vector<vrsviews>& views, i
   tools_ = std::make_unique<TEditVRSeatingToolbarForm>(*this, dm, views, selectedViewId, dialogs);
   connect(canvas_, &VrsEditorCanvas::DoubleClicked, this, &TEditVRSeatingForm::ShowTools);
   connect(canvas_, &VrsEditorCanvas::Resized, this, &TEditVRSeatingForm::DrawingAreaResized);
+  if (settings_ != nullptr) {
+    move(settings_->ReadIntSetting(QStringLiteral("EditVRSeatingFormLeft"), x()),
+         settings_->ReadIntSetting(QStringLiteral("EditVRSeatingFormTop"), y()));
+    LoadCustomColors(*settings_);
+  }
 }
 
-TEditVRSeatingForm::~TEditVRSeatingForm() = default;
+TEditVRSeatingForm::~TEditVRSeatingForm() {
+  if (settings_ == nullptr)
+    return;
+  settings_->WriteIntSetting(QStringLiteral("EditVRSeatingFormLeft"), x());
+  settings_->WriteIntSetting(QStringLiteral("EditVRSeatingFormTop"), y());
+  SaveCustomColors(*settings_);
+}
 
 void TEditVRSeatingForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

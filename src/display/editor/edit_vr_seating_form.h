@@ -13,6 +13,7 @@
 
 namespace murmex {
 
+class SettingsStore;
 class TEditVRSeatingToolbarForm;
 class VrsEditorDialogs;
 
@@ -42,13 +43,15 @@ class VrsEditorCanvas : public QWidget {
 };
 
 // The seating view editor's drawing window. It owns the seats being edited and the tool window
-// beside it; the view tables and the main window's view list belong to the caller.
+// beside it; the view tables and the main window's view list belong to the caller. With
+// settings it keeps its place and the colour dialog's custom colours there.
 class TEditVRSeatingForm : public QDialog {
   Q_OBJECT
 
  public:
   TEditVRSeatingForm(TDM2& dm, std::vector<vrsviews>& views, int selectedViewId,
-                     VrsEditorDialogs& dialogs, QWidget* owner = nullptr);
+                     VrsEditorDialogs& dialogs, SettingsStore* settings = nullptr,
+                     QWidget* owner = nullptr);
   ~TEditVRSeatingForm() override;
 
   VrsEditorModel& Model() { return model_; }
@@ -75,6 +78,7 @@ class TEditVRSeatingForm : public QDialog {
   VrsEditorModel model_;
   VrsEditorCanvas* canvas_;
   VrsBlinkClock blink_;
+  SettingsStore* settings_;
   std::unique_ptr<TEditVRSeatingToolbarForm> tools_;
   bool toolsShown_ = false;
 };
