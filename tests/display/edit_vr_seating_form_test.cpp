@@ -1,5 +1,6 @@
 #include "display/editor/edit_vr_seating_form.h"
 #include "common/string_table.h"
+#include "data_test_support.h"
 #include "display/editor/edit_vr_seating_toolbar_form.h"
 #include "display/editor/vrs_editor_settings.h"
 #include "display/vrs_demo_hall.h"
@@ -160,6 +161,28 @@ TEST_F(EditVRSeatingFormTest, RemovingTheLastSeatLeavesOnlyAdd) {
   EXPECT_EQ(tools_->SelectSeatRzSpinEdit()->value(), 0);
   EXPECT_FALSE(tools_->ShapeComboBox()->isEnabled());
   EXPECT_FALSE(tools_->ObjectButton(0)->isEnabled());
+}
+
+TEST_F(EditVRSeatingFormTest, CheckAgainstTheSeatingListAddsAndRemovesSeats) {
+  test::DataFixture data;
+  data.Start();
+  for (int n : {1, 2, 41})
+    data.AddSeat(n);
+  data.Sink().Clear();
+  // Every question answered Yes: seats 3 ... 40 go, seat 41 comes, as a copy of the template.
+  tools_->SelectSeatRzSpinEdit()->setValue(2);
+  GEVrsSeat* templateSeat = form_->Model().CurrentSeat();
+  form_->Model().SetDefaultSeat(templateSeat);
+  tools_->SetDelegateData(&data.Dm());
+  tools_->VerifySeatsCommand();
+  std::vector<quint32> left;
+  for (const auto& [number, seat] : form_->Model().Seats())
+    left.push_back(number);
+  EXPECT_EQ(left, (std::vector<quint32>{1, 2, 41}));
+  EXPECT_EQ(form_->Model().Seats().at(41)->Object(kVrsPresent).xPos,
+            templateSeat->Object(kVrsPresent).xPos);
+  EXPECT_TRUE(tools_->SaveButton()->isEnabled());
+  EXPECT_EQ(data.Sink().Ids().back(), 6234);
 }
 
 TEST(VrsCustomColorTest, SettingsTextsRoundTrip) {

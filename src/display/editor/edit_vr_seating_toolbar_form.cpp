@@ -1,6 +1,7 @@
 #include "display/editor/edit_vr_seating_toolbar_form.h"
 
 #include "common/string_table.h"
+#include "data/tdm1.h"
 #include "display/editor/edit_vr_seating_form.h"
 #include "display/editor/vrs_editor_dialogs.h"
 #include "display/vrs_renderer.h"
@@ -246,6 +247,7 @@ QWidget* TEditVRSeatingToolbarForm::BuildSeatGroup() {
   copySeatBitBtn_ = HintButton(6121, QStyle::SP_FileLinkIcon, group);
   removeSeatBitBtn_ = HintButton(6122, QStyle::SP_TrashIcon, group);
   setAllSeatsBitBtn_ = HintButton(6123, QStyle::SP_BrowserReload, group);
+  verifySeatsBitBtn_ = HintButton(6124, QStyle::SP_DialogApplyButton, group);
   defaultObjectCheckBox_ = new QCheckBox(Str(6041), group);
   defaultObjectCheckBox_->setAccessibleName(Plain(6041));
 
@@ -277,7 +279,8 @@ QWidget* TEditVRSeatingToolbarForm::BuildSeatGroup() {
   grid->addWidget(label, 0, 0);
   grid->addWidget(selectSeatRzSpinEdit_, 0, 1);
   auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {addSeatBitBtn_, copySeatBitBtn_, removeSeatBitBtn_, setAllSeatsBitBtn_})
+  for (QPushButton* b :
+       {addSeatBitBtn_, copySeatBitBtn_, removeSeatBitBtn_, setAllSeatsBitBtn_, verifySeatsBitBtn_})
     buttons->addWidget(b);
   grid->addLayout(buttons, 1, 0, 1, 2);
   grid->addWidget(defaultObjectCheckBox_, 2, 0, 1, 2);
@@ -292,6 +295,8 @@ QWidget* TEditVRSeatingToolbarForm::BuildSeatGroup() {
           &TEditVRSeatingToolbarForm::RemoveSeatCommand);
   connect(setAllSeatsBitBtn_, &QPushButton::clicked, this,
           &TEditVRSeatingToolbarForm::CopyToAllCommand);
+  connect(verifySeatsBitBtn_, &QPushButton::clicked, this,
+          &TEditVRSeatingToolbarForm::VerifySeatsCommand);
   connect(defaultObjectCheckBox_, &QCheckBox::clicked, this,
           &TEditVRSeatingToolbarForm::DefaultClicked);
   return group;
@@ -521,6 +526,7 @@ void TEditVRSeatingToolbarForm::ShowCurrentSeat() {
   showSeatRadioGroup_->setEnabled(any);
   for (QPushButton* b : {copySeatBitBtn_, removeSeatBitBtn_, setAllSeatsBitBtn_})
     b->setEnabled(any);
+  verifySeatsBitBtn_->setEnabled(any && dm1_ != nullptr);
   for (QRadioButton* b : objectButtons_)
     b->setEnabled(any);
   defaultObjectCheckBox_->setEnabled(any);
@@ -817,6 +823,43 @@ void TEditVRSeatingToolbarForm::CopyToAllCommand() {
     return dialogs_.Message(question, kIconQuestion, 0, kButtonsYesNo) == kAnswerYes;
   });
   MarkViewChanged();
+}
+
+void TEditVRSeatingToolbarForm::SetDelegateData(TDM1* dm1) {
+  dm1_ = dm1;
+  verifySeatsBitBtn_->setEnabled(model_.HasCurrentSeat() && dm1_ != nullptr);
+}
+
+void TEditVRSeatingToolbarForm::VerifySeatsCommand() {
+  // The seating list check adds and removes seats through the editor's own rules.
+  class Editor : public SeatingViewEditor {
+   public:
+    explicit Editor(TEditVRSeatingToolbarForm& tools) : tools_(tools) {}
+    void CreateSeatObject(int seatNumber) override {
+      if (seatNumber > 0)
+        tools_.model_.AddSeat(static_cast<quint32>(seatNumber), tools_.model_.DefaultSeat());
+    }
+    void DeleteSeatObject(int seatNumber) override {
+      const auto it = tools_.model_.Seats().find(static_cast<quint32>(seatNumber));
+      if (it != tools_.model_.Seats().end() && it->second.get() == tools_.model_.DefaultSeat())
+        tools_.DefaultClicked(false);
+      tools_.model_.RemoveSeat(static_cast<quint32>(seatNumber));
+    }
+    void RefreshView() override {
+      tools_.ShowCurrentSeat();
+      tools_.MarkViewChanged();
+    }
+
+   private:
+    TEditVRSeatingToolbarForm& tools_;
+  };
+  if (dm1_ == nullptr)
+    return;
+  std::vector<int> numbers;
+  for (const auto& [number, seat] : model_.Seats())
+    numbers.push_back(static_cast<int>(number));
+  Editor editor(*this);
+  dm1_->VerifySeatingView(true, numbers, editor);
 }
 
 void TEditVRSeatingToolbarForm::ScaleCommand() {

@@ -21,6 +21,7 @@ class QToolButton;
 
 namespace murmex {
 
+class TDM1;
 class TEditVRSeatingForm;
 class VrsEditorDialogs;
 
@@ -85,6 +86,10 @@ class TEditVRSeatingToolbarForm : public QDialog {
   const QString& BackgroundImagePath() const { return backgroundImagePath_; }
   quint32 BackgroundColor() const { return backgroundColor_; }
 
+  // The delegate database whose seating list the view is checked against; the check is offered
+  // only with one.
+  void SetDelegateData(TDM1* dm1);
+
   // The commands, as their buttons run them.
   void NewView(bool copy);
   void DeleteView();
@@ -92,6 +97,7 @@ class TEditVRSeatingToolbarForm : public QDialog {
   void AddSeatCommand(bool copy);
   void RemoveSeatCommand();
   void CopyToAllCommand();
+  void VerifySeatsCommand();
   void ScaleCommand();
   void ChoosePicture();
   void RemovePicture();
@@ -135,6 +141,7 @@ class TEditVRSeatingToolbarForm : public QDialog {
   std::vector<vrsviews>& views_;
   int selectedViewId_;
   VrsEditorDialogs& dialogs_;
+  TDM1* dm1_ = nullptr;
   VrsCopyChoice copyChoice_;
   int editedViewId_ = 0;
   quint32 backgroundColor_ = 255;
@@ -153,6 +160,7 @@ class TEditVRSeatingToolbarForm : public QDialog {
   QPushButton* copySeatBitBtn_ = nullptr;
   QPushButton* removeSeatBitBtn_ = nullptr;
   QPushButton* setAllSeatsBitBtn_ = nullptr;
+  QPushButton* verifySeatsBitBtn_ = nullptr;
   QCheckBox* defaultObjectCheckBox_ = nullptr;
   QGroupBox* seatStateRadioGroup_ = nullptr;
   std::array<QRadioButton*, 3> seatStateButtons_{};  // off, on, blinking
