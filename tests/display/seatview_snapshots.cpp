@@ -1,12 +1,14 @@
-// Saves pictures of the ready-made hall during a vote into the folder given as the argument:
-// the display's full-size seating page and the same view fitted into a small dashboard panel.
+// Saves pictures of the ready-made hall during a vote into the folder given as the argument,
+// through the same path the display takes: the view stored in the view tables, opened as the
+// seating page of a vote, the seats' votes applied by list position, then painted full size (the
+// display's seating page) and fitted into a small panel (the vote dashboard's graphic view).
 #include "display/vrs_demo_hall.h"
-#include "display/vrs_look.h"
-#include "display/vrs_renderer.h"
+#include "display/vrs_seating_page.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -15,18 +17,14 @@ using namespace murmex;
 namespace {
 
 // A believable vote: mostly yes, some no and abstain, a few not voted, one bad reading.
-void CastVotes(VrsSeatMap& seats) {
-  for (auto& [number, seat] : seats) {
-    const quint32 n = number;
-    int vote = kVrsVoteYes;
-    if (n % 7 == 0)
-      vote = kVrsVoteNo;
-    else if (n % 9 == 0)
-      vote = kVrsVoteAbstain;
-    else if (n % 11 == 0 || n == 4)
-      vote = kVrsVoteNone;
-    ApplyVrsVoteState(*seat, vote, n == 17, true);
-  }
+int VoteOf(quint32 seat) {
+  if (seat % 7 == 0)
+    return kVrsVoteNo;
+  if (seat % 9 == 0)
+    return kVrsVoteAbstain;
+  if (seat % 11 == 0 || seat == 4)
+    return kVrsVoteNone;
+  return kVrsVoteYes;
 }
 
 bool Save(const QImage& image, const QString& path) {
@@ -45,28 +43,38 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir out(QString::fromLocal8Bit(argv[1]));
-  VrsSeatMap seats;
-  BuildVrsDemoHall(seats, 40, false);
-  CastVotes(seats);
-  VrsBackground background;
-  background.color = 0x3D332B;
-  background.picture = VrsDemoHallPicture();
+  QTemporaryDir root;
+  const int hall = StoreVrsDemoHall(root.path(), QStringLiteral("Стандарт"),
+                                    QStringLiteral("Зал заседаний"), 40);
+  TDM2 dm;
+  std::vector<vrsviews> views;
+  if (hall == 0 || !dm.Startup(root.path(), QStringLiteral("Стандарт"), views, hall))
+    return 1;
 
-  // The display's paint box is larger than the view: the seats are centred in it.
+  // The seating list holds seats 1 ... 40 in order.
+  std::vector<quint32> seatsByPosition;
+  for (quint32 n = 1; n <= 40; ++n)
+    seatsByPosition.push_back(n);
   const QSize page(1000, 640);
-  CenterVrsSeats(seats, page.width(), page.height());
+  VrsSeatingPage seating;
+  if (!seating.Open(dm, hall, seatsByPosition, page))
+    return 1;
+  for (int position = 0; position < 40; ++position) {
+    const quint32 seat = seatsByPosition[static_cast<std::size_t>(position)];
+    seating.ApplyVote(position, VoteOf(seat), seat == 17, true);
+  }
+  seating.BlinkTick();
+  seating.BlinkTick();  // the blinking seat in its lit phase
+
   QImage full(page, QImage::Format_RGB32);
   {
     QPainter painter(&full);
-    painter.setRenderHint(QPainter::Antialiasing);
-    DrawVrsView(painter, page, background, seats, true);
+    seating.Paint(painter, page);
   }
-
   QImage small(QSize(420, 300), QImage::Format_RGB32);
   {
     QPainter painter(&small);
-    painter.setRenderHint(QPainter::Antialiasing);
-    DrawVrsViewFitted(painter, small.size(), page, background, seats, false);
+    seating.PaintFitted(painter, small.size());
   }
   return Save(full, out.filePath(QStringLiteral("seating-view-vote.png"))) &&
                  Save(small, out.filePath(QStringLiteral("seating-view-vote-small.png")))
