@@ -14,6 +14,8 @@ tools=(
   tests/reports/report_screenshots
   tests/units/units_snapshots
   tests/display/display_snapshots
+  tests/display/seatview_snapshots
+  tests/display/seatview_editor_snapshots
 )
 cmake --build "$build" -j2 --target "${tools[@]##*/}"
 export QT_QPA_PLATFORM=offscreen

@@ -4,6 +4,7 @@
 #include "common/string_table.h"
 #include "data/database_catalog.h"
 #include "data/tdm1.h"
+#include "display/vrs_demo_hall.h"
 #include "settings/data_root.h"
 #include "settings/settings_store.h"
 
@@ -197,8 +198,12 @@ DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages) {
                       AddPickList(dm.FunctionTable(), "FunctionName", kFunctions) &&
                       AddPickList(dm.RegionTable(), "RegionName", kRegions) &&
                       AddFees(dm, feeType) && AddDelegatesAndSeats(dm, feeType) && AddAgenda(dm);
+  // The vote's seating page shows the hall out of the box.
+  const int hallView = filled ? StoreVrsDemoHall(dataRoot, Str(6220), Str(20700), kDelegates) : 0;
+  if (hallView != 0)
+    settings->WriteIntSetting(QStringLiteral("SelectedViewID"), hallView);
   settings->Sync();
-  if (!filled) {
+  if (!filled || hallView == 0) {
     result.error = QStringLiteral("the demo data could not be written");
     return result;
   }

@@ -43,6 +43,7 @@ class QueueOperations;
 class RollCallAdapter;
 class SeatInformationDirectory;
 class SeatInformation;
+struct SeatViews;
 class TDM1;
 class ListTableModel;
 class SettingsStore;
@@ -165,6 +166,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   DisplayAdapter& Display() { return *display_; }
   DatabaseCatalog& Catalog() { return *catalog_; }
   TDM1& DataModule() { return *dm1_; }
+  SeatViews& Views() { return *seatViews_; }
   SeatInformation& Seats() { return *seats_; }
   // Builds the seat information again from the seating list.
   void RebuildSeatInformation();
@@ -264,6 +266,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<PromptMessageSink> dataMessages_;
   std::unique_ptr<DatabaseCatalog> catalog_;
   std::unique_ptr<TDM1> dm1_;
+  std::unique_ptr<SeatViews> seatViews_;
   std::unique_ptr<SeatInformation> seats_;
   QString dataRoot_;
   std::unique_ptr<ConsoleLink> link_;

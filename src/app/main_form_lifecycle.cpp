@@ -18,6 +18,7 @@
 #include "data/dialogs/message_box_form.h"
 #include "data/seat_info.h"
 #include "data/tdm1.h"
+#include "display/seat_views.h"
 #include "link/conference_hooks.h"
 #include "link/seat_information_directory.h"
 #include "meeting/conference_dash_form.h"
@@ -105,6 +106,10 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
     qCWarning(lcAppShell) << "data root" << dataRoot_ << "not usable";
   program_.SelectedDatabase = catalog_->Selected();
   SetStatusPanel(3, catalog_->Name(catalog_->Selected()));
+  // The seating views, shared by every database, with the selected one current.
+  seatViews_ = std::make_unique<SeatViews>();
+  if (!seatViews_->Startup(dataRoot_, program_.SelectedViewID))
+    qCWarning(lcAppShell) << "seating views in" << dataRoot_ << "not usable";
   // 14.
   TSplashForm::AdvanceStartupProgress();
   // The windows that follow the main window: the delegate database's data module, the

@@ -3,6 +3,7 @@
 #include "data/sqlite_store.h"
 
 #include <QAtomicInteger>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,6 +32,15 @@ bool DbConnection::Open(const QString& dir, bool create) {
   if (!db_.isValid())
     return false;
   dir_ = dir;
+  return true;
+}
+
+bool DbConnection::OpenFile(const QString& path, bool create) {
+  Close();
+  db_ = sqlite_store::OpenFile(name_, path, create);
+  if (!db_.isValid())
+    return false;
+  dir_ = QFileInfo(path).absolutePath();
   return true;
 }
 

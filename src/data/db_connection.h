@@ -18,6 +18,8 @@ class DbConnection {
 
   // Opens the database of dir exclusively; create allows a missing file to be made.
   bool Open(const QString& dir, bool create);
+  // Opens the database file at path exclusively (a file that is not a delegate database).
+  bool OpenFile(const QString& path, bool create);
   void Close();
   bool IsOpen() const;
   QString Directory() const { return dir_; }

@@ -53,7 +53,10 @@ QString CaseInsensitiveCollation() {
 }
 
 QSqlDatabase Open(const QString& connectionName, const QString& dir, bool create) {
-  const QString path = DatabaseFilePath(dir);
+  return OpenFile(connectionName, DatabaseFilePath(dir), create);
+}
+
+QSqlDatabase OpenFile(const QString& connectionName, const QString& path, bool create) {
   if (!create && !QFileInfo(path).isFile())
     return {};
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);

@@ -24,6 +24,8 @@ QString CaseInsensitiveCollation();
 // immediate (no waiting for the lock). create allows a missing file to be made. On failure the
 // connection is removed again and an invalid handle comes back.
 QSqlDatabase Open(const QString& connectionName, const QString& dir, bool create);
+// The same for a database file of another name (the seating views kept beside the databases).
+QSqlDatabase OpenFile(const QString& connectionName, const QString& path, bool create);
 
 // Copies the files that make up the database of fromDir into toDir (created when missing).
 // Without overwrite, a file already present in toDir is kept as it is. False when a copy failed.

@@ -6,6 +6,7 @@
 #include "common/string_table.h"
 #include "data/database_catalog.h"
 #include "data/seat_info.h"
+#include "display/seat_views.h"
 #include "main_form_fixture.h"
 #include "settings/config/configure_dialog.h"
 
@@ -203,6 +204,14 @@ TEST_F(MainFormTest, TheDemoProfileNamesTheSeatedDelegatesAndTheDatabase) {
     EXPECT_EQ(seats->SeatTotal, 40);
     EXPECT_EQ(seats->PresentVoterTotal, 40);
   }
+  // The vote's seating page has the demo hall out of the box, beside the default view.
+  SeatViews& views = form->Views();
+  ASSERT_EQ(views.views.size(), 2u);
+  EXPECT_EQ(views.views[0].ViewName, Str(20700));
+  EXPECT_EQ(views.dm.SelectView(views.views[0].ViewID), views.views[0].ViewID);
+  VrsSeatMap hall;
+  ASSERT_TRUE(views.dm.LoadSeats(hall, false));
+  EXPECT_EQ(hall.size(), 40u);
   form->ChannelChanged(1, 101);
   form->ChannelChanged(2, 140);
   form->ChannelChanged(3, 141);  // no seat has this unit

@@ -216,6 +216,18 @@ constexpr ComputedRange kComputedRanges[] = {
     {16020, 16026, "bad-readings buttons passed by number"},
     {20100, 20100, "preparation progress caption passed by number"},
     {20000, 20003, "speaking time hints of the channels, by channel"},
+    {6030, 6042, "seating view editor labels passed by number"},
+    {6050, 6054, "seating view editor object buttons, 6051 + object"},
+    {6075, 6077, "seating view editor save and close passed by number"},
+    {6101, 6108, "seating view editor groups and view hints passed by number"},
+    {6110, 6112, "seating view editor show choice passed by number"},
+    {6115, 6118, "seating view editor preview states, 6116 + state"},
+    {6120, 6124, "seating view editor seat hints passed by number"},
+    {6130, 6132, "seating view editor size label and hints passed by number"},
+    {6500, 6502, "copy-to-all caption, prompt box and question passed by number"},
+    {6510, 6514, "copy-to-all object boxes, 6511 + object"},
+    {6520, 6529, "copy-to-all property boxes passed by number"},
+    {20701, 20710, "seating view editor directions, hints and messages, 20701 + direction"},
 };
 
 TEST(StringTableCoverageTest, EveryIdTheCodeAsksForExists) {

@@ -1,0 +1,26 @@
+#include "display/editor/run_seating_view_editor.h"
+
+#include "display/editor/edit_vr_seating_form.h"
+#include "display/editor/edit_vr_seating_toolbar_form.h"
+#include "display/editor/vrs_editor_dialogs.h"
+#include "display/seat_views.h"
+
+#include <QTimer>
+
+namespace murmex {
+
+void RunSeatingViewEditor(QWidget* owner, SeatViews& views, SettingsStore& settings, TDM1* dm1,
+                          int selectedViewId) {
+  StandardVrsEditorDialogs dialogs(owner);
+  TEditVRSeatingForm form(views.dm, views.views, selectedViewId, dialogs, &settings, owner);
+  form.Tools()->SetDelegateData(dm1);
+  QTimer blink;
+  blink.setInterval(500);
+  QObject::connect(&blink, &QTimer::timeout, &form, &TEditVRSeatingForm::BlinkTick);
+  blink.start();
+  form.exec();
+  blink.stop();
+  views.dm.ReadViewList(views.views, selectedViewId);
+}
+
+}  // namespace murmex
