@@ -223,8 +223,10 @@ QList<QWidget*> LaidOutControls(TMainForm& form) {
     for (int i = 0; i < TMainForm::kActionCount; ++i)
       controls << form.ActionButton(list, i);
   }
+  // A panel that only shows now and then (the low-battery count) takes no room while hidden.
   for (QLabel* panel : form.statusBar()->findChildren<QLabel*>())
-    controls << panel;
+    if (panel->isVisible())
+      controls << panel;
   return controls;
 }
 

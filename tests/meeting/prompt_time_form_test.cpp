@@ -17,10 +17,6 @@ namespace {
 class PromptTimeFormTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "meeting_ui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Murmex Control"));
   }
 
