@@ -3,80 +3,39 @@
 // seating-editor.png, register-editor.png, register-editor-data.png, database-manager.png,
 // import-preview.png.
 #include "app/data_editors_adapter.h"
-#include "app/demo_profile.h"
 #include "app/main_form.h"
-#include "app/prompt_message_sink.h"
-#include "cusim/embedded_central_unit.h"
 #include "data/editors/edit_delegate_form.h"
 #include "data/editors/edit_seating_form.h"
 #include "data/editors/import_register_form.h"
 #include "data/editors/manage_database_form.h"
 #include "data/register_import.h"
 #include "data/schema.h"
-#include "settings/config/user_prompts.h"
-#include "settings/settings_store.h"
+#include "snapshot_console.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
-namespace {
-
-class QuietPrompts : public murmex::UserPrompts {
- public:
-  int ShowMessage(const QString& text, int, int, int) override {
-    std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    return kResultNo;
-  }
-  std::optional<QString> AskText(const QString&, const QString&, const QString&, QChar) override {
-    return std::nullopt;
-  }
-};
-
-bool Save(QWidget& widget, const QString& path) {
-  QApplication::processEvents();
-  const bool saved = widget.grab().save(path);
-  std::printf("%s %s\n", saved ? "saved" : "NOT saved", qPrintable(path));
-  return saved;
-}
-
-}  // namespace
+using namespace murmex;
+using namespace murmex::testing;
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: data_editors_snapshots OUTPUT_FOLDER\n");
+  const std::optional<QDir> folder = SnapshotFolder(argc, argv, "data_editors_snapshots");
+  if (!folder)
     return 2;
-  }
-  const QDir out(QString::fromLocal8Bit(argv[1]));
-  QDir().mkpath(out.path());
-  QTemporaryDir dir;
+  const QDir& out = *folder;
   QuietPrompts prompts;
-  murmex::PromptMessageSink sink(prompts);
-  const QString profile = dir.filePath(QStringLiteral("profile"));
-  if (!murmex::CreateDemoProfile(profile, sink).ok)
+  SnapshotConsole console(prompts);
+  if (!console.Start())
     return 1;
-
-  murmex::SimulatorConfig config;
-  config.model.units = *murmex::ParseUnitList("101-140");
-  config.wire.pacing = false;
-  const auto simulator = murmex::StartEmbeddedCentralUnit(config);
-  if (!simulator)
-    return 1;
-  auto settings = murmex::SettingsStore::OpenFile(dir.filePath(QStringLiteral("settings.ini")));
-  settings->WriteStringSetting(QStringLiteral("ComPort"), simulator->SlavePath());
 
   bool ok = true;
   {
-    murmex::MainFormEnvironment environment;
-    environment.settings = settings.get();
-    environment.prompts = &prompts;
-    environment.applicationDataBase = [profile] { return profile; };
-    murmex::TMainForm form(std::move(environment));
+    murmex::TMainForm form(console.Environment());
     murmex::DataEditorsAdapter& editors = *form.Editors();
 
     murmex::TEditSeatingForm& seating = editors.Seating();
@@ -84,20 +43,20 @@ int main(int argc, char* argv[]) {
     seating.Command(QStringLiteral("ShowUnitIDMenu"))->trigger();
     seating.resize(1100, 520);
     seating.show();
-    ok &= Save(seating, out.filePath(QStringLiteral("seating-editor.png")));
+    ok &= SaveSnapshot(seating, out.filePath(QStringLiteral("seating-editor.png")));
     seating.hide();
 
     murmex::TEditDelegateForm& reg = editors.Register();
     reg.resize(1180, 560);
     reg.show();
-    ok &= Save(reg, out.filePath(QStringLiteral("register-editor.png")));
+    ok &= SaveSnapshot(reg, out.filePath(QStringLiteral("register-editor.png")));
     reg.Pages()->setCurrentIndex(1);
-    ok &= Save(reg, out.filePath(QStringLiteral("register-editor-data.png")));
+    ok &= SaveSnapshot(reg, out.filePath(QStringLiteral("register-editor-data.png")));
     reg.hide();
 
     murmex::TManageDatabaseForm& manager = editors.DatabaseManager();
     manager.show();
-    ok &= Save(manager, out.filePath(QStringLiteral("database-manager.png")));
+    ok &= SaveSnapshot(manager, out.filePath(QStringLiteral("database-manager.png")));
     manager.hide();
 
     // A spreadsheet's list as the operator receives it, with two rows that cannot be taken.
@@ -113,7 +72,7 @@ int main(int argc, char* argv[]) {
         murmex::PlanRegisterImport(list, murmex::DelegateTableDef(), {{"Почасовая", 1}});
     murmex::TImportRegisterForm preview(plan);
     preview.show();
-    ok &= Save(preview, out.filePath(QStringLiteral("import-preview.png")));
+    ok &= SaveSnapshot(preview, out.filePath(QStringLiteral("import-preview.png")));
   }
   return ok ? 0 : 1;
 }

@@ -1,13 +1,9 @@
 // Saves a picture of the roll-call dashboard during a free-arrival roll call, the delegate units
 // answering through the simulated central unit:
 //   roll_call_snapshots OUTPUT_FOLDER
-#include "app/demo_profile.h"
 #include "app/main_form.h"
-#include "app/prompt_message_sink.h"
-#include "cusim/embedded_central_unit.h"
 #include "meeting/roll_call_dash_form.h"
-#include "settings/config/user_prompts.h"
-#include "settings/settings_store.h"
+#include "snapshot_console.h"
 #include "wait_until.h"
 
 #include <QApplication>
@@ -15,55 +11,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <cstdio>
 
-namespace {
-
-class QuietPrompts : public murmex::UserPrompts {
- public:
-  int ShowMessage(const QString& text, int, int, int) override {
-    std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    return kResultNo;
-  }
-  std::optional<QString> AskText(const QString&, const QString&, const QString&, QChar) override {
-    return std::nullopt;
-  }
-};
-
-}  // namespace
+using namespace murmex;
+using namespace murmex::testing;
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: roll_call_snapshots OUTPUT_FOLDER\n");
+  const std::optional<QDir> folder = SnapshotFolder(argc, argv, "roll_call_snapshots");
+  if (!folder)
     return 2;
-  }
-  const QDir out(QString::fromLocal8Bit(argv[1]));
-  QDir().mkpath(out.path());
-  QTemporaryDir dir;
+  const QDir& out = *folder;
   QuietPrompts prompts;
-  murmex::PromptMessageSink sink(prompts);
-  const QString profile = dir.filePath(QStringLiteral("profile"));
-  if (!murmex::CreateDemoProfile(profile, sink).ok)
+  SnapshotConsole console(prompts);
+  if (!console.Start())
     return 1;
+  EmbeddedCentralUnit* simulator = &console.Simulator();
 
-  murmex::SimulatorConfig config;
-  config.model.units = *murmex::ParseUnitList("101-140");
-  config.wire.pacing = false;
-  const auto simulator = murmex::StartEmbeddedCentralUnit(config);
-  if (!simulator)
-    return 1;
-  auto settings = murmex::SettingsStore::OpenFile(dir.filePath(QStringLiteral("settings.ini")));
-  settings->WriteStringSetting(QStringLiteral("ComPort"), simulator->SlavePath());
-
-  murmex::MainFormEnvironment environment;
-  environment.settings = settings.get();
-  environment.prompts = &prompts;
-  environment.applicationDataBase = [profile] { return profile; };
-  murmex::TMainForm form(std::move(environment));
+  murmex::TMainForm form(console.Environment());
   murmex::TRollCallDashForm& dash = *form.RollCallDashboard();
   dash.show();
   dash.MethodButton(murmex::RollCallMethod::FreeArrival)->setChecked(true);
