@@ -1,6 +1,7 @@
 #include "data/seating_commands.h"
 
 #include "data/message_sink.h"
+#include "data/seating_fields.h"
 #include "data/tdm1.h"
 
 #include <set>
@@ -8,14 +9,10 @@
 namespace murmex {
 namespace {
 
+using namespace seating_fields;
+
 constexpr int kMaxSeatNumber = 500;
 
-const QString kSeatNumber = QStringLiteral("SeatNumber");
-const QString kOrdinaryDelegateID = QStringLiteral("OrdinaryDelegateID");
-const QString kDelegateID = QStringLiteral("DelegateID");
-const QString kDelegateUnitID = QStringLiteral("DelegateUnitID");
-const QString kPresent = QStringLiteral("Present");
-const QString kVoting = QStringLiteral("Voting");
 const QString kOrdinaryName = QStringLiteral("OrdinaryDelegateNameLookup");
 const QString kDelegateName = QStringLiteral("DelegateNameLookup");
 

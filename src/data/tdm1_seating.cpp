@@ -1,18 +1,13 @@
 #include "data/message_sink.h"
+#include "data/seating_fields.h"
 #include "data/tdm1.h"
 
 namespace murmex {
 namespace {
 
-constexpr int kMaxSeatNumber = 500;
+using namespace seating_fields;
 
-const QString kSeatNumberID = QStringLiteral("SeatNumberID");
-const QString kSeatNumber = QStringLiteral("SeatNumber");
-const QString kOrdinaryDelegateID = QStringLiteral("OrdinaryDelegateID");
-const QString kDelegateID = QStringLiteral("DelegateID");
-const QString kDelegateUnitID = QStringLiteral("DelegateUnitID");
-const QString kPresent = QStringLiteral("Present");
-const QString kVoting = QStringLiteral("Voting");
+constexpr int kMaxSeatNumber = 500;
 
 // The value a conflicting delegate field goes back to: the remembered one, where 0 means
 // nobody. When the remembered value is the conflicting one itself (a choice made without a seat

@@ -3,6 +3,7 @@
 #include "common/string_table.h"
 #include "data/db_connection.h"
 #include "data/message_sink.h"
+#include "data/seating_fields.h"
 #include "data/tdm1.h"
 #include "meeting/meeting_log.h"
 
@@ -11,10 +12,8 @@
 namespace murmex {
 namespace {
 
-const QString kSeatNumber = QStringLiteral("SeatNumber");
-const QString kDelegateID = QStringLiteral("DelegateID");
-const QString kDelegateUnitID = QStringLiteral("DelegateUnitID");
-const QString kPresent = QStringLiteral("Present");
+using namespace seating_fields;
+
 const QString kDelegateName = QStringLiteral("DelegateNameLookup");
 const QString kDelegateOrganisation = QStringLiteral("DelegateOrganisationLookup");
 const QString kSeparator = QStringLiteral(", ");
