@@ -4,6 +4,9 @@
 #include "common/string_table.h"
 #include "display/configure_main_display_form.h"
 #include "display/display_form.h"
+#include "display/editor/run_seating_view_editor.h"
+#include "display/seat_views.h"
+#include "display/seating_paint_box.h"
 #include "link/conference_hooks.h"
 #include "settings/settings_store.h"
 
@@ -179,9 +182,26 @@ void DisplayAdapter::ConfigureMainDisplay() {
   dialog.exec();
 }
 
+bool DisplayAdapter::OpenSeatingView(const std::vector<quint32>& seatNumbersByPosition) {
+  SeatViews& views = mainForm_.Views();
+  if (!views.dm.IsOpen())
+    return false;
+  return form_->SeatingBox().Open(views.dm, SelectedViewID(), seatNumbersByPosition);
+}
+
+void DisplayAdapter::CloseSeatingView() {
+  form_->SeatingBox().Close();
+}
+
+SeatingPaintBox& DisplayAdapter::SeatingView() {
+  return form_->SeatingBox();
+}
+
 std::vector<std::pair<int, QString>> DisplayAdapter::SeatingViews() {
-  // The graphic seating views join the console with their editor.
-  return {};
+  std::vector<std::pair<int, QString>> list;
+  for (const vrsviews& view : mainForm_.Views().views)
+    list.emplace_back(view.ViewID, view.ViewName);
+  return list;
 }
 
 int DisplayAdapter::SelectedViewID() const {
@@ -191,6 +211,10 @@ int DisplayAdapter::SelectedViewID() const {
 void DisplayAdapter::StoreSelectedViewID(int id) {
   mainForm_.Program().SelectedViewID = id;
   settings_.WriteIntSetting(QStringLiteral("SelectedViewID"), id);
+}
+
+void DisplayAdapter::EditSeatingViews(QWidget* owner, int id) {
+  RunSeatingViewEditor(owner, mainForm_.Views(), settings_, &mainForm_.DataModule(), id);
 }
 
 void DisplayAdapter::SetConfiguring(bool configuring) {

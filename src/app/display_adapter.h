@@ -9,14 +9,17 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QDialog;
 class QMenu;
 class QScreen;
+class QWidget;
 
 namespace murmex {
 
+class SeatingPaintBox;
 class SettingsStore;
 class TDisplayForm;
 class TMainForm;
@@ -54,6 +57,13 @@ class DisplayAdapter : public QObject, public DisplayConfigurationHost {
   // While the vote dashboard is open the display shows even with OnlyShowMainDisplayDuringVote.
   void SetVoteOpen(bool open);
 
+  // ---- the graphic seating view of a vote ----
+  // Opens the selected seating view on the display's graphic vote page for the voters' seat
+  // numbers in list order; false when none is selected or it cannot be read.
+  bool OpenSeatingView(const std::vector<quint32>& seatNumbersByPosition);
+  void CloseSeatingView();
+  SeatingPaintBox& SeatingView();
+
   // ---- screen ----
   // Full-screen on the screen (kept in the settings by its name); null: as a window.
   void ChooseScreen(QScreen* screen);
@@ -65,6 +75,7 @@ class DisplayAdapter : public QObject, public DisplayConfigurationHost {
   std::vector<std::pair<int, QString>> SeatingViews() override;
   int SelectedViewID() const override;
   void StoreSelectedViewID(int id) override;
+  void EditSeatingViews(QWidget* owner, int id) override;
   void SetConfiguring(bool configuring) override;
   // Runs with the configuration window before it is shown (tests answer it without a loop).
   void SetConfigurationObserver(std::function<void(QDialog&)> observer) {

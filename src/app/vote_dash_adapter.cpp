@@ -1,7 +1,11 @@
 #include "app/vote_dash_adapter.h"
 
+#include "app/display_adapter.h"
 #include "app/main_form.h"
 #include "common/string_table.h"
+#include "data/seat_info.h"
+#include "display/seating_paint_box.h"
+#include "display/vrs_look.h"
 #include "link/conference_hooks.h"
 #include "meeting/conference_dash_form.h"
 #include "meeting/edit_agenda_form.h"
@@ -130,6 +134,45 @@ int VoteDashAdapter::EditAgenda() {
 void VoteDashAdapter::RedrawSpeakerLists() {
   for (const ListKind list : {ListKind::Speaker, ListKind::Reply})
     form_.ListTable(list)->viewport()->update();
+}
+
+bool VoteDashAdapter::LoadSeatingView() {
+  std::vector<quint32> seatNumbers;
+  {
+    const SeatInformation::Reader snapshot = form_.Seats().Read();
+    seatNumbers.reserve(snapshot->VoterSeats.size());
+    for (const std::int32_t index : snapshot->VoterSeats)
+      seatNumbers.push_back(
+          static_cast<quint32>(snapshot->seats[static_cast<std::size_t>(index)].SeatNumber));
+  }
+  return form_.Display().OpenSeatingView(seatNumbers);
+}
+
+void VoteDashAdapter::FreeSeatingView() {
+  form_.Display().CloseSeatingView();
+}
+
+void VoteDashAdapter::ResetDisplayVotePage(const QString&) {
+  form_.Display().SeatingView().ResetVotes();
+}
+
+void VoteDashAdapter::UpdateSeatingViewVotes() {
+  SeatingPaintBox& view = form_.Display().SeatingView();
+  if (!view.Page().IsOpen())
+    return;
+  const bool nonVotingAbsent = Program().NonVotingVotersAreAbsent;
+  const SeatInformation::Reader snapshot = form_.Seats().Read();
+  int position = 0;
+  for (const std::int32_t index : snapshot->VoterSeats) {
+    const SeatInfo& seat = snapshot->seats[static_cast<std::size_t>(index)];
+    // An absent voter's seat stays dark.
+    if (seat.PresentAndVoting)
+      view.ApplyVote(position, seat.VoteKey.load(), seat.BadReading.load(), nonVotingAbsent);
+    else
+      view.ApplyVote(position, kVrsVoteNone, false, true);
+    ++position;
+  }
+  view.Refresh();
 }
 
 }  // namespace murmex

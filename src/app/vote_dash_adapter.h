@@ -51,10 +51,11 @@ class VoteDashAdapter final : public VoteDashHost {
   // The seating list editor is not part of the console yet.
   void CloseSeatingEditor() override {}
 
-  bool LoadSeatingView() override { return false; }
-  void FreeSeatingView() override {}
+  // The display's graphic vote page with the selected seating view.
+  bool LoadSeatingView() override;
+  void FreeSeatingView() override;
   void ShowDisplayVotePage(int) override {}
-  void ResetDisplayVotePage(const QString&) override {}
+  void ResetDisplayVotePage(const QString&) override;
   void SetDisplayVoteFigures(const DisplayVoteFigures&) override {}
   void SetDisplayVoteTime(const QString&) override {}
   void SetDisplayVoteMatter(const QString&) override {}
@@ -62,7 +63,7 @@ class VoteDashAdapter final : public VoteDashHost {
   void SetDisplayNoDescription(const QString&) override {}
   void SetDisplayVoteTableRows(int) override {}
   void RedrawDisplayVoteTable() override {}
-  void UpdateSeatingViewVotes() override {}
+  void UpdateSeatingViewVotes() override;
   void ShowDisplayForVote(bool) override {}
   void ShowDisplaySpeakerListPage() override {}
   void RedrawSpeakerLists() override;

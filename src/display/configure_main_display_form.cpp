@@ -247,13 +247,14 @@ QWidget* TConfigureMainDisplayForm::CreateVoteTab() {
   views_->setObjectName(QStringLiteral("SeatingViewComboBox"));
   views_->setAccessibleName(Str(7651));
   viewLabel->setBuddy(views_);
-  // The seating view editor joins the console with the seating views.
-  auto* edit = new QPushButton(Str(7652), seating);
-  edit->setToolTip(Str(7653));
-  edit->setEnabled(false);
+  edit_ = new QPushButton(Str(7652), seating);
+  edit_->setObjectName(QStringLiteral("EditSeatingViewButton"));
+  edit_->setToolTip(Str(7653));
+  edit_->setAccessibleDescription(Str(7653));
+  connect(edit_, &QPushButton::clicked, this, &TConfigureMainDisplayForm::EditSeatingViews);
   seatingRow->addWidget(viewLabel);
   seatingRow->addWidget(views_, 1);
-  seatingRow->addWidget(edit);
+  seatingRow->addWidget(edit_);
   connect(views_, &QComboBox::currentIndexChanged, this, [this] {
     if (filling_)
       return;
@@ -466,6 +467,22 @@ void TConfigureMainDisplayForm::FillViewList() {
       selected = views_->count() - 1;
   }
   views_->setCurrentIndex(selected);
+}
+
+void TConfigureMainDisplayForm::EditSeatingViews() {
+  // The editor opens on the view chosen here; the choice is kept so that the graphic page shows
+  // the view the operator has just edited.
+  if (seatingViewChanged_) {
+    StoreViewChoice();
+    seatingViewChanged_ = false;
+  }
+  host_.EditSeatingViews(this, host_.SelectedViewID());
+  // Views may have been added, renamed or deleted: a deleted choice falls back to none.
+  filling_ = true;
+  FillViewList();
+  filling_ = false;
+  if (views_->currentData().toInt() != host_.SelectedViewID())
+    StoreViewChoice();
 }
 
 void TConfigureMainDisplayForm::StoreViewChoice() {

@@ -54,6 +54,7 @@ class TConfigureMainDisplayForm : public QDialog {
   QPushButton* SaveButton() const { return save_; }
   QPushButton* CloseButton() const { return close_; }
   QComboBox* ViewList() const { return views_; }
+  QPushButton* EditViewButton() const { return edit_; }
   QRadioButton* WelcomeRadio() const { return welcomeRadio_; }
   QRadioButton* GoodbyeRadio() const { return goodbyeRadio_; }
   // The group editing a panel, by its caption's string id (7551 header, 7621 vote table, …).
@@ -94,6 +95,7 @@ class TConfigureMainDisplayForm : public QDialog {
   void FillFromDisplay();
   void FillViewList();
   void StoreViewChoice();
+  void EditSeatingViews();
   bool CloseQuery();
   void Finish();
 
@@ -126,6 +128,7 @@ class TConfigureMainDisplayForm : public QDialog {
   QPushButton* save_ = nullptr;
   QPushButton* close_ = nullptr;
   QComboBox* views_ = nullptr;
+  QPushButton* edit_ = nullptr;
   QCheckBox* automaticWidth_ = nullptr;
   QRadioButton* welcomeRadio_ = nullptr;
   QRadioButton* goodbyeRadio_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,9 @@ class DisplayConfigurationHost {
   virtual int SelectedViewID() const = 0;
   // Selects the view (0: none) for the vote's graphic page and keeps it in the settings.
   virtual void StoreSelectedViewID(int id) = 0;
+  // Runs the seating view editor modally over owner with the view id current; afterwards
+  // SeatingViews() answers the edited list.
+  virtual void EditSeatingViews(QWidget* owner, int id) = 0;
   // The display is on screen while the configuration previews on it; afterwards the usual rules
   // decide again.
   virtual void SetConfiguring(bool configuring) = 0;

@@ -5,6 +5,7 @@
 #include "display/display_layout.h"
 #include "display/display_log.h"
 #include "display/display_row_model.h"
+#include "display/seating_paint_box.h"
 #include "display/vote_meter.h"
 #include "settings/settings_store.h"
 
@@ -149,7 +150,7 @@ QWidget* TDisplayForm::CreateVoteResultPage() {
   auto* graphic = new QWidget(voteNotebook_);
   graphic->setObjectName(QStringLiteral("VoteResultGraphic"));
   seatingPanel_ = MakePanel(graphic, "VoteResultSeatingPanel", true);
-  seatingPaintBox_ = new QWidget(seatingPanel_);
+  seatingPaintBox_ = new SeatingPaintBox(seatingPanel_);
   seatingPaintBox_->setObjectName(QStringLiteral("VoteResultSeatingPaintBox"));
   seatingPaintBox_->setAutoFillBackground(true);
   voteNotebook_->addWidget(graphic);

@@ -18,6 +18,7 @@ class QTableView;
 namespace murmex {
 
 class DisplayRowModel;
+class SeatingPaintBox;
 class SettingsStore;
 class VoteMeter;
 
@@ -44,8 +45,10 @@ class TDisplayForm : public QWidget {
   void LoadGreetingsImage(bool welcome) { state_.LoadGreetingsImage(welcome); }
   // Runs every layout rule of the pages.
   void ResizeAllPanels();
-  // Centres the seats of the graphic view in its paint box (no view is loaded yet).
+  // Centres the seats of the graphic view in its paint box.
   void CenterSeatingView();
+  // The graphic vote page's paint box, which holds the seating view of a running vote.
+  SeatingPaintBox& SeatingBox() const { return *seatingPaintBox_; }
 
   // The screen the display goes full-screen on when shown; null: a window at its stored
   // placement.
@@ -153,7 +156,7 @@ class TDisplayForm : public QWidget {
   QFrame* voteBand2_ = nullptr;
   QFrame* barGraphPanel_ = nullptr;
   QFrame* seatingPanel_ = nullptr;
-  QWidget* seatingPaintBox_ = nullptr;
+  SeatingPaintBox* seatingPaintBox_ = nullptr;
   QFrame* voteTimePanel_ = nullptr;
   QFrame* welcomePanel_ = nullptr;
   QFrame* summaryPanel_ = nullptr;

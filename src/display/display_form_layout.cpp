@@ -2,6 +2,7 @@
 #include "display/display_form.h"
 #include "display/display_form_sizes.h"
 #include "display/display_layout.h"
+#include "display/seating_paint_box.h"
 #include "display/vote_meter.h"
 #include "settings/settings_store.h"
 
@@ -283,8 +284,7 @@ void TDisplayForm::ColumnResized(QTableView* grid, const QString& settingPrefix)
 }
 
 void TDisplayForm::CenterSeatingView() {
-  // The graphic seating view brings its seats with the seating views; the empty frame shows.
-  seatingPaintBox_->update();
+  seatingPaintBox_->Recenter();
 }
 
 }  // namespace murmex

@@ -35,10 +35,20 @@ class FakeHost : public DisplayConfigurationHost {
     ++stores;
   }
   void SetConfiguring(bool on) override { configuring = on; }
+  // The editor, when asked to, deletes the view it was opened on and adds another.
+  void EditSeatingViews(QWidget*, int id) override {
+    editedId = id;
+    if (!replaceEdited)
+      return;
+    std::erase_if(views, [id](const auto& view) { return view.first == id; });
+    views.emplace_back(12, QStringLiteral("Новый зал"));
+  }
 
   std::vector<std::pair<int, QString>> views;
   int selected = 0;
   int stores = 0;
+  int editedId = -1;
+  bool replaceEdited = false;
   bool configuring = false;
 };
 
@@ -209,6 +219,32 @@ TEST_F(ConfigureMainDisplayFormTest, TheFirstSeatingItemStoresNoView) {
   dialog->SaveButton()->click();
   EXPECT_EQ(host.selected, 0);
   EXPECT_EQ(host.stores, 1);
+}
+
+TEST_F(ConfigureMainDisplayFormTest, EditOpensTheChosenViewAndRefillsTheList) {
+  host.views = {{5, QStringLiteral("Большой зал")}, {9, QStringLiteral("Малый зал")}};
+  host.selected = 9;
+  host.replaceEdited = true;
+  Open();
+  ASSERT_TRUE(dialog->EditViewButton()->isEnabled());
+  dialog->ViewList()->setCurrentIndex(1);
+  dialog->EditViewButton()->click();
+  // The unsaved choice is stored first and the editor opens on it.
+  EXPECT_EQ(host.editedId, 5);
+  // The chosen view is gone: the list shows the edited views and the choice falls back to none.
+  ASSERT_EQ(dialog->ViewList()->count(), 3);
+  EXPECT_EQ(dialog->ViewList()->itemText(1), QStringLiteral("Малый зал"));
+  EXPECT_EQ(dialog->ViewList()->itemText(2), QStringLiteral("Новый зал"));
+  EXPECT_EQ(dialog->ViewList()->currentIndex(), 0);
+  EXPECT_EQ(host.selected, 0);
+
+  // A view still there stays chosen.
+  host.replaceEdited = false;
+  dialog->ViewList()->setCurrentIndex(1);
+  dialog->EditViewButton()->click();
+  EXPECT_EQ(host.editedId, 9);
+  EXPECT_EQ(dialog->ViewList()->currentData().toInt(), 9);
+  EXPECT_EQ(host.selected, 9);
 }
 
 TEST(DisplayConfigurationRulesTest, PictureChoice) {

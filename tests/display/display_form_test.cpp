@@ -2,7 +2,9 @@
 #include "display/display_form.h"
 #include "common/string_table.h"
 #include "display/display_row_model.h"
+#include "display/seating_paint_box.h"
 #include "display/vote_meter.h"
+#include "display/vrs_demo_hall.h"
 #include "settings/settings_store.h"
 
 #include <QHeaderView>
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace murmex {
@@ -182,6 +185,38 @@ TEST_F(DisplayFormTest, VotePagesFollowTheChoiceAndTheFigures) {
   state.ResetVotePage();
   EXPECT_EQ(form->Meter(0)->Percent(), 0);
   EXPECT_EQ(form->Label("VoteHeaderNoVoteWeightLabel")->text(), QStringLiteral("0"));
+}
+
+TEST_F(DisplayFormTest, TheSeatingPageKeepsTheViewCentredInItsBox) {
+  const int hall =
+      StoreVrsDemoHall(dir.path(), QStringLiteral("Стандарт"), QStringLiteral("Зал"), 40);
+  ASSERT_GT(hall, 0);
+  TDM2 dm;
+  std::vector<vrsviews> views;
+  ASSERT_TRUE(dm.Startup(dir.path(), QStringLiteral("Стандарт"), views, hall));
+  Create();
+  form->resize(1280, 900);
+  form->SelectVoteResultPage(4);
+  SeatingPaintBox& box = form->SeatingBox();
+  EXPECT_FALSE(box.Open(dm, 0, {1, 2}));
+  std::vector<quint32> seats;
+  for (quint32 seat = 1; seat <= 40; ++seat)
+    seats.push_back(seat);
+  ASSERT_TRUE(box.Open(dm, hall, seats));
+
+  const auto centred = [&box] {
+    const VrsPositionBox used = VrsSeatsPositionBox(box.Page().SeatMap());
+    const int x = static_cast<int>((used.minX + used.maxX) / 2);
+    const int y = static_cast<int>((used.minY + used.maxY) / 2);
+    return std::abs(x - box.width() / 2) <= 2 && std::abs(y - box.height() / 2) <= 2;
+  };
+  EXPECT_TRUE(centred());
+  form->resize(1920, 1080);
+  EXPECT_GT(box.width(), 1800);
+  EXPECT_TRUE(centred());
+
+  box.Close();
+  EXPECT_FALSE(box.Page().IsOpen());
 }
 
 TEST_F(DisplayFormTest, GreetingPictureDefaultChosenAndUnreadable) {

@@ -3,14 +3,18 @@
 #include "app/conference_dash_adapter.h"
 #include "app/display_adapter.h"
 #include "common/string_table.h"
+#include "display/configure_main_display_form.h"
 #include "display/display_form.h"
+#include "display/seat_views.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
@@ -187,6 +191,33 @@ TEST_F(DisplayMainWindowTest, TheConfigurationCommandPreviewsOnTheDisplay) {
   EXPECT_FALSE(Display().State().PreviewMode());
   form->SetConferenceState(1);
   EXPECT_FALSE(form->Commands().IsEnabled(MainCommand::DisplayConfiguration));
+}
+
+TEST_F(DisplayMainWindowTest, TheConfigurationListsTheStoredSeatingViews) {
+  StartSimulator();
+  CreateForm();
+  // A first start stores the default view.
+  ASSERT_EQ(form->Views().views.size(), 1u);
+  const vrsviews standard = form->Views().views.front();
+  form->Display().StoreSelectedViewID(standard.ViewID);
+  QStringList items;
+  int current = -1;
+  bool editable = false;
+  form->Display().SetConfigurationObserver([&](QDialog& dialog) {
+    QTimer::singleShot(0, &dialog, [&] {
+      auto& configuration = static_cast<TConfigureMainDisplayForm&>(dialog);
+      for (int i = 0; i < configuration.ViewList()->count(); ++i)
+        items << configuration.ViewList()->itemText(i);
+      current = configuration.ViewList()->currentIndex();
+      editable = configuration.EditViewButton()->isEnabled();
+      dialog.reject();
+    });
+  });
+  form->Commands().Actions(MainCommand::DisplayConfiguration).front()->trigger();
+  EXPECT_EQ(items, (QStringList{Str(7654), standard.ViewName}));
+  EXPECT_EQ(current, 1);
+  EXPECT_TRUE(editable);
+  EXPECT_EQ(settings->ReadIntSetting(QStringLiteral("SelectedViewID")), standard.ViewID);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // profile against the simulated central unit:
 //   display_snapshots OUTPUT_FOLDER
 // display-<page>-<width>x<height>.png for the speaker queue, the vote table, the bar graph, the
-// vote time, the summary and the welcome page, at 1920 × 1080 and 1280 × 720; and the display
-// configuration's tabs with the display previewing beside them.
+// vote time, the summary, the hall's seating view and the welcome page, at 1920 × 1080 and
+// 1280 × 720; and the display configuration's tabs with the display previewing beside them.
 #include "app/demo_profile.h"
 #include "app/display_adapter.h"
 #include "app/list_table_model.h"
@@ -14,6 +14,9 @@
 #include "data/seat_info.h"
 #include "display/configure_main_display_form.h"
 #include "display/display_form.h"
+#include "display/seat_views.h"
+#include "display/seating_paint_box.h"
+#include "display/vrs_look.h"
 #include "link/conference_hooks.h"
 #include "settings/config/user_prompts.h"
 #include "settings/settings_store.h"
@@ -133,6 +136,22 @@ int main(int argc, char* argv[]) {
   state.SetVoteFigures(figures);
   state.SetVoteTime(95);
 
+  // The demo hall on the graphic page: the same results by seat, one bad reading blinking.
+  for (const murmex::vrsviews& view : form.Views().views) {
+    if (view.ViewName == murmex::Str(20700))
+      display.StoreSelectedViewID(view.ViewID);
+  }
+  std::vector<quint32> seatNumbers;
+  for (const murmex::SeatInfo& seat : form.Seats().Read()->seats)
+    seatNumbers.push_back(static_cast<quint32>(seat.SeatNumber));
+  ok &= display.OpenSeatingView(seatNumbers);
+  const int codes[4] = {murmex::kVrsVoteNone, murmex::kVrsVoteYes, murmex::kVrsVoteNo,
+                        murmex::kVrsVoteAbstain};
+  for (int i = 0; i < static_cast<int>(seatNumbers.size()); ++i) {
+    const int result = (i * 7 + 1) % 4;
+    display.SeatingView().ApplyVote(i, codes[result], i == 11, result == 0);
+  }
+
   struct Shot {
     const char* name;
     std::function<void()> show;
@@ -143,6 +162,7 @@ int main(int argc, char* argv[]) {
       {"vote-histogram", [&] { state.SelectVoteResultPage(1); }},
       {"vote-time", [&] { state.SelectVoteResultPage(2); }},
       {"vote-summary", [&] { state.SelectVoteResultPage(3); }},
+      {"vote-seating", [&] { state.SelectVoteResultPage(4); }},
       {"welcome",
        [&] {
          state.LoadGreetingsImage(true);

@@ -186,9 +186,9 @@ TEST_F(EditVRSeatingFormTest, CheckAgainstTheSeatingListAddsAndRemovesSeats) {
 }
 
 TEST(VrsCustomColorTest, SettingsTextsRoundTrip) {
-  EXPECT_EQ(ParseCustomColor(QStringLiteral("ColorA=FFFFFFFF")), std::nullopt);
-  EXPECT_EQ(ParseCustomColor(QStringLiteral("garbage")), std::nullopt);
-  EXPECT_EQ(ParseCustomColor(QStringLiteral("ColorB=0000FF")), QColor(Qt::red));
+  EXPECT_EQ(CustomColorFromText(QStringLiteral("ColorA=FFFFFFFF")), std::nullopt);
+  EXPECT_EQ(CustomColorFromText(QStringLiteral("garbage")), std::nullopt);
+  EXPECT_EQ(CustomColorFromText(QStringLiteral("ColorB=0000FF")), QColor(Qt::red));
   EXPECT_EQ(CustomColorText(1, QColor(Qt::red)), QStringLiteral("ColorB=0000FF"));
   EXPECT_EQ(CustomColorText(15, std::nullopt), QStringLiteral("ColorP=FFFFFFFF"));
 }

@@ -1,12 +1,16 @@
 // The vote dashboard on the main window, against the in-process simulated central unit with the
 // demo delegate database (40 seats, units 101-140): the units press their vote keys.
 #include "app/demo_profile.h"
+#include "app/display_adapter.h"
 #include "app/prompt_message_sink.h"
 #include "app/vote_dash_adapter.h"
 #include "common/string_table.h"
 #include "data/seat_info.h"
 #include "data/table.h"
 #include "data/tdm1.h"
+#include "display/seat_views.h"
+#include "display/seating_paint_box.h"
+#include "display/vrs_look.h"
 #include "link/conference_hooks.h"
 #include "main_form_fixture.h"
 #include "meeting/conference_dash_form.h"
@@ -450,6 +454,59 @@ TEST_F(VoteMainWindowTest, TheSeatingPageNeedsASeatingView) {
   EXPECT_TRUE(Dash().AfterItem(0)->isChecked());
   EXPECT_EQ(Session().DuringPage(), 2);
   EXPECT_EQ(Session().AfterPage(), 0);
+}
+
+TEST_F(VoteMainWindowTest, TheHallViewFollowsTheVoteOnTheDisplaysSeatingPage) {
+  // The demo profile stores the hall; the display configuration selects it.
+  int hall = 0;
+  for (const vrsviews& view : form->Views().views) {
+    if (view.ViewName == Str(20700))
+      hall = view.ViewID;
+  }
+  ASSERT_NE(hall, 0);
+  form->Display().StoreSelectedViewID(hall);
+  const VrsSeatingPage& page = form->Display().SeatingView().Page();
+  EXPECT_FALSE(page.IsOpen());
+
+  OpenDashboard();
+  ASSERT_TRUE(page.IsOpen());
+  Dash().DuringItem(4)->click();
+  EXPECT_TRUE(prompts.messages.isEmpty());
+  EXPECT_EQ(Session().DuringPage(), 4);
+  // The voters in list order are the seats 1 ... 40 with units 101 ... 140.
+  ASSERT_NE(page.SeatAt(39), nullptr);
+  for (int position : {0, 1, 2, 3})
+    EXPECT_FALSE(page.SeatAt(position)->Object(kVrsPresent).on);
+
+  StartVote();
+  Press(101, "yes");
+  Press(102, "no");
+  Press(103, "abstain");
+  WaitForVotesMade(3);
+  ASSERT_TRUE(WaitUntil([&] { return page.SeatAt(2)->Object(kVrsAbstain).on; }));
+  EXPECT_TRUE(page.SeatAt(0)->Object(kVrsYes).on);
+  EXPECT_FALSE(page.SeatAt(0)->Object(kVrsNo).on);
+  EXPECT_TRUE(page.SeatAt(1)->Object(kVrsNo).on);
+  EXPECT_TRUE(page.SeatAt(0)->Object(kVrsPresent).on);
+  // A present voter who has not voted is lit as present, with no vote.
+  EXPECT_TRUE(page.SeatAt(3)->Object(kVrsPresent).on);
+  EXPECT_FALSE(page.SeatAt(3)->Object(kVrsYes).on);
+
+  // A changed key moves the seat's look.
+  Press(101, "no");
+  ASSERT_TRUE(WaitUntil([&] { return page.SeatAt(0)->Object(kVrsNo).on; }));
+  EXPECT_FALSE(page.SeatAt(0)->Object(kVrsYes).on);
+  EndVote();
+
+  // Clearing for the next vote puts every seat out.
+  Dash().ClearVoteSystemButton()->click();
+  ASSERT_TRUE(WaitUntil([&] { return State() == VoteDashState::Waiting; }));
+  EXPECT_FALSE(page.SeatAt(1)->Object(kVrsNo).on);
+  EXPECT_FALSE(page.SeatAt(0)->Object(kVrsPresent).on);
+
+  Dash().ExitVoteButton()->click();
+  EXPECT_FALSE(Dash().isVisible());
+  EXPECT_FALSE(page.IsOpen());
 }
 
 // Pictures for the documentation, saved only when MURMEX_SNAPSHOT_DIR names a folder.

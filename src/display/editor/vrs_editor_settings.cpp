@@ -14,7 +14,7 @@ constexpr quint32 kUnused = 0xFFFFFFFFu;
 
 }  // namespace
 
-std::optional<QColor> ParseCustomColor(const QString& text) {
+std::optional<QColor> CustomColorFromText(const QString& text) {
   const qsizetype equals = text.indexOf(u'=');
   if (equals < 0)
     return std::nullopt;
@@ -34,7 +34,7 @@ QString CustomColorText(int index, const std::optional<QColor>& color) {
 void LoadCustomColors(SettingsStore& settings) {
   for (int i = 0; i < kCustomColors; ++i) {
     const std::optional<QColor> color =
-        ParseCustomColor(settings.ReadStringSetting(UserDefinedColorName(i)));
+        CustomColorFromText(settings.ReadStringSetting(UserDefinedColorName(i)));
     QColorDialog::setCustomColor(i, color.value_or(QColor(Qt::white)));
   }
 }

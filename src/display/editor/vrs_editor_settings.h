@@ -12,7 +12,7 @@ class SettingsStore;
 
 // One of the sixteen custom colours of the colour dialog as the settings keep it:
 // "Color" + letter + "=" + hexadecimal Windows colour, FFFFFFFF for an unused entry.
-std::optional<QColor> ParseCustomColor(const QString& text);
+std::optional<QColor> CustomColorFromText(const QString& text);
 QString CustomColorText(int index, const std::optional<QColor>& color);
 
 // Loads UserDefinedColor0 ... 15 into the colour dialog's custom colours, and writes them back.
