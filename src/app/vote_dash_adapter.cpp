@@ -1,7 +1,9 @@
 #include "app/vote_dash_adapter.h"
 
+#include "app/display_adapter.h"
 #include "app/main_form.h"
 #include "common/string_table.h"
+#include "display/display_state.h"
 #include "link/conference_hooks.h"
 #include "meeting/conference_dash_form.h"
 #include "meeting/edit_agenda_form.h"
@@ -125,6 +127,57 @@ void VoteDashAdapter::SetConferenceMatter(const QString& order, const QString& m
 
 int VoteDashAdapter::EditAgenda() {
   return agenda_.exec();
+}
+
+void VoteDashAdapter::ShowDisplayVotePage(int page) {
+  form_.Display().State().SelectVoteResultPage(page);
+}
+
+void VoteDashAdapter::ResetDisplayVotePage(int voteSeconds) {
+  yesDescription_.clear();
+  noDescription_.clear();
+  DisplayState& display = form_.Display().State();
+  display.ResetVotePage();
+  display.SetVoteTime(voteSeconds);
+}
+
+void VoteDashAdapter::SetDisplayVoteFigures(const VoteSummary& summary, bool wholeWeights,
+                                            int absent) {
+  form_.Display().State().SetVoteFigures(MakeVoteFigures(summary, wholeWeights, absent));
+}
+
+void VoteDashAdapter::SetDisplayVoteTime(int seconds) {
+  form_.Display().State().SetVoteTime(seconds);
+}
+
+void VoteDashAdapter::SetDisplayVoteMatter(const QString& text) {
+  form_.Display().State().SetVoteMatter(text);
+}
+
+void VoteDashAdapter::SetDisplayYesDescription(const QString& text) {
+  yesDescription_ = text;
+  form_.Display().State().SetVoteDescriptions(yesDescription_, noDescription_);
+}
+
+void VoteDashAdapter::SetDisplayNoDescription(const QString& text) {
+  noDescription_ = text;
+  form_.Display().State().SetVoteDescriptions(yesDescription_, noDescription_);
+}
+
+void VoteDashAdapter::SetDisplayVoteTableRows(int rows) {
+  form_.Display().State().SetListCount(DisplayList::Vote, rows);
+}
+
+void VoteDashAdapter::RedrawDisplayVoteTable() {
+  form_.Display().State().RefreshVoteRows();
+}
+
+void VoteDashAdapter::ShowDisplayForVote(bool show) {
+  form_.Display().SetVoteOpen(show);
+}
+
+void VoteDashAdapter::ShowDisplaySpeakerListPage() {
+  form_.Display().ShowSpeakerListPage();
 }
 
 void VoteDashAdapter::RedrawSpeakerLists() {

@@ -20,8 +20,7 @@ class VoteSession;
 
 // The vote dashboard's view of the main window: vote mode, the serial number, the conference
 // dashboard's matter, the progress windows. It owns the vote dashboard and the bad-readings
-// window. The public display's vote pages are not part of the console yet: their calls do
-// nothing.
+// window, and hands the vote on to the public display's state.
 class VoteDashAdapter final : public VoteDashHost {
  public:
   VoteDashAdapter(TMainForm& form, SettingsStore& settings, TEditAgendaForm& agenda,
@@ -53,18 +52,19 @@ class VoteDashAdapter final : public VoteDashHost {
 
   bool LoadSeatingView() override { return false; }
   void FreeSeatingView() override {}
-  void ShowDisplayVotePage(int) override {}
-  void ResetDisplayVotePage(const QString&) override {}
-  void SetDisplayVoteFigures(const DisplayVoteFigures&) override {}
-  void SetDisplayVoteTime(const QString&) override {}
-  void SetDisplayVoteMatter(const QString&) override {}
-  void SetDisplayYesDescription(const QString&) override {}
-  void SetDisplayNoDescription(const QString&) override {}
-  void SetDisplayVoteTableRows(int) override {}
-  void RedrawDisplayVoteTable() override {}
+  void ShowDisplayVotePage(int page) override;
+  void ResetDisplayVotePage(int voteSeconds) override;
+  void SetDisplayVoteFigures(const VoteSummary& summary, bool wholeWeights, int absent) override;
+  void SetDisplayVoteTime(int seconds) override;
+  void SetDisplayVoteMatter(const QString& text) override;
+  void SetDisplayYesDescription(const QString& text) override;
+  void SetDisplayNoDescription(const QString& text) override;
+  void SetDisplayVoteTableRows(int rows) override;
+  void RedrawDisplayVoteTable() override;
+  // The graphic seating view is not part of the console yet.
   void UpdateSeatingViewVotes() override {}
-  void ShowDisplayForVote(bool) override {}
-  void ShowDisplaySpeakerListPage() override {}
+  void ShowDisplayForVote(bool show) override;
+  void ShowDisplaySpeakerListPage() override;
   void RedrawSpeakerLists() override;
 
   // The reports plug in here; without them the report commands stay off.
@@ -87,6 +87,9 @@ class VoteDashAdapter final : public VoteDashHost {
   QPointer<QProgressDialog> progress_;
   VoteReports* reports_ = nullptr;
   int serialNumber_ = 0;
+  // The display shows both descriptions together; the dashboard hands them on one at a time.
+  QString yesDescription_;
+  QString noDescription_;
 };
 
 }  // namespace murmex

@@ -1,12 +1,16 @@
 // The vote dashboard on the main window, against the in-process simulated central unit with the
 // demo delegate database (40 seats, units 101-140): the units press their vote keys.
 #include "app/demo_profile.h"
+#include "app/display_adapter.h"
 #include "app/prompt_message_sink.h"
 #include "app/vote_dash_adapter.h"
 #include "common/string_table.h"
+#include "common/vote_time_text.h"
 #include "data/seat_info.h"
 #include "data/table.h"
 #include "data/tdm1.h"
+#include "display/display_form.h"
+#include "display/display_state.h"
 #include "link/conference_hooks.h"
 #include "main_form_fixture.h"
 #include "meeting/conference_dash_form.h"
@@ -117,6 +121,15 @@ class VoteMainWindowTest : public testing::MainFormTest {
       texts << QString::fromUtf8(row.VoteText());
     return texts;
   }
+  DisplayState& Display() { return form->Display().State(); }
+  // The vote texts the public display's vote grid shows.
+  QStringList DisplayVoteTexts() {
+    QStringList texts;
+    showdelegateintable row;
+    for (int i = 0; Display().Row(DisplayList::Vote, i, row); ++i)
+      texts << QString::fromUtf8(row.VoteText());
+    return texts;
+  }
   void SetWeights(const QMap<int, double>& weightBySeat) {
     TDM1& dm = form->DataModule();
     Table& seating = dm.SeatingTable();
@@ -203,15 +216,72 @@ TEST_F(VoteMainWindowTest, AClosedVoteShowsClosedEverywhereButStoresTheRealResul
   Press(101, "yes");
   Press(102, "no");
   WaitForVotesMade(2);
+  // The hall never sees a delegate's choice, neither during the vote nor after it.
+  for (const QString& text : DisplayVoteTexts()) {
+    EXPECT_NE(text, Str(51));
+    EXPECT_NE(text, Str(53));
+  }
   EndVote();
   const QStringList texts = VoteListTexts();
   ASSERT_EQ(texts.size(), 40);
   for (const QString& text : texts)
     EXPECT_EQ(text, Str(3361));
+  EXPECT_EQ(DisplayVoteTexts(), texts);
   const QMap<int, QString> results = Results();
   EXPECT_EQ(results.value(1), Str(51));
   EXPECT_EQ(results.value(2), Str(53));
   EXPECT_EQ(results.value(3), Str(50));
+}
+
+TEST_F(VoteMainWindowTest, TheDisplayShowsOnlyDuringTheVoteAndFollowsItsFiguresAndTime) {
+  for (QAction* item : form->Commands().Actions(MainCommand::MainDisplay))
+    if (item->isCheckable())
+      item->setChecked(true);
+  form->Program().OnlyShowMainDisplayDuringVote = true;
+  form->Display().SetOnlyShowDuringVote(true);
+  EXPECT_FALSE(form->Display().Form().isVisible());
+
+  OpenDashboard();
+  EXPECT_TRUE(form->Display().Form().isVisible());
+  EXPECT_TRUE(Display().Page() == DisplayPage::VoteResult ||
+              Display().Page() == DisplayPage::VoteResultTime ||
+              Display().Page() == DisplayPage::VoteResultSummary);
+  EXPECT_EQ(Display().RowCount(DisplayList::Vote), 40);
+  EXPECT_EQ(Display().VoteTime(), Dash().VoteTimeLeftShow()->text());
+  Dash().YesVoteDescriptionEdit()->setText(QStringLiteral("For the budget"));
+  Dash().NoVoteDescriptionEdit()->setText(QStringLiteral("Against it"));
+  Dash().VoteTimeEdit()->setText(QStringLiteral("1:30"));
+  ASSERT_TRUE(Dash().VoteTimeEditExit());
+  Dash().VoteExecuteButton()->click();
+  EXPECT_EQ(Display().YesDescription(), QStringLiteral("For the budget"));
+  EXPECT_EQ(Display().NoDescription(), QStringLiteral("Against it"));
+  EXPECT_EQ(Display().VoteTime(), VoteTimeText(90));
+
+  StartVote();
+  Press(101, "yes");
+  Press(102, "yes");
+  Press(103, "no");
+  WaitForVotesMade(3);
+  ASSERT_TRUE(WaitUntil([&] { return Display().YesWeight() == QStringLiteral("2"); }))
+      << Display().YesWeight().toStdString();
+  EXPECT_EQ(Display().NoWeight(), QStringLiteral("1"));
+  EXPECT_GT(Display().MeterPercent(0), Display().MeterPercent(2));
+  ASSERT_TRUE(WaitUntil([&] { return Display().VoteTime() != VoteTimeText(90); }));
+  EXPECT_EQ(Display().VoteTime(), Dash().VoteTimeLeftShow()->text());
+  EndVote();
+  EXPECT_EQ(Display().TotalWeight(), Session().Figures().totalWeight);
+  const QStringList texts = DisplayVoteTexts();
+  ASSERT_EQ(texts.size(), 40);
+  EXPECT_EQ(texts[0], Str(51));
+  EXPECT_EQ(texts[2], Str(53));
+
+  Dash().ClearVoteSystemButton()->click();
+  EXPECT_EQ(Display().YesWeight(), QStringLiteral("0"));
+  EXPECT_TRUE(Display().YesDescription().isEmpty());
+  Dash().ExitVoteButton()->click();
+  EXPECT_FALSE(Dash().isVisible());
+  EXPECT_FALSE(form->Display().Form().isVisible());
+  EXPECT_EQ(Display().Page(), DisplayPage::SpeakerQueue);
 }
 
 TEST_F(VoteMainWindowTest, WeightsOfOneAndAHalfAndTwoAreShownWithThreeDecimals) {
