@@ -2,7 +2,9 @@
 
 #include "app/display_adapter.h"
 #include "app/main_form.h"
+#include "app/vote_report_adapter.h"
 #include "common/string_table.h"
+#include "data/seat_info.h"
 #include "display/display_state.h"
 #include "link/conference_hooks.h"
 #include "meeting/conference_dash_form.h"
@@ -36,9 +38,14 @@ VoteDashAdapter::VoteDashAdapter(TMainForm& form, SettingsStore& settings, TEdit
                                                           messages, dash_.get());
   dash_->Session().SetBadReadingsCallback([this] { badReadings_->BadReadingsChanged(); });
   dash_->SetBadReadingsOpener([this] { badReadings_->exec(); });
+  ownReports_ = std::make_unique<VoteReportAdapter>(
+      form.Reports(), form.DataModule(), dash_.get(),
+      [this](bool closedVote) { return CurrentVote(closedVote); });
+  reports_ = ownReports_.get();
 }
 
 VoteDashAdapter::~VoteDashAdapter() {
+  ownReports_.reset();
   badReadings_.reset();
   dash_.reset();
 }
@@ -69,6 +76,23 @@ const ProgramSettings& VoteDashAdapter::Program() const {
 
 bool VoteDashAdapter::PrinterAvailable() const {
   return form_.PrinterAvailable();
+}
+
+FinishedVote VoteDashAdapter::CurrentVote(bool closedVote) {
+  const VoteSummary& summary = Session().Summary();
+  FinishedVote vote;
+  vote.closed = closedVote;
+  vote.matter = ConferenceMatter();
+  vote.yesDescription = yesDescription_;
+  vote.noDescription = noDescription_;
+  vote.serialNumber = serialNumber_;
+  vote.yes = summary.yesWeight;
+  vote.no = summary.noWeight;
+  vote.abstain = summary.abstainWeight;
+  vote.notVoted = summary.notVoted;
+  vote.absentVoters = form_.Seats().Read()->AbsentVoterTotal;
+  vote.presentVoterWeight = summary.totalWeight;
+  return vote;
 }
 
 QString VoteDashAdapter::ReportExportDir() const {

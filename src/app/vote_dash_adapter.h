@@ -1,6 +1,7 @@
 #pragma once
 
 #include "meeting/vote_dash_host.h"
+#include "reports/vote_reports.h"
 
 #include <QPointer>
 
@@ -16,6 +17,7 @@ class TEditAgendaForm;
 class THandleBadReadingsForm;
 class TMainForm;
 class TVoteDashForm;
+class VoteReportAdapter;
 class VoteSession;
 
 // The vote dashboard's view of the main window: vote mode, the serial number, the conference
@@ -67,8 +69,11 @@ class VoteDashAdapter final : public VoteDashHost {
   void ShowDisplaySpeakerListPage() override;
   void RedrawSpeakerLists() override;
 
-  // The reports plug in here; without them the report commands stay off.
+  // The reports, made by the main window's report service unless others are plugged in; without
+  // them the report commands stay off.
   void SetReports(VoteReports* reports) { reports_ = reports; }
+  // The finished vote as its reports show it.
+  FinishedVote CurrentVote(bool closedVote);
   bool VoteReportsAvailable() const override { return reports_ != nullptr; }
   bool PrinterAvailable() const override;
   bool PrintVoteReport(bool full, bool closedVote) override {
@@ -76,6 +81,12 @@ class VoteDashAdapter final : public VoteDashHost {
   }
   bool ExportVoteReportRtf(const QString& path, bool full, bool closedVote) override {
     return reports_ != nullptr && reports_->ExportRtf(path, full, closedVote);
+  }
+  bool PrintVoteReportAsked(bool full, bool closedVote) override {
+    return reports_ != nullptr && reports_->PrintAsked(full, closedVote);
+  }
+  bool ExportVoteReportAsked(bool full, bool closedVote) override {
+    return reports_ != nullptr && reports_->ExportAsked(full, closedVote);
   }
 
  private:
@@ -85,6 +96,7 @@ class VoteDashAdapter final : public VoteDashHost {
   std::unique_ptr<TVoteDashForm> dash_;
   std::unique_ptr<THandleBadReadingsForm> badReadings_;
   QPointer<QProgressDialog> progress_;
+  std::unique_ptr<VoteReportAdapter> ownReports_;
   VoteReports* reports_ = nullptr;
   int serialNumber_ = 0;
   // The display shows both descriptions together; the dashboard hands them on one at a time.

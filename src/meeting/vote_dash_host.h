@@ -19,8 +19,12 @@ struct DisplayVoteFigures {
 class VoteReports {
  public:
   virtual ~VoteReports() = default;
+  // The automatic reports after a vote: to the printer last chosen, and rich text into path.
   virtual bool Print(bool full, bool closedVote) = 0;
   virtual bool ExportRtf(const QString& path, bool full, bool closedVote) = 0;
+  // The dashboard's print and export items: the print or save dialog first.
+  virtual bool PrintAsked(bool full, bool closedVote) = 0;
+  virtual bool ExportAsked(bool full, bool closedVote) = 0;
 };
 
 // What the vote dashboard needs from the window that hosts it (the main window). All calls come
@@ -81,6 +85,9 @@ class VoteDashHost {
   virtual bool PrinterAvailable() const = 0;
   virtual bool PrintVoteReport(bool full, bool closedVote) = 0;
   virtual bool ExportVoteReportRtf(const QString& path, bool full, bool closedVote) = 0;
+  // The operator's print and export items, each with its dialog.
+  virtual bool PrintVoteReportAsked(bool full, bool closedVote) = 0;
+  virtual bool ExportVoteReportAsked(bool full, bool closedVote) = 0;
 };
 
 }  // namespace murmex

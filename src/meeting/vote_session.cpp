@@ -525,6 +525,16 @@ void VoteSession::WriteResults() {
     qCWarning(lcMeeting) << "the vote results were not all written to the register";
 }
 
+void VoteSession::PrintResult(bool full) {
+  if (host_.PrintVoteReportAsked(full, controller_.GetVoteType() == kClosedVote))
+    resultsPrinted_ = true;
+}
+
+void VoteSession::ExportResult(bool full) {
+  if (host_.ExportVoteReportAsked(full, controller_.GetVoteType() == kClosedVote))
+    resultsExported_ = true;
+}
+
 void VoteSession::AutomaticReports() {
   const bool closed = controller_.GetVoteType() == kClosedVote;
   if (autoPrintShort_ && host_.PrintVoteReport(false, closed))
