@@ -1,5 +1,6 @@
 #include "app/roll_call_adapter.h"
 
+#include "app/display_adapter.h"
 #include "app/main_form.h"
 #include "meeting/conference_dash_form.h"
 #include "meeting/meeting_clock.h"
@@ -43,6 +44,10 @@ bool RollCallAdapter::AskPassword() {
 
 bool RollCallAdapter::ShowNamesAtFreeArrival() const {
   return form_.Program().ShowNamesAtFreeArrival;
+}
+
+void RollCallAdapter::SetDisplayWelcomeText(const QString& text) {
+  form_.Display().State().SetWelcomeText(text);
 }
 
 void RollCallAdapter::SetRollCallRunning(bool running) {

@@ -30,8 +30,7 @@ class RollCallAdapter final : public RollCallDashHost {
   bool ProtectConnectIDRollCall() const override;
   bool AskPassword() override;
   bool ShowNamesAtFreeArrival() const override;
-  // The public display is not part of the console yet.
-  void SetDisplayWelcomeText(const QString&) override {}
+  void SetDisplayWelcomeText(const QString& text) override;
   void SetRollCallRunning(bool running) override;
   void RebuildSeatInfo() override;
   bool ConferenceRunning() const override;

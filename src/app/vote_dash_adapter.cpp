@@ -2,8 +2,10 @@
 
 #include "app/display_adapter.h"
 #include "app/main_form.h"
+#include "app/vote_report_adapter.h"
 #include "common/string_table.h"
 #include "data/seat_info.h"
+#include "display/display_state.h"
 #include "display/seating_paint_box.h"
 #include "display/vrs_look.h"
 #include "link/conference_hooks.h"
@@ -38,9 +40,14 @@ VoteDashAdapter::VoteDashAdapter(TMainForm& form, SettingsStore& settings, TEdit
                                                           messages, dash_.get());
   dash_->Session().SetBadReadingsCallback([this] { badReadings_->BadReadingsChanged(); });
   dash_->SetBadReadingsOpener([this] { badReadings_->exec(); });
+  ownReports_ = std::make_unique<VoteReportAdapter>(
+      form.Reports(), form.DataModule(), dash_.get(),
+      [this](bool closedVote) { return CurrentVote(closedVote); });
+  reports_ = ownReports_.get();
 }
 
 VoteDashAdapter::~VoteDashAdapter() {
+  ownReports_.reset();
   badReadings_.reset();
   dash_.reset();
 }
@@ -71,6 +78,23 @@ const ProgramSettings& VoteDashAdapter::Program() const {
 
 bool VoteDashAdapter::PrinterAvailable() const {
   return form_.PrinterAvailable();
+}
+
+FinishedVote VoteDashAdapter::CurrentVote(bool closedVote) {
+  const VoteSummary& summary = Session().Summary();
+  FinishedVote vote;
+  vote.closed = closedVote;
+  vote.matter = ConferenceMatter();
+  vote.yesDescription = yesDescription_;
+  vote.noDescription = noDescription_;
+  vote.serialNumber = serialNumber_;
+  vote.yes = summary.yesWeight;
+  vote.no = summary.noWeight;
+  vote.abstain = summary.abstainWeight;
+  vote.notVoted = summary.notVoted;
+  vote.absentVoters = form_.Seats().Read()->AbsentVoterTotal;
+  vote.presentVoterWeight = summary.totalWeight;
+  return vote;
 }
 
 QString VoteDashAdapter::ReportExportDir() const {
@@ -131,6 +155,59 @@ int VoteDashAdapter::EditAgenda() {
   return agenda_.exec();
 }
 
+void VoteDashAdapter::ShowDisplayVotePage(int page) {
+  form_.Display().State().SelectVoteResultPage(page);
+}
+
+void VoteDashAdapter::ResetDisplayVotePage(int voteSeconds) {
+  yesDescription_.clear();
+  noDescription_.clear();
+  DisplayState& display = form_.Display().State();
+  display.ResetVotePage();
+  display.SetVoteTime(voteSeconds);
+  // A cleared vote puts every seat of the hall view out.
+  form_.Display().SeatingView().ResetVotes();
+}
+
+void VoteDashAdapter::SetDisplayVoteFigures(const VoteSummary& summary, bool wholeWeights,
+                                            int absent) {
+  form_.Display().State().SetVoteFigures(MakeVoteFigures(summary, wholeWeights, absent));
+}
+
+void VoteDashAdapter::SetDisplayVoteTime(int seconds) {
+  form_.Display().State().SetVoteTime(seconds);
+}
+
+void VoteDashAdapter::SetDisplayVoteMatter(const QString& text) {
+  form_.Display().State().SetVoteMatter(text);
+}
+
+void VoteDashAdapter::SetDisplayYesDescription(const QString& text) {
+  yesDescription_ = text;
+  form_.Display().State().SetVoteDescriptions(yesDescription_, noDescription_);
+}
+
+void VoteDashAdapter::SetDisplayNoDescription(const QString& text) {
+  noDescription_ = text;
+  form_.Display().State().SetVoteDescriptions(yesDescription_, noDescription_);
+}
+
+void VoteDashAdapter::SetDisplayVoteTableRows(int rows) {
+  form_.Display().State().SetListCount(DisplayList::Vote, rows);
+}
+
+void VoteDashAdapter::RedrawDisplayVoteTable() {
+  form_.Display().State().RefreshVoteRows();
+}
+
+void VoteDashAdapter::ShowDisplayForVote(bool show) {
+  form_.Display().SetVoteOpen(show);
+}
+
+void VoteDashAdapter::ShowDisplaySpeakerListPage() {
+  form_.Display().ShowSpeakerListPage();
+}
+
 void VoteDashAdapter::RedrawSpeakerLists() {
   for (const ListKind list : {ListKind::Speaker, ListKind::Reply})
     form_.ListTable(list)->viewport()->update();
@@ -150,10 +227,6 @@ bool VoteDashAdapter::LoadSeatingView() {
 
 void VoteDashAdapter::FreeSeatingView() {
   form_.Display().CloseSeatingView();
-}
-
-void VoteDashAdapter::ResetDisplayVotePage(const QString&) {
-  form_.Display().SeatingView().ResetVotes();
 }
 
 void VoteDashAdapter::UpdateSeatingViewVotes() {

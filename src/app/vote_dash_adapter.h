@@ -1,6 +1,7 @@
 #pragma once
 
 #include "meeting/vote_dash_host.h"
+#include "reports/vote_reports.h"
 
 #include <QPointer>
 
@@ -16,12 +17,12 @@ class TEditAgendaForm;
 class THandleBadReadingsForm;
 class TMainForm;
 class TVoteDashForm;
+class VoteReportAdapter;
 class VoteSession;
 
 // The vote dashboard's view of the main window: vote mode, the serial number, the conference
 // dashboard's matter, the progress windows. It owns the vote dashboard and the bad-readings
-// window. The public display's vote pages are not part of the console yet: their calls do
-// nothing.
+// window, and hands the vote on to the public display's state.
 class VoteDashAdapter final : public VoteDashHost {
  public:
   VoteDashAdapter(TMainForm& form, SettingsStore& settings, TEditAgendaForm& agenda,
@@ -54,22 +55,25 @@ class VoteDashAdapter final : public VoteDashHost {
   // The display's graphic vote page with the selected seating view.
   bool LoadSeatingView() override;
   void FreeSeatingView() override;
-  void ShowDisplayVotePage(int) override {}
-  void ResetDisplayVotePage(const QString&) override;
-  void SetDisplayVoteFigures(const DisplayVoteFigures&) override {}
-  void SetDisplayVoteTime(const QString&) override {}
-  void SetDisplayVoteMatter(const QString&) override {}
-  void SetDisplayYesDescription(const QString&) override {}
-  void SetDisplayNoDescription(const QString&) override {}
-  void SetDisplayVoteTableRows(int) override {}
-  void RedrawDisplayVoteTable() override {}
   void UpdateSeatingViewVotes() override;
-  void ShowDisplayForVote(bool) override {}
-  void ShowDisplaySpeakerListPage() override {}
+  void ShowDisplayVotePage(int page) override;
+  void ResetDisplayVotePage(int voteSeconds) override;
+  void SetDisplayVoteFigures(const VoteSummary& summary, bool wholeWeights, int absent) override;
+  void SetDisplayVoteTime(int seconds) override;
+  void SetDisplayVoteMatter(const QString& text) override;
+  void SetDisplayYesDescription(const QString& text) override;
+  void SetDisplayNoDescription(const QString& text) override;
+  void SetDisplayVoteTableRows(int rows) override;
+  void RedrawDisplayVoteTable() override;
+  void ShowDisplayForVote(bool show) override;
+  void ShowDisplaySpeakerListPage() override;
   void RedrawSpeakerLists() override;
 
-  // The reports plug in here; without them the report commands stay off.
+  // The reports, made by the main window's report service unless others are plugged in; without
+  // them the report commands stay off.
   void SetReports(VoteReports* reports) { reports_ = reports; }
+  // The finished vote as its reports show it.
+  FinishedVote CurrentVote(bool closedVote);
   bool VoteReportsAvailable() const override { return reports_ != nullptr; }
   bool PrinterAvailable() const override;
   bool PrintVoteReport(bool full, bool closedVote) override {
@@ -77,6 +81,12 @@ class VoteDashAdapter final : public VoteDashHost {
   }
   bool ExportVoteReportRtf(const QString& path, bool full, bool closedVote) override {
     return reports_ != nullptr && reports_->ExportRtf(path, full, closedVote);
+  }
+  bool PrintVoteReportAsked(bool full, bool closedVote) override {
+    return reports_ != nullptr && reports_->PrintAsked(full, closedVote);
+  }
+  bool ExportVoteReportAsked(bool full, bool closedVote) override {
+    return reports_ != nullptr && reports_->ExportAsked(full, closedVote);
   }
 
  private:
@@ -86,8 +96,12 @@ class VoteDashAdapter final : public VoteDashHost {
   std::unique_ptr<TVoteDashForm> dash_;
   std::unique_ptr<THandleBadReadingsForm> badReadings_;
   QPointer<QProgressDialog> progress_;
+  std::unique_ptr<VoteReportAdapter> ownReports_;
   VoteReports* reports_ = nullptr;
   int serialNumber_ = 0;
+  // The display shows both descriptions together; the dashboard hands them on one at a time.
+  QString yesDescription_;
+  QString noDescription_;
 };
 
 }  // namespace murmex

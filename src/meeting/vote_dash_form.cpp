@@ -255,6 +255,12 @@ TVoteDashForm::TVoteDashForm(ConferenceController& controller, VotePolling& vote
   connect(voteType_, &QButtonGroup::idClicked, this, [this](int id) { session_->SetVoteType(id); });
   connect(during_, &QButtonGroup::idClicked, this, &TVoteDashForm::ChooseDuring);
   connect(after_, &QButtonGroup::idClicked, this, &TVoteDashForm::ChooseAfter);
+  for (const bool full : {false, true}) {
+    connect(printItems_[full ? 1 : 0], &QAction::triggered, this,
+            [this, full] { session_->PrintResult(full); });
+    connect(exportItems_[full ? 1 : 0], &QAction::triggered, this,
+            [this, full] { session_->ExportResult(full); });
+  }
   for (QAction* item : printItems_.mid(2) + exportItems_.mid(2))
     connect(item, &QAction::toggled, this, &TVoteDashForm::AutomaticItemsChanged);
 

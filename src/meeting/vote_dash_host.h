@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/vote_polling.h"
+
 #include <QString>
 
 namespace murmex {
@@ -17,8 +19,12 @@ struct DisplayVoteFigures {
 class VoteReports {
  public:
   virtual ~VoteReports() = default;
+  // The automatic reports after a vote: to the printer last chosen, and rich text into path.
   virtual bool Print(bool full, bool closedVote) = 0;
   virtual bool ExportRtf(const QString& path, bool full, bool closedVote) = 0;
+  // The dashboard's print and export items: the print or save dialog first.
+  virtual bool PrintAsked(bool full, bool closedVote) = 0;
+  virtual bool ExportAsked(bool full, bool closedVote) = 0;
 };
 
 // What the vote dashboard needs from the window that hosts it (the main window). All calls come
@@ -57,13 +63,15 @@ class VoteDashHost {
   virtual bool LoadSeatingView() = 0;  // whether a graphic seating view is available
   virtual void FreeSeatingView() = 0;
   virtual void ShowDisplayVotePage(int page) = 0;
-  virtual void ResetDisplayVotePage(const QString& timeText) = 0;
-  virtual void SetDisplayVoteFigures(const DisplayVoteFigures& figures) = 0;
-  virtual void SetDisplayVoteTime(const QString& text) = 0;
+  // Texts and figures emptied, the time showing voteSeconds.
+  virtual void ResetDisplayVotePage(int voteSeconds) = 0;
+  // The controller's tally; absent as the dashboard counts it.
+  virtual void SetDisplayVoteFigures(const VoteSummary& summary, bool wholeWeights, int absent) = 0;
+  virtual void SetDisplayVoteTime(int seconds) = 0;
   virtual void SetDisplayVoteMatter(const QString& text) = 0;
   virtual void SetDisplayYesDescription(const QString& text) = 0;
   virtual void SetDisplayNoDescription(const QString& text) = 0;
-  // The display's vote table (voterRows + 1 rows) and the seat marks of the graphic view.
+  // The display's vote table (one row a voter) and the seat marks of the graphic view.
   virtual void SetDisplayVoteTableRows(int rows) = 0;
   virtual void RedrawDisplayVoteTable() = 0;
   virtual void UpdateSeatingViewVotes() = 0;
@@ -77,6 +85,9 @@ class VoteDashHost {
   virtual bool PrinterAvailable() const = 0;
   virtual bool PrintVoteReport(bool full, bool closedVote) = 0;
   virtual bool ExportVoteReportRtf(const QString& path, bool full, bool closedVote) = 0;
+  // The operator's print and export items, each with its dialog.
+  virtual bool PrintVoteReportAsked(bool full, bool closedVote) = 0;
+  virtual bool ExportVoteReportAsked(bool full, bool closedVote) = 0;
 };
 
 }  // namespace murmex

@@ -74,7 +74,7 @@ void VoteSession::Open(int duringPage, int afterPage) {
   {
     const SeatInformation::Reader snapshot = seats_.Read();
     view_.voters = QString::number(snapshot->VoterTotal - snapshot->AbsentVoterTotal);
-    host_.SetDisplayVoteTableRows(snapshot->VoterTotal + 1);
+    host_.SetDisplayVoteTableRows(snapshot->VoterTotal);
   }
   view_.status = Str(1902);
   SetState(VoteDashState::Preparing);
@@ -122,7 +122,7 @@ void VoteSession::ResetDisplay() {
   host_.SetDisplayVoteMatter(QString());
   host_.SetDisplayYesDescription(QString());
   host_.SetDisplayNoDescription(QString());
-  host_.ResetDisplayVotePage(VoteTimeText(controller_.GetDelegateVoteTime()));
+  host_.ResetDisplayVotePage(controller_.GetDelegateVoteTime());
 }
 
 void VoteSession::ResetDashboard() {
@@ -294,7 +294,7 @@ bool VoteSession::Exit() {
 void VoteSession::Apply(const VoteApplyEntry& entry) {
   if (entry.voteSeconds >= 0 && controller_.SetDelegateVoteTime(entry.voteSeconds)) {
     view_.timeLeft = VoteTimeText(entry.voteSeconds);
-    host_.SetDisplayVoteTime(view_.timeLeft);
+    host_.SetDisplayVoteTime(entry.voteSeconds);
   }
   if (entry.yesChanged)
     host_.SetDisplayYesDescription(entry.yesText);
@@ -388,7 +388,7 @@ void VoteSession::VoteRefresh() {
   figures.absent = AbsentNow();
   view_.absent = QString::number(figures.absent);
   lastFigures_ = figures;
-  host_.SetDisplayVoteFigures(figures);
+  host_.SetDisplayVoteFigures(summary_, whole, figures.absent);
   host_.UpdateSeatingViewVotes();
   Changed();
 }
@@ -398,7 +398,7 @@ void VoteSession::VoteTimeChanged() {
   if (!votes_.GetVoteCounts(counts))
     return;
   view_.timeLeft = VoteTimeText(counts.secondsLeft);
-  host_.SetDisplayVoteTime(view_.timeLeft);
+  host_.SetDisplayVoteTime(counts.secondsLeft);
   Changed();
 }
 
@@ -523,6 +523,16 @@ void VoteSession::WriteResults() {
   }
   if (!register_.WriteResults(results))
     qCWarning(lcMeeting) << "the vote results were not all written to the register";
+}
+
+void VoteSession::PrintResult(bool full) {
+  if (host_.PrintVoteReportAsked(full, controller_.GetVoteType() == kClosedVote))
+    resultsPrinted_ = true;
+}
+
+void VoteSession::ExportResult(bool full) {
+  if (host_.ExportVoteReportAsked(full, controller_.GetVoteType() == kClosedVote))
+    resultsExported_ = true;
 }
 
 void VoteSession::AutomaticReports() {

@@ -103,6 +103,9 @@ class VoteSession {
   bool ChooseAfterPage(int page);
   void NextMatter();
   void EditAgenda();
+  // The print and export items of the finished vote.
+  void PrintResult(bool full);
+  void ExportResult(bool full);
   // Automatic print and export items.
   void SetAutomaticReports(bool printShort, bool printFull, bool exportShort, bool exportFull);
 

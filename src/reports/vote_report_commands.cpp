@@ -29,12 +29,22 @@ std::optional<QString> ExportVoteReport(ReportService& reports, QWidget* parent,
                         [&] { return Build(reports, dm, vote, full); });
 }
 
+bool PrintVoteReportDirectly(ReportService& reports, QWidget* parent, TDM1& dm,
+                             const FinishedVote& vote, bool full) {
+  return reports.PrintDirect(parent, Build(reports, dm, vote, full), reports.Printer());
+}
+
+bool ExportVoteReportRtf(ReportService& reports, QWidget* parent, TDM1& dm,
+                         const FinishedVote& vote, bool full, const QString& path) {
+  return reports.ExportDirect(parent, Build(reports, dm, vote, full), path, ReportFormat::Rtf);
+}
+
 std::optional<QString> ExportVoteReportAutomatically(ReportService& reports, QWidget* parent,
                                                      TDM1& dm, const FinishedVote& vote,
                                                      bool full) {
   const QString path =
       AutomaticVoteExportPath(reports.ExportDirectory(), vote.matter, !full, vote.serialNumber);
-  if (!reports.ExportDirect(parent, Build(reports, dm, vote, full), path, ReportFormat::Rtf))
+  if (!ExportVoteReportRtf(reports, parent, dm, vote, full, path))
     return std::nullopt;
   return path;
 }

@@ -23,6 +23,12 @@ bool PrintVoteReport(ReportService& reports, QWidget* parent, TDM1& dm, const Fi
 // Export item: the save dialog titled 914 with rich text, comma-separated, spreadsheet and PDF.
 std::optional<QString> ExportVoteReport(ReportService& reports, QWidget* parent, TDM1& dm,
                                         const FinishedVote& vote, bool full);
+// Automatic print after the vote: to the printer last chosen, without a dialog.
+bool PrintVoteReportDirectly(ReportService& reports, QWidget* parent, TDM1& dm,
+                             const FinishedVote& vote, bool full);
+// Rich text into path, without a dialog.
+bool ExportVoteReportRtf(ReportService& reports, QWidget* parent, TDM1& dm,
+                         const FinishedVote& vote, bool full, const QString& path);
 // Automatic export after the vote: rich text into the export folder under the name made of the
 // matter, the kind and the serial number. Answers the file written.
 std::optional<QString> ExportVoteReportAutomatically(ReportService& reports, QWidget* parent,

@@ -2,6 +2,7 @@
 // demo delegate database (seat n has unit 100 + n, everyone present): the delegates answer by
 // pressing their request keys.
 #include "app/demo_profile.h"
+#include "app/display_adapter.h"
 #include "app/prompt_message_sink.h"
 #include "common/string_table.h"
 #include "data/dialogs/progress_bar_form.h"
@@ -134,6 +135,7 @@ TEST_F(RollCallMainWindowTest, TheCommandOpensTheDashboardWithItsTextsAndClosing
   EXPECT_EQ(dash->SeatField(QStringLiteral("SeatNumber"))->text(), QStringLiteral("2"));
   EXPECT_EQ(dash->SeatField(QStringLiteral("DelegateUnitID"))->text(), QStringLiteral("102"));
   EXPECT_TRUE(dash->Core().WelcomeText().startsWith(Str(12638) + QStringLiteral("2, ")));
+  EXPECT_EQ(form->Display().State().WelcomeText(), dash->Core().WelcomeText());
   dash->PresentButton()->click();
   EXPECT_EQ(Count(), 1);
 
@@ -227,12 +229,12 @@ TEST_F(RollCallMainWindowTest, FreeArrivalShowsTheArrivalsOneAfterAnotherAndFini
 
   for (std::uint32_t unit : {103u, 101u, 102u})
     Press(unit);
-  // Every text the display is given, in order, until the last name has gone again: three names
-  // of 1.5 seconds each, with room for a slow machine.
+  // Every text the public display shows, in order, until the last name has gone again: three
+  // names of 1.5 seconds each, with room for a slow machine.
   QStringList shown;
   ASSERT_TRUE(testing::WaitUntil(
       [&] {
-        const QString text = dash->Core().WelcomeText();
+        const QString text = form->Display().State().WelcomeText();
         if (!text.isEmpty() && (shown.isEmpty() || shown.last() != text))
           shown << text;
         return shown.size() == 3 && text.isEmpty();

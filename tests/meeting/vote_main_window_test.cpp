@@ -4,27 +4,35 @@
 #include "app/display_adapter.h"
 #include "app/prompt_message_sink.h"
 #include "app/vote_dash_adapter.h"
+#include "app/vote_report_adapter.h"
 #include "common/string_table.h"
+#include "common/vote_time_text.h"
 #include "data/seat_info.h"
 #include "data/table.h"
 #include "data/tdm1.h"
 #include "display/seat_views.h"
 #include "display/seating_paint_box.h"
 #include "display/vrs_look.h"
+#include "display/display_form.h"
+#include "display/display_state.h"
 #include "link/conference_hooks.h"
 #include "main_form_fixture.h"
 #include "meeting/conference_dash_form.h"
 #include "meeting/vote_dash_form.h"
+#include "readback.h"
+#include "reports/report_service.h"
 #include "settings/program_settings.h"
 #include "units/handle_bad_readings_form.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QMap>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -42,12 +50,33 @@ float DemoWeight(int unit) {
 class RecordingReports : public VoteReports {
  public:
   bool Print(bool, bool) override { return false; }
+  bool PrintAsked(bool, bool) override { return false; }
+  bool ExportAsked(bool, bool) override { return false; }
   bool ExportRtf(const QString& path, bool full, bool closed) override {
     exports << QStringLiteral("%1 %2 %3").arg(path).arg(full).arg(closed);
     return true;
   }
   QStringList exports;
 };
+
+// Answers the save dialog with a file chosen beforehand; the print dialog is cancelled.
+class ChosenFileDialogs : public ReportDialogs {
+ public:
+  bool RunPrintDialog(QWidget*, PrintSettings&) override { return false; }
+  std::optional<ExportChoice> RunSaveDialog(QWidget*, const QString&, const QString&,
+                                            const QList<ReportFormat>& formats) override {
+    ++saveDialogs;
+    return ExportChoice{saveAs, formats.value(0)};
+  }
+  QString saveAs;
+  int saveDialogs = 0;
+};
+
+// Whether a report's text has the line "caption<tab>value".
+bool HasTally(const QString& text, int caption, const char* value) {
+  return text.split(QLatin1Char('\n'))
+      .contains(Str(caption) + QLatin1Char('\t') + QLatin1String(value));
+}
 
 class VoteMainWindowTest : public testing::MainFormTest {
  protected:
@@ -118,6 +147,15 @@ class VoteMainWindowTest : public testing::MainFormTest {
   QStringList VoteListTexts() {
     QStringList texts;
     for (const showdelegateintable& row : form->Hooks().Votes().VoteListMirror().ShownRows())
+      texts << QString::fromUtf8(row.VoteText());
+    return texts;
+  }
+  DisplayState& Display() { return form->Display().State(); }
+  // The vote texts the public display's vote grid shows.
+  QStringList DisplayVoteTexts() {
+    QStringList texts;
+    showdelegateintable row;
+    for (int i = 0; Display().Row(DisplayList::Vote, i, row); ++i)
       texts << QString::fromUtf8(row.VoteText());
     return texts;
   }
@@ -207,15 +245,72 @@ TEST_F(VoteMainWindowTest, AClosedVoteShowsClosedEverywhereButStoresTheRealResul
   Press(101, "yes");
   Press(102, "no");
   WaitForVotesMade(2);
+  // The hall never sees a delegate's choice, neither during the vote nor after it.
+  for (const QString& text : DisplayVoteTexts()) {
+    EXPECT_NE(text, Str(51));
+    EXPECT_NE(text, Str(53));
+  }
   EndVote();
   const QStringList texts = VoteListTexts();
   ASSERT_EQ(texts.size(), 40);
   for (const QString& text : texts)
     EXPECT_EQ(text, Str(3361));
+  EXPECT_EQ(DisplayVoteTexts(), texts);
   const QMap<int, QString> results = Results();
   EXPECT_EQ(results.value(1), Str(51));
   EXPECT_EQ(results.value(2), Str(53));
   EXPECT_EQ(results.value(3), Str(50));
+}
+
+TEST_F(VoteMainWindowTest, TheDisplayShowsOnlyDuringTheVoteAndFollowsItsFiguresAndTime) {
+  for (QAction* item : form->Commands().Actions(MainCommand::MainDisplay))
+    if (item->isCheckable())
+      item->setChecked(true);
+  form->Program().OnlyShowMainDisplayDuringVote = true;
+  form->Display().SetOnlyShowDuringVote(true);
+  EXPECT_FALSE(form->Display().Form().isVisible());
+
+  OpenDashboard();
+  EXPECT_TRUE(form->Display().Form().isVisible());
+  EXPECT_TRUE(Display().Page() == DisplayPage::VoteResult ||
+              Display().Page() == DisplayPage::VoteResultTime ||
+              Display().Page() == DisplayPage::VoteResultSummary);
+  EXPECT_EQ(Display().RowCount(DisplayList::Vote), 40);
+  EXPECT_EQ(Display().VoteTime(), Dash().VoteTimeLeftShow()->text());
+  Dash().YesVoteDescriptionEdit()->setText(QStringLiteral("For the budget"));
+  Dash().NoVoteDescriptionEdit()->setText(QStringLiteral("Against it"));
+  Dash().VoteTimeEdit()->setText(QStringLiteral("1:30"));
+  ASSERT_TRUE(Dash().VoteTimeEditExit());
+  Dash().VoteExecuteButton()->click();
+  EXPECT_EQ(Display().YesDescription(), QStringLiteral("For the budget"));
+  EXPECT_EQ(Display().NoDescription(), QStringLiteral("Against it"));
+  EXPECT_EQ(Display().VoteTime(), VoteTimeText(90));
+
+  StartVote();
+  Press(101, "yes");
+  Press(102, "yes");
+  Press(103, "no");
+  WaitForVotesMade(3);
+  ASSERT_TRUE(WaitUntil([&] { return Display().YesWeight() == QStringLiteral("2"); }))
+      << Display().YesWeight().toStdString();
+  EXPECT_EQ(Display().NoWeight(), QStringLiteral("1"));
+  EXPECT_GT(Display().MeterPercent(0), Display().MeterPercent(2));
+  ASSERT_TRUE(WaitUntil([&] { return Display().VoteTime() != VoteTimeText(90); }));
+  EXPECT_EQ(Display().VoteTime(), Dash().VoteTimeLeftShow()->text());
+  EndVote();
+  EXPECT_EQ(Display().TotalWeight(), Session().Figures().totalWeight);
+  const QStringList texts = DisplayVoteTexts();
+  ASSERT_EQ(texts.size(), 40);
+  EXPECT_EQ(texts[0], Str(51));
+  EXPECT_EQ(texts[2], Str(53));
+
+  Dash().ClearVoteSystemButton()->click();
+  EXPECT_EQ(Display().YesWeight(), QStringLiteral("0"));
+  EXPECT_TRUE(Display().YesDescription().isEmpty());
+  Dash().ExitVoteButton()->click();
+  EXPECT_FALSE(Dash().isVisible());
+  EXPECT_FALSE(form->Display().Form().isVisible());
+  EXPECT_EQ(Display().Page(), DisplayPage::SpeakerQueue);
 }
 
 TEST_F(VoteMainWindowTest, WeightsOfOneAndAHalfAndTwoAreShownWithThreeDecimals) {
@@ -396,6 +491,53 @@ TEST_F(VoteMainWindowTest, TheFirstVoteIsNumberOneAndItsAutomaticExportIsNamedAf
   // Exported: leaving asks nothing.
   Dash().ExitVoteButton()->click();
   EXPECT_FALSE(prompts.messages.contains(Str(198)));
+  form->VoteHost()->SetReports(nullptr);
+}
+
+TEST_F(VoteMainWindowTest, TheReportsOfAFinishedVoteReadBackWithItsTallies) {
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  settings->WriteStringSetting(QStringLiteral("ReportExportDir"), out.path());
+  OpenDashboard();
+  EXPECT_TRUE(Dash().ExportVoteResultButton()->isEnabled());
+  EXPECT_EQ(Dash().PrintVoteResultButton()->isEnabled(), form->PrinterAvailable());
+  EXPECT_FALSE(Dash().ResultItems()[4]->isEnabled());  // nothing to export before the vote
+  Dash().ResultItems()[6]->setChecked(true);           // export the short report automatically
+  Dash().MatterEdit()->setText(QStringLiteral("Budget"));
+  Dash().YesVoteDescriptionEdit()->setText(QStringLiteral("For the budget"));
+  StartVote();
+  for (const int unit : {101, 102, 103})
+    Press(unit, "yes");
+  Press(104, "no");
+  Press(105, "abstain");  // weighs 2
+  WaitForVotesMade(5);
+  EndVote();
+
+  QFile automatic(out.filePath(QStringLiteral("Budget - Short_1.rtf")));
+  ASSERT_TRUE(automatic.open(QIODevice::ReadOnly));
+  const QString text = test::RtfText(automatic.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("Budget"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("For the budget"))) << text.toStdString();
+  EXPECT_TRUE(HasTally(text, 194, "3")) << text.toStdString();
+  EXPECT_TRUE(HasTally(text, 195, "1")) << text.toStdString();
+  EXPECT_TRUE(HasTally(text, 196, "2")) << text.toStdString();
+
+  // The full report through the export item and its save dialog, as comma-separated text.
+  ChosenFileDialogs dialogs;
+  dialogs.saveAs = out.filePath(QStringLiteral("full.rtf"));
+  PromptMessageSink sink(prompts);
+  ReportService service(dialogs, *settings, sink);
+  VoteReportAdapter reports(service, form->DataModule(), &Dash(),
+                            [&](bool closed) { return form->VoteHost()->CurrentVote(closed); });
+  form->VoteHost()->SetReports(&reports);
+  ASSERT_TRUE(Dash().ResultItems()[5]->isEnabled());
+  Dash().ResultItems()[5]->trigger();
+  EXPECT_EQ(dialogs.saveDialogs, 1);
+  QFile full(dialogs.saveAs);
+  ASSERT_TRUE(full.open(QIODevice::ReadOnly));
+  const QString fullText = test::RtfText(full.readAll());
+  EXPECT_TRUE(HasTally(fullText, 194, "3")) << fullText.toStdString();
+  EXPECT_TRUE(HasTally(fullText, 196, "2")) << fullText.toStdString();
   form->VoteHost()->SetReports(nullptr);
 }
 
