@@ -587,6 +587,25 @@ TEST_F(SpeakerQueuesTest, APrivilegedUnitAskingAgainWhileItSpeaksKeepsItsOneChan
   EXPECT_EQ(Speaking(3), 103u);
 }
 
+TEST_F(SpeakerQueuesTest, AnOrdinaryUnitAskingAgainWhileItSpeaksKeepsItsOneChannel) {
+  Step();
+  Press(101);
+  ASSERT_TRUE(StepUntil([&] { return Speaking(1) == 101 && State(1) == 3; }));
+  for (RequestKind kind : {RequestKind::Speak, RequestKind::Reply}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    peer.ClearCommands();
+    Press(101, kind);
+    Step(2 * SpeakerQueues::kGrantTicks);
+    EXPECT_TRUE(SentTo(0x08).empty());
+    EXPECT_EQ(SentTo(0x09, 101).size(), 1u);  // his request lamp is cleared
+    EXPECT_TRUE(SpeakerUnits().empty());
+    EXPECT_TRUE(controller.replyList().empty());
+    EXPECT_EQ(Speaking(1), 101u);
+    EXPECT_EQ(Speaking(2), 0u);
+    EXPECT_EQ(Speaking(3), 0u);
+  }
+}
+
 TEST_F(SpeakerQueuesTest, AChairmanAskingAgainWhileHisChannelIsFreedGetsOneChannel) {
   Step();
   FillChannels();
