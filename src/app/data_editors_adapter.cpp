@@ -12,6 +12,7 @@
 #include "meeting/conference_dash_form.h"
 #include "meeting/conference_session.h"
 #include "meeting/edit_agenda_form.h"
+#include "reports/editor_report_commands.h"
 #include "settings/config/ask_password.h"
 
 #include <QAction>
@@ -127,6 +128,22 @@ void DataEditorsAdapter::RegisterEditorShown(bool shown) {
 
 bool DataEditorsAdapter::PrinterAvailable() const {
   return form_.PrinterAvailable();
+}
+
+void DataEditorsAdapter::PrintParticipants(bool byName) {
+  PrintSeatingReport(form_.Reports(), seating_.get(), form_.DataModule(), byName);
+}
+
+void DataEditorsAdapter::ExportParticipants(bool byName) {
+  ExportSeatingReport(form_.Reports(), seating_.get(), form_.DataModule(), byName);
+}
+
+void DataEditorsAdapter::PrintRegister() {
+  PrintDelegateListReport(form_.Reports(), register_.get(), form_.DataModule());
+}
+
+void DataEditorsAdapter::ExportRegister(bool spreadsheet) {
+  ExportDelegateListReport(form_.Reports(), register_.get(), form_.DataModule(), spreadsheet);
 }
 
 }  // namespace murmex

@@ -45,15 +45,13 @@ class DataEditorsAdapter final : public QObject,
   void RebuildSeatInfo() override;
   void SeatingEditorShown(bool shown) override;
   bool PrinterAvailable() const override;
-  // The seating reports come with the reports.
-  void PrintParticipants(bool) override {}
-  void ExportParticipants(bool) override {}
+  void PrintParticipants(bool byName) override;
+  void ExportParticipants(bool byName) override;
 
   // RegisterEditorHost.
   void RegisterEditorShown(bool shown) override;
-  // The register report comes with the reports.
-  void PrintRegister() override {}
-  void ExportRegister(bool) override {}
+  void PrintRegister() override;
+  void ExportRegister(bool spreadsheet) override;
 
  private:
   void CheckCommand(MainCommand command, bool checked);

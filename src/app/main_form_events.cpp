@@ -1,6 +1,6 @@
 // The controller's events and the buttons of the channel panel and the list action panels.
-#include "app/list_selection.h"
 #include "app/display_adapter.h"
+#include "app/list_selection.h"
 #include "app/list_table_model.h"
 #include "app/main_form.h"
 #include "app/roll_call_adapter.h"
@@ -131,11 +131,13 @@ void TMainForm::ChannelChanged(int channel, std::uint32_t unit) {
 }
 
 void TMainForm::ShowSpeakingTime(int channel) {
-  // The controller runs the time left down in an atomic counter; the platform's is its own.
+  // The controller runs the time left down in atomic counters, the platform's beside the
+  // channels'.
+  SpeakerQueues& queues = hooks_->Queues();
   const std::uint32_t remaining =
       channel <= ChannelAllocator::kChannels
-          ? hooks_->Queues().Allocator().Channel(channel).remaining.load(std::memory_order_acquire)
-          : 0;
+          ? queues.Allocator().Channel(channel).remaining.load(std::memory_order_acquire)
+          : queues.PlatformTimeLeft();
   speakingTime_[Slot(channel)]->setText(clocks_.Text(channel, remaining));
 }
 

@@ -3,7 +3,9 @@
 #include "app/main_form.h"
 #include "common/string_table.h"
 #include "data/seat_info.h"
+#include "reports/editor_report_commands.h"
 #include "settings/config/ask_password.h"
+#include "settings/config/time_edit.h"
 #include "units/batt_stat_form.h"
 #include "units/delegate_setting_form.h"
 #include "units/delegate_unit_test_form.h"
@@ -11,8 +13,12 @@
 #include "units/status_box.h"
 #include "units/tdm3.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStatusBar>
 
 namespace murmex {
@@ -230,6 +236,48 @@ bool UnitsAdapter::BatteryEntry(int index, batteryentry& entry) {
 void UnitsAdapter::ShowLowBatteryCount(int units) {
   lowBatteryPanel_->setText(Str(kLowBatteryText) + QString::number(units));
   lowBatteryPanel_->setVisible(units > 0);
+}
+
+bool UnitsAdapter::PrinterAvailable() const {
+  return form_.PrinterAvailable();
+}
+
+UnitTestReportInput UnitsAdapter::UnitTestReportContent() const {
+  const auto checkedText = [](QRadioButton* first, QRadioButton* second) {
+    return (second != nullptr && second->isChecked() ? second : first)->text().remove(u'&');
+  };
+  const TDelegateUnitTestForm& window = *unitTest_;
+  const UnitTestRun& run = window.Run();
+  UnitTestReportInput in;
+  in.testWhat = checkedText(window.TestWhatButton(0), window.TestWhatButton(1));
+  in.testHow = checkedText(window.TestHowButton(0), window.TestHowButton(1));
+  in.testTime = window.TestTimeEdit()->text();
+  in.runningTime = window.RunningTimeField()->text();
+  in.retryCount = run.RetryCount();
+  in.timeoutSeconds = run.Timeout();
+  in.unitCount = run.TestCount();
+  in.deadCount = run.DeadCount();
+  in.summary = run.Summary();
+  for (const testunit& entry : run.Entries()) {
+    in.rows.append({entry.seatText, entry.unitText, entry.statusText, entry.timeText,
+                    entry.batteryText, entry.goodText, entry.failedText});
+  }
+  return in;
+}
+
+void UnitsAdapter::PrintUnitTestReport() {
+  if (unitTest_)
+    murmex::PrintUnitTestReport(form_.Reports(), unitTest_, UnitTestReportContent());
+}
+
+void UnitsAdapter::ExportUnitTestReportAsRtf() {
+  if (unitTest_)
+    ExportUnitTestReport(form_.Reports(), unitTest_, UnitTestReportContent(), false);
+}
+
+void UnitsAdapter::ExportUnitTestReportAsExcel() {
+  if (unitTest_)
+    ExportUnitTestReport(form_.Reports(), unitTest_, UnitTestReportContent(), true);
 }
 
 }  // namespace murmex

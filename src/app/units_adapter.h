@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/report_layouts.h"
 #include "units/unit_test_host.h"
 #include "units/units_host.h"
 
@@ -75,15 +76,16 @@ class UnitsAdapter final : public UnitsHost, public UnitTestHost {
   std::vector<UnitTestSeat> UnitTestSeats(bool onlyPresent) override;
   void SendUnitTestCommand(std::uint32_t unit) override;
   std::int64_t NowMs() const override { return clock_.elapsed(); }
-  // Printing and export come with the reports.
-  bool UnitTestReportAvailable() const override { return false; }
-  void PrintUnitTestReport() override {}
-  void ExportUnitTestReportAsRtf() override {}
-  void ExportUnitTestReportAsExcel() override {}
+  bool PrinterAvailable() const override;
+  void PrintUnitTestReport() override;
+  void ExportUnitTestReportAsRtf() override;
+  void ExportUnitTestReportAsExcel() override;
 
  private:
   QWidget* Window(UnitWindow window) const;
   void BindCommand(UnitWindow window);
+  // What the open test window shows, for its report.
+  UnitTestReportInput UnitTestReportContent() const;
 
   TMainForm& form_;
   bool tearingDown_ = false;

@@ -389,6 +389,12 @@ ChannelAllocator::Info ChannelAllocator::ChannelInfo(int k) const {
   return info;
 }
 
+bool ChannelAllocator::HoldsChannel(std::uint32_t unit) const {
+  return unit != 0 && std::any_of(channels_.begin(), channels_.end(), [unit](const auto& c) {
+           return c.unit == unit || c.unitToGrant == unit;
+         });
+}
+
 bool ChannelAllocator::HoldsPrivilegedChannel(std::uint32_t unit) const {
   return unit != 0 && ((unit == chairmanUnit_ && chairmanChannel_ != 0) ||
                        (unit == priorityUnit_ && priorityChannel_ != 0));

@@ -94,6 +94,8 @@ class ChannelAllocator {
   bool IsBusy(int k) const;
   bool IsPriorityChannel(int k) const;
   Info ChannelInfo(int k) const;
+  // The unit holds a channel (offered, or speaking on it).
+  bool HoldsChannel(std::uint32_t unit) const;
   // The chairman or priority unit holds a channel (offered or speaking).
   bool HoldsPrivilegedChannel(std::uint32_t unit) const;
   // The chairman's or priority unit's request waits for a channel.

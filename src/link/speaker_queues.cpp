@@ -303,6 +303,8 @@ void SpeakerQueues::RequestPoll() {
         // He has the floor already: the request is not listed and its lamp is cleared.
       } else if (privileged && allocator_.IsPrivilegedRequestPending(unit)) {
         queued = true;  // a channel is being freed for him; the request stays in hand
+      } else if (allocator_.HoldsChannel(unit)) {
+        // Any other unit that has the floor is not listed again either: one unit, one channel.
       } else if (kind == 0) {
         if (!controller_.IsSpeakerListLocked() || privileged) {
           queued = AddSpeaker(unit);

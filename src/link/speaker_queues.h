@@ -65,6 +65,9 @@ class SpeakerQueues {
   // False when nobody speaks from the platform.
   bool EndPlatformSpeaker();
   std::uint32_t PlatformSpeaker() const { return platformUnit_.load(); }
+  // The platform speaker's time left in 100 ms ticks, read from any thread; 0 without a limit
+  // (or when the time is up).
+  std::uint32_t PlatformTimeLeft() const { return platformTime_.load(std::memory_order_acquire); }
   // The unit assigned to channel 1 to 3 after the last pass, 0 when free.
   std::uint32_t ChannelUnit(int k) const;
 

@@ -45,7 +45,7 @@ void ApplyPrinterSettings(QPrinter& printer, const PrintSettings& settings) {
 }  // namespace
 
 ReportService::ReportService(ReportDialogs& dialogs, SettingsStore& settings, MessageSink& messages)
-    : dialogs_(dialogs), settings_(settings), messages_(messages) {}
+    : dialogs_(&dialogs), settings_(settings), messages_(messages) {}
 
 bool ReportService::PrinterAvailable() const {
   return !QPrinterInfo::availablePrinterNames().isEmpty();
@@ -59,7 +59,7 @@ QString ReportService::ExportDirectory() {
 }
 
 bool ReportService::Print(QWidget* parent, const Builder& build) {
-  if (!dialogs_.RunPrintDialog(parent, printer_))
+  if (!dialogs_->RunPrintDialog(parent, printer_))
     return false;
   return PrintDirect(parent, build(), printer_);
 }
@@ -87,7 +87,7 @@ std::optional<QString> ReportService::Export(QWidget* parent, const QString& tit
   if (!formats.contains(ReportFormat::Pdf))
     formats.append(ReportFormat::Pdf);
   const std::optional<ExportChoice> choice =
-      dialogs_.RunSaveDialog(parent, title, ExportDirectory(), formats);
+      dialogs_->RunSaveDialog(parent, title, ExportDirectory(), formats);
   if (!choice || choice->path.isEmpty())
     return std::nullopt;
   settings_.WriteStringSetting(kExportDirSetting, QFileInfo(choice->path).absolutePath());

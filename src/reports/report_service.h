@@ -62,6 +62,8 @@ class ReportService {
   void SetSettingsSource(std::function<ReportSettings()> source) {
     settingsSource_ = std::move(source);
   }
+  // The dialogs the commands run from now on (tests answer them for the operator).
+  void UseDialogs(ReportDialogs& dialogs) { dialogs_ = &dialogs; }
   // Whether the system has a printer (print commands are offered only then).
   bool PrinterAvailable() const;
 
@@ -88,7 +90,7 @@ class ReportService {
   QString LastError() const { return lastError_; }
 
  private:
-  ReportDialogs& dialogs_;
+  ReportDialogs* dialogs_;
   SettingsStore& settings_;
   MessageSink& messages_;
   PrintSettings printer_;

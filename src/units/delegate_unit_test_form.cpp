@@ -322,10 +322,8 @@ void TDelegateUnitTestForm::TestFinished() {
   }
   startButton_->setEnabled(true);
   SetSettingsEnabled(true);
-  // The report is printed and exported through the reports interface once it is there.
-  const bool report = host_.UnitTestReportAvailable();
-  printButton_->setEnabled(report);
-  exportButton_->setEnabled(report);
+  printButton_->setEnabled(host_.PrinterAvailable());
+  exportButton_->setEnabled(true);
   model_->Refresh();
   ShowFigures();
   host_.Prompts().ShowMessage(run_.Summary() + QStringLiteral("\r\n\r\n") + Str(17096),

@@ -23,8 +23,8 @@ class UnitTestHost {
   // Milliseconds of a steady clock.
   virtual std::int64_t NowMs() const = 0;
 
-  // The test report goes through the reports interface; not offered until it is connected.
-  virtual bool UnitTestReportAvailable() const = 0;
+  // The test report: printed only with a printer installed, exported as rich text or spreadsheet.
+  virtual bool PrinterAvailable() const = 0;
   virtual void PrintUnitTestReport() = 0;
   virtual void ExportUnitTestReportAsRtf() = 0;
   virtual void ExportUnitTestReportAsExcel() = 0;

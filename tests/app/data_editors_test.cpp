@@ -1,12 +1,20 @@
 #include "app/data_editors_adapter.h"
+#include "app/demo_profile.h"
+#include "app/prompt_message_sink.h"
+#include "common/string_table.h"
 #include "data/database_catalog.h"
 #include "data/editors/edit_delegate_form.h"
 #include "data/editors/edit_seating_form.h"
 #include "data/editors/manage_database_form.h"
 #include "data/tdm1.h"
 #include "main_form_fixture.h"
+#include "readback.h"
+#include "reports/report_service.h"
+#include "scripted_dialogs.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QFile>
 #include <QListWidget>
 #include <QTimer>
 
@@ -83,6 +91,92 @@ TEST_F(MainFormTest, DatabaseManagerClosesTheTablesAndOpensTheChosenDatabase) {
   form->SetConferenceState(1);
   EXPECT_FALSE(manage->isEnabled());
   form->SetConferenceState(0);
+}
+
+// The editors on the demo database, with the report dialogs answered for the operator.
+class EditorReportsTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    dataBase = dir.filePath(QStringLiteral("profile"));
+    PromptMessageSink profileSink(prompts);
+    ASSERT_TRUE(CreateDemoProfile(dataBase, profileSink).ok);
+    CreateForm();
+    form->Reports().UseDialogs(dialogs);
+    Table& delegates = form->DataModule().DelegateTable();
+    delegates.First();
+    lastName = delegates.Value(QStringLiteral("LastName")).toString();
+    ASSERT_FALSE(lastName.isEmpty());
+  }
+  // Exports through the named item of the editor into a file of the given name.
+  QString Export(QWidget& editor, const char* item, const QString& fileName) {
+    dialogs.saveAs = dir.filePath(fileName);
+    editor.findChild<QAction*>(QLatin1String(item))->trigger();
+    return dialogs.saveAs;
+  }
+  static QString FileText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+      return {};
+    if (path.endsWith(QLatin1String(".xlsx"))) {
+      QStringList lines;
+      for (const QStringList& row : test::XlsxRows(path))
+        lines << row.join(u'\t');
+      return lines.join(u'\n');
+    }
+    return test::RtfText(file.readAll());
+  }
+
+  test::ScriptedDialogs dialogs;
+  QString lastName;
+};
+
+TEST_F(EditorReportsTest, SeatingEditorExportsBothListsAsRichTextThatReadsBack) {
+  TEditSeatingForm& editor = form->Editors()->Seating();
+  editor.show();
+  EXPECT_EQ(editor.findChild<QAction*>(QStringLiteral("PrintParticipantsBySeatMenu"))->isEnabled(),
+            form->PrinterAvailable());
+  const struct {
+    const char* item;
+    const char* file;
+  } cases[] = {{"ExportParticipantsBySeatMenu", "by-seat.rtf"},
+               {"ExportParticipantsByNameMenu", "by-name.rtf"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    ASSERT_TRUE(editor.findChild<QAction*>(QLatin1String(c.item))->isEnabled());
+    const QString text = FileText(Export(editor, c.item, QLatin1String(c.file)));
+    EXPECT_TRUE(text.contains(Str(12004))) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains(Str(12001)));
+    EXPECT_EQ(dialogs.offered.front(), ReportFormat::Rtf);
+  }
+  EXPECT_EQ(dialogs.titles, QStringList({Str(11162).remove(u'&'), Str(11163).remove(u'&')}));
+  // The chosen folder becomes the next dialog's starting folder.
+  EXPECT_EQ(dialogs.directories.last(), dir.path());
+}
+
+TEST_F(EditorReportsTest, RegisterExportsTheDelegateListAsRichTextAndSpreadsheet) {
+  TEditDelegateForm& editor = form->Editors()->Register();
+  editor.show();
+  EXPECT_EQ(editor.Command(QStringLiteral("PrintDelegatesMenu"))->isEnabled(),
+            form->PrinterAvailable());
+  const QString rtf =
+      FileText(Export(editor, "ExportDelegatesToRTFMenu", QStringLiteral("delegates.rtf")));
+  EXPECT_TRUE(rtf.contains(Str(12105))) << rtf.left(300).toStdString();
+  EXPECT_TRUE(rtf.contains(lastName));
+  const QString xlsx =
+      FileText(Export(editor, "ExportDelegatesToExcelMenu", QStringLiteral("delegates.xlsx")));
+  EXPECT_TRUE(xlsx.contains(lastName)) << xlsx.left(300).toStdString();
+  EXPECT_EQ(dialogs.offered.front(), ReportFormat::Xlsx);
+
+  // With the filter in use the operator is asked first: No exports nothing, Yes exports.
+  editor.UseFilterCheckBox()->setChecked(true);
+  const QString filtered = dir.filePath(QStringLiteral("filtered.rtf"));
+  prompts.answers.push_back(UserPrompts::kResultNo);
+  Export(editor, "ExportDelegatesToRTFMenu", QStringLiteral("filtered.rtf"));
+  ASSERT_FALSE(prompts.messages.isEmpty());
+  EXPECT_TRUE(prompts.messages.last().contains(Str(10316).trimmed()));
+  EXPECT_FALSE(QFile::exists(filtered));
+  Export(editor, "ExportDelegatesToRTFMenu", QStringLiteral("filtered.rtf"));
+  EXPECT_TRUE(QFile::exists(filtered));
 }
 
 }  // namespace

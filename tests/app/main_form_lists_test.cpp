@@ -7,6 +7,7 @@
 #include "data/dialogs/progress_bar_form.h"
 #include "data/table.h"
 #include "data/tdm1.h"
+#include "link/conference_hooks.h"
 #include "main_form_fixture.h"
 
 #include <QApplication>
@@ -306,6 +307,27 @@ TEST_F(MainFormListsTest, EachChannelShowsItsSpeakersTimeAndTimeLeft) {
   EXPECT_EQ(form->SpeakingTime(4)->text(), QStringLiteral("00:01"));
   form->ChannelChanged(4, 0);
   EXPECT_EQ(form->SpeakingTime(4)->text(), QString());
+}
+
+TEST_F(MainFormListsTest, ThePlatformSpeakerShowsHisTimeLeftLikeTheChannels) {
+  dataBase = dir.filePath(QStringLiteral("profile"));
+  PromptMessageSink sink(prompts);
+  ASSERT_TRUE(CreateDemoProfile(dataBase, sink).ok);
+  recordOperations = false;
+  settings->WriteIntSetting(QStringLiteral("SpeakerListControl"), 1);
+  StartSimulator();
+  CreateForm();
+  form->SetConferenceState(1);
+  // Unit 101, with 2:00 to speak, is called from the list to the platform.
+  simulator->PostScriptLine(QStringLiteral("speak 101"));
+  ASSERT_TRUE(WaitUntil([&] { return form->ListModel(ListKind::Speaker)->Count() == 1; }));
+  ASSERT_TRUE(form->Hooks().Queues().TalkFromSpeakerList(1, true));
+  ASSERT_TRUE(WaitUntil([&] { return !form->SpeakingTime(4)->text().isEmpty(); }));
+  form->TickHandler();
+  const QRegularExpression limited(QStringLiteral("^00:0\\d, ") + Str(20004).section(u' ', 1, 1) +
+                                   QStringLiteral(" (01:[0-5]\\d|02:00)$"));
+  EXPECT_TRUE(limited.match(form->SpeakingTime(4)->text()).hasMatch())
+      << form->SpeakingTime(4)->text().toStdString();
 }
 
 // What a watcher saw of the progress windows while the console ran its walks.

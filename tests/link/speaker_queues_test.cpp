@@ -375,6 +375,7 @@ TEST_F(SpeakerQueuesTest, PlatformSpeakerWarnsOnlyWithALimit) {
   EXPECT_EQ(queues().PlatformSpeaker(), 101u);
   EXPECT_EQ(SentTo(0x09, 101).size(), 1u);
   Step(100);
+  EXPECT_EQ(queues().PlatformTimeLeft(), 0u);  // no limit: no time left to show
   EXPECT_EQ(warnings.load(), 0);
   ASSERT_TRUE(queues().TalkFromSpeakerList(1, true));  // someone is on the platform
   Step();
@@ -383,7 +384,14 @@ TEST_F(SpeakerQueuesTest, PlatformSpeakerWarnsOnlyWithALimit) {
   EXPECT_FALSE(queues().EndPlatformSpeaker());
   Step();
   ASSERT_TRUE(queues().TalkFromSpeakerList(1, true));
-  Step(40);
+  Step();
+  const std::uint32_t left = queues().PlatformTimeLeft();
+  EXPECT_GT(left, 0u);
+  EXPECT_LE(left, 30u);
+  Step(5);
+  EXPECT_LT(queues().PlatformTimeLeft(), left);
+  Step(34);
+  EXPECT_EQ(queues().PlatformTimeLeft(), 0u);
   EXPECT_EQ(warnings.load(), 1);
   Flush();
   EXPECT_EQ(events.Count("ChannelChanged 4 101"), 1);
@@ -585,6 +593,25 @@ TEST_F(SpeakerQueuesTest, APrivilegedUnitAskingAgainWhileItSpeaksKeepsItsOneChan
     ++channel;
   }
   EXPECT_EQ(Speaking(3), 103u);
+}
+
+TEST_F(SpeakerQueuesTest, AnOrdinaryUnitAskingAgainWhileItSpeaksKeepsItsOneChannel) {
+  Step();
+  Press(101);
+  ASSERT_TRUE(StepUntil([&] { return Speaking(1) == 101 && State(1) == 3; }));
+  for (RequestKind kind : {RequestKind::Speak, RequestKind::Reply}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    peer.ClearCommands();
+    Press(101, kind);
+    Step(2 * SpeakerQueues::kGrantTicks);
+    EXPECT_TRUE(SentTo(0x08).empty());
+    EXPECT_EQ(SentTo(0x09, 101).size(), 1u);  // his request lamp is cleared
+    EXPECT_TRUE(SpeakerUnits().empty());
+    EXPECT_TRUE(controller.replyList().empty());
+    EXPECT_EQ(Speaking(1), 101u);
+    EXPECT_EQ(Speaking(2), 0u);
+    EXPECT_EQ(Speaking(3), 0u);
+  }
 }
 
 TEST_F(SpeakerQueuesTest, AChairmanAskingAgainWhileHisChannelIsFreedGetsOneChannel) {

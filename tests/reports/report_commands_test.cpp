@@ -7,6 +7,7 @@
 #include "reports/print_progress_form.h"
 #include "reports/report_service.h"
 #include "reports/vote_report_commands.h"
+#include "scripted_dialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,35 +21,6 @@
 
 namespace murmex {
 namespace {
-
-// Answers the print and save dialogs for the operator and records what they offered.
-class ScriptedDialogs : public ReportDialogs {
- public:
-  bool RunPrintDialog(QWidget*, PrintSettings& settings) override {
-    ++printDialogs;
-    if (printToFile.isEmpty())
-      return false;
-    settings.outputFileName = printToFile;
-    return true;
-  }
-  std::optional<ExportChoice> RunSaveDialog(QWidget*, const QString& title, const QString& dir,
-                                            const QList<ReportFormat>& formats) override {
-    titles.append(title);
-    directories.append(dir);
-    offered = formats;
-    if (saveAs.isEmpty())
-      return std::nullopt;
-    return ExportChoice{saveAs, formats.value(chosenFilter)};
-  }
-
-  QString printToFile;
-  int printDialogs = 0;
-  QString saveAs;
-  int chosenFilter = 0;
-  QStringList titles;
-  QStringList directories;
-  QList<ReportFormat> offered;
-};
 
 class ReportCommandsTest : public ::testing::Test {
  protected:
@@ -79,7 +51,7 @@ class ReportCommandsTest : public ::testing::Test {
 
   test::DataFixture data_;
   test::FakeDashHost host_;
-  ScriptedDialogs dialogs_;
+  test::ScriptedDialogs dialogs_;
   std::unique_ptr<ReportService> reports_;
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;

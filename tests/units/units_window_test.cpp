@@ -6,6 +6,9 @@
 #include "common/string_table.h"
 #include "data/tdm1.h"
 #include "main_form_fixture.h"
+#include "readback.h"
+#include "reports/report_service.h"
+#include "scripted_dialogs.h"
 #include "settings/config/time_edit.h"
 #include "units/batt_stat_form.h"
 #include "units/battery_table_model.h"
@@ -19,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +32,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 namespace murmex::testing {
 namespace {
@@ -442,8 +447,9 @@ TEST_F(UnitTestWindowTest, ContactTestOfThePresentUnitsStoppedByDone) {
   EXPECT_EQ(prompts.messages.last(), summary + QStringLiteral("\r\n\r\n") + Str(17096));
   EXPECT_EQ(window->StateField()->text(), Str(17063));
   EXPECT_TRUE(window->StartButton()->isEnabled());
-  // The report is not connected yet.
-  EXPECT_FALSE(window->PrintButton()->isEnabled());
+  // The report: printed only with a printer installed, exported always.
+  EXPECT_EQ(window->PrintButton()->isEnabled(), form->PrinterAvailable());
+  EXPECT_TRUE(window->ExportButton()->isEnabled());
   const std::vector<UnitTestResultRow> rows = form->Units().UnitTestTable().Rows();
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0].seatNumber, 1);
@@ -474,6 +480,34 @@ TEST_F(UnitTestWindowTest, ASilentUnitIsDeclaredWithoutContactAndSkipped) {
   EXPECT_TRUE(window->isVisible());
   window->close();
   EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(UnitTestWindowTest, FinishedTestExportsItsReportAsRichTextAndSpreadsheet) {
+  test::ScriptedDialogs dialogs;
+  form->Reports().UseDialogs(dialogs);
+  window->TestWhatButton(1)->click();
+  window->StartButtonClick();
+  window->DoneButtonClick();
+  ASSERT_TRUE(Finished());
+  const QString rtfPath = dir.filePath(QStringLiteral("units.rtf"));
+  dialogs.saveAs = rtfPath;
+  window->findChild<QAction*>(QStringLiteral("AsRTFMenu"))->trigger();
+  QFile rtf(rtfPath);
+  ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+  const QString text = test::RtfText(rtf.readAll());
+  for (const QString& expected : {Str(17100), Str(17016), Str(17090), Str(17076)})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+  EXPECT_EQ(dialogs.titles.last(), Str(17034).remove(u'&').trimmed());
+
+  const QString xlsxPath = dir.filePath(QStringLiteral("units.xlsx"));
+  dialogs.saveAs = xlsxPath;
+  window->findChild<QAction*>(QStringLiteral("AsExcelMenu"))->trigger();
+  EXPECT_EQ(dialogs.offered.front(), ReportFormat::Xlsx);
+  QStringList cells;
+  for (const QStringList& row : test::XlsxRows(xlsxPath))
+    cells << row;
+  EXPECT_TRUE(cells.contains(Str(17076)));
+  EXPECT_EQ(cells.count(Str(17076)), 5);
 }
 
 TEST_F(UnitTestWindowTest, TheTestCommandShowsTheWindowModally) {

@@ -296,9 +296,10 @@ void TEditDelegateForm::CreateMenus() {
   file->addSeparator();
   connect(AddCommand(file, 20327, "ImportDelegatesMenu"), &QAction::triggered, this,
           &TEditDelegateForm::ImportClick);
-  // The register report comes with the reports; until then these commands stay off.
-  for (QAction* report : {printDelegates, toRtf, toExcel})
-    report->setEnabled(false);
+  connect(printDelegates, &QAction::triggered, this, &TEditDelegateForm::PrintClick);
+  connect(toRtf, &QAction::triggered, this, [this] { ExportClick(false); });
+  connect(toExcel, &QAction::triggered, this, [this] { ExportClick(true); });
+  EnablePrintCommand();
   file->addSeparator();
   connect(AddCommand(file, 10313, "CloseMenu"), &QAction::triggered, this, &QWidget::close);
 
@@ -589,6 +590,25 @@ void TEditDelegateForm::SearchInColumnClick() {
   findDialog_->activateWindow();
 }
 
+void TEditDelegateForm::EnablePrintCommand() {
+  Command(QStringLiteral("PrintDelegatesMenu"))->setEnabled(host_.PrinterAvailable());
+}
+
+bool TEditDelegateForm::ReportFilterAccepted(int question) {
+  return !useFilter_->isChecked() ||
+         messages_.Ask(question, {}, MessageIcon::Warning, MessageButtons::YesNo) == kResultYes;
+}
+
+void TEditDelegateForm::PrintClick() {
+  if (ReportFilterAccepted(10314))
+    host_.PrintRegister();
+}
+
+void TEditDelegateForm::ExportClick(bool spreadsheet) {
+  if (ReportFilterAccepted(10316))
+    host_.ExportRegister(spreadsheet);
+}
+
 void TEditDelegateForm::ImportClick() {
   const QString dirKey = QStringLiteral("ReportExportDir");
   const QString path = QFileDialog::getOpenFileName(
@@ -652,6 +672,7 @@ void TEditDelegateForm::FocusLost() {
 
 void TEditDelegateForm::showEvent(QShowEvent* event) {
   host_.RegisterEditorShown(true);
+  EnablePrintCommand();
   dm_.DelegateTable().Refresh();
   dm_.DelegateLookupTable().Refresh();
   if (pages_->currentIndex() != 0)

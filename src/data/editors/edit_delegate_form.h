@@ -124,6 +124,12 @@ class TEditDelegateForm : public QWidget, public RegisterEditorHooks {
   void ApplySorting();
   void SearchInColumnClick();
   void ImportClick();
+  // The register report: print only with a printer installed; while the filter is in use the
+  // operator confirms that the filtered list is what is wanted.
+  void EnablePrintCommand();
+  bool ReportFilterAccepted(int question);
+  void PrintClick();
+  void ExportClick(bool spreadsheet);
   void FocusLost();
   void WriteColumnWidths();
   QString FocusedField() const;

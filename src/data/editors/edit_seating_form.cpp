@@ -181,9 +181,11 @@ void TEditSeatingForm::CreateMenus() {
   exportMenu->setObjectName(QStringLiteral("ExportMenu"));
   QAction* exportBySeat = AddCommand(exportMenu, 11162, "ExportParticipantsBySeatMenu");
   QAction* exportByName = AddCommand(exportMenu, 11163, "ExportParticipantsByNameMenu");
-  // The seating reports come with the reports; until then these commands stay off.
-  for (QAction* report : {printBySeat, printByName, exportBySeat, exportByName})
-    report->setEnabled(false);
+  connect(printBySeat, &QAction::triggered, this, [this] { host_.PrintParticipants(false); });
+  connect(printByName, &QAction::triggered, this, [this] { host_.PrintParticipants(true); });
+  connect(exportBySeat, &QAction::triggered, this, [this] { host_.ExportParticipants(false); });
+  connect(exportByName, &QAction::triggered, this, [this] { host_.ExportParticipants(true); });
+  EnablePrintCommands();
   file->addSeparator();
   QAction* close = AddCommand(file, 11164, "CloseMenu");
   connect(close, &QAction::triggered, this, &QWidget::close);
@@ -355,8 +357,14 @@ void TEditSeatingForm::FocusLost() {
   RebuildSeatInfo();
 }
 
+void TEditSeatingForm::EnablePrintCommands() {
+  for (const char* name : {"PrintParticipantsBySeatMenu", "PrintParticipantsByNameMenu"})
+    Command(QLatin1String(name))->setEnabled(host_.PrinterAvailable());
+}
+
 void TEditSeatingForm::showEvent(QShowEvent* event) {
   host_.SeatingEditorShown(true);
+  EnablePrintCommands();
   ApplyColumnChoice();
   dm_.SeatingTable().Refresh();
   model_->Reload();

@@ -67,6 +67,8 @@ class TEditSeatingForm : public QWidget {
 
   void CreateMenus();
   QAction* AddCommand(QMenu* menu, int text, const char* name);
+  // The two print commands are offered only with a printer installed.
+  void EnablePrintCommands();
   Pair AddPair(QMenu* edit, int text, const char* name, int popupText = 0);
   SeatingCommands::Column FocusedColumn() const;
   void GridCellChanged(const QModelIndex& current);

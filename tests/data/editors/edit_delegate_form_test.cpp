@@ -108,6 +108,7 @@ TEST_F(EditDelegateFormTest, PagesTitlesPickListsAndMenus) {
   EXPECT_EQ(Command("EraseRecordMenu")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
   EXPECT_EQ(Command("SearchInColumnMenu")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
   EXPECT_FALSE(Command("PrintDelegatesMenu")->isEnabled());
+  EXPECT_TRUE(Command("ExportDelegatesToExcelMenu")->isEnabled());
 
   // A new organisation reaches the pick list and the filter list at once.
   Table& org = data_.Dm().OrganisationTable();

@@ -78,8 +78,9 @@ TEST_F(EditSeatingFormTest, TitlesMenusAndHiddenColumns) {
   EXPECT_EQ(form_->Command("NewSeatMenu")->shortcut(), QKeySequence(Qt::Key_Insert));
   EXPECT_EQ(form_->Command("EraseSeatMenu")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Delete));
   EXPECT_EQ(form_->Command("SearchNameMenu")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+  // Printing needs a printer (the host has none); the exports are always offered.
   EXPECT_FALSE(Enabled("PrintParticipantsBySeatMenu"));
-  EXPECT_FALSE(Enabled("ExportParticipantsByNameMenu"));
+  EXPECT_TRUE(Enabled("ExportParticipantsByNameMenu"));
   EXPECT_EQ(Cell(0, kDelegate), "Анна Петрова");
   EXPECT_EQ(Cell(0, kPresent), "Нет");
   EXPECT_EQ(host_.rebuilds, 1);
