@@ -1,6 +1,7 @@
 #include "reports/report_format.h"
 
-#include <QDir>
+#include "meeting/vote_rules.h"
+
 #include <QFileInfo>
 
 namespace murmex {
@@ -59,19 +60,12 @@ QString ReportFormatFilter(ReportFormat format) {
 }
 
 QString AutomaticVoteExportName(const QString& matter, bool shortReport, int voteSerialNumber) {
-  QString name = matter.isEmpty() ? QStringLiteral("Murmex Control") : matter;
-  name += shortReport ? QStringLiteral(" - Short_") : QStringLiteral(" - Full_");
-  name += QString::number(voteSerialNumber) + QStringLiteral(".rtf");
-  for (QChar& c : name) {
-    if (QStringLiteral("\\/:*?<>|").contains(c) || c.unicode() < 0x20)
-      c = QLatin1Char('_');
-  }
-  return name;
+  return VoteExportFileName(matter, !shortReport, voteSerialNumber);
 }
 
 QString AutomaticVoteExportPath(const QString& exportDir, const QString& matter, bool shortReport,
                                 int voteSerialNumber) {
-  return QDir(exportDir).filePath(AutomaticVoteExportName(matter, shortReport, voteSerialNumber));
+  return VoteExportPath(exportDir, AutomaticVoteExportName(matter, shortReport, voteSerialNumber));
 }
 
 }  // namespace murmex
