@@ -77,6 +77,9 @@ int main(int argc, char* argv[]) {
        QStringLiteral("rate")},
       {QStringLiteral("corrupt"), QStringLiteral("Fault: share of replies with a bad checksum."),
        QStringLiteral("rate")},
+      {QStringLiteral("length"),
+       QStringLiteral("Fault: share of replies with a length no frame can have."),
+       QStringLiteral("rate")},
       {QStringLiteral("wrong-type"), QStringLiteral("Fault: share of replies of the wrong type."),
        QStringLiteral("rate")},
       {QStringLiteral("garbage"), QStringLiteral("Fault: share of replies led by stray bytes."),
@@ -124,6 +127,7 @@ int main(int argc, char* argv[]) {
   faults.silent = p.isSet(QStringLiteral("silent"));
   if (!ParseRate(p, QStringLiteral("drop"), &faults.dropReplies) ||
       !ParseRate(p, QStringLiteral("corrupt"), &faults.corruptChecksum) ||
+      !ParseRate(p, QStringLiteral("length"), &faults.badLength) ||
       !ParseRate(p, QStringLiteral("wrong-type"), &faults.wrongType) ||
       !ParseRate(p, QStringLiteral("garbage"), &faults.garbage))
     return Fail(QStringLiteral("a fault rate lies between 0 and 1"));

@@ -45,6 +45,11 @@ FaultInjector::Outcome FaultInjector::Apply(const FaultSettings& faults, const S
     frame[length - 1] = static_cast<std::uint8_t>(frame[length - 1] + 1);
     out.note += out.note.empty() ? "checksum corrupted" : ", checksum corrupted";
   }
+  if (Chance(faults.badLength)) {
+    // Longer than any frame, so the console's reader gives up on the frame at its second byte.
+    frame[1] = static_cast<std::uint8_t>(kMaxFrameLength + 1 + rng_() % 64);
+    out.note += out.note.empty() ? "length corrupted" : ", length corrupted";
+  }
   out.bytes.insert(out.bytes.end(), frame, frame + length);
   out.frame = std::move(sent);
   return out;

@@ -34,6 +34,7 @@ struct FaultSettings {
   bool silent = false;           // the central unit answers nothing
   double dropReplies = 0.0;      // a reply is not sent
   double corruptChecksum = 0.0;  // a reply leaves with a wrong checksum
+  double badLength = 0.0;        // a reply leaves with a length byte no frame can have
   double wrongType = 0.0;        // an acknowledgement leaves as a status reply and vice versa
   double garbage = 0.0;          // stray bytes go out before a reply
 };

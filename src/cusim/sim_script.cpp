@@ -71,7 +71,8 @@ std::optional<int> VoteKeyWord(std::string_view s) {
 }
 
 bool IsFaultName(std::string_view s) {
-  return s == "silent" || s == "drop" || s == "corrupt" || s == "wrong-type" || s == "garbage";
+  return s == "silent" || s == "drop" || s == "corrupt" || s == "length" || s == "wrong-type" ||
+         s == "garbage";
 }
 
 std::optional<ScriptAction> ParseAction(const std::vector<std::string_view>& w,
@@ -128,7 +129,7 @@ std::optional<ScriptAction> ParseAction(const std::vector<std::string_view>& w,
     a.firmware = *fw;
   } else if (verb == "fault") {
     if (w.size() != 3 || !IsFaultName(w[1]))
-      return fail("expected: fault silent|drop|corrupt|wrong-type|garbage on|off|<rate>");
+      return fail("expected: fault silent|drop|corrupt|length|wrong-type|garbage on|off|<rate>");
     a.kind = Kind::Fault;
     a.fault = std::string(w[1]);
     if (const auto on = OnOff(w[2])) {
@@ -282,6 +283,8 @@ void ScriptPlayer::Run(const ScriptAction& a, SimTime at, CentralUnitModel& mode
         faults.dropReplies = a.rate;
       if (a.fault == "corrupt")
         faults.corruptChecksum = a.rate;
+      if (a.fault == "length")
+        faults.badLength = a.rate;
       if (a.fault == "wrong-type")
         faults.wrongType = a.rate;
       if (a.fault == "garbage")

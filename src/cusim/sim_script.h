@@ -30,7 +30,7 @@ struct ScriptAction {
   std::uint32_t unit = 0;
   int value = 0;
   FirmwareVersions firmware;
-  std::string fault;  // silent, drop, corrupt, wrong-type, garbage
+  std::string fault;  // silent, drop, corrupt, length, wrong-type, garbage
   double rate = 0.0;
   SimTime delay{0};
 };

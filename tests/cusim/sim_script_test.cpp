@@ -24,6 +24,7 @@ TEST(SimScriptTest, ParsesEveryActionAndRejectsMistakes) {
       "fault drop 0.25",
       "fault silent on",
       "fault garbage off",
+      "fault length 1",
       "wait 0.5",
       "unplug 2.5",
       "   # only a comment",

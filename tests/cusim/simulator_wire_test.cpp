@@ -149,6 +149,14 @@ TEST(SimulatorWireTest, EachFaultSwitchChangesWhatLeaves) {
   EXPECT_EQ(last, FrameParser::Result::ChecksumError);
   f = FaultSettings{};
 
+  f.badLength = 1.0;
+  const Bytes badLength = link.SendBytes(0, {0x30});
+  ASSERT_EQ(badLength.size(), 7u);
+  FrameParser lengthParser;
+  EXPECT_EQ(lengthParser.Feed(badLength[0]), FrameParser::Result::Pending);
+  EXPECT_EQ(lengthParser.Feed(badLength[1]), FrameParser::Result::LengthError);
+  f = FaultSettings{};
+
   f.wrongType = 1.0;
   EXPECT_EQ(link.Send(0, {0x30})->type, 0x27);  // an acknowledgement turns into a status reply
   EXPECT_EQ(link.Send(0, {0x27})->type, 0x02);  // and a data reply into an acknowledgement
