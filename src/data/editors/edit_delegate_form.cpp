@@ -140,6 +140,9 @@ void TEditDelegateForm::MakeGrid(GridIndex index, Table& table, const QStringLis
   parts.view->setObjectName(QString::fromLatin1(name));
   parts.view->setModel(parts.model);
   parts.view->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab moves on to the next grid or control, so the filter and every grid are reachable by
+  // keyboard; arrows move between cells, and Tab inside a cell editor still goes to the next cell.
+  parts.view->setTabKeyNavigation(false);
   parts.view->setContextMenuPolicy(Qt::CustomContextMenu);
   parts.view->installEventFilter(this);
   connect(parts.view, &QWidget::customContextMenuRequested, this, [this, index](const QPoint& at) {

@@ -1,4 +1,5 @@
 #include "data/editors/edit_delegate_form.h"
+#include "data/editors/find_text_dialog.h"
 #include "data/editors/import_register_form.h"
 #include "data/register_import.h"
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -230,6 +232,46 @@ TEST_F(EditDelegateFormTest, LeavingTheEditorRebuildsSeatsAndKeepsWidths) {
   form_.reset();
   CreateForm();
   EXPECT_EQ(View(Grid::kDelegates)->columnWidth(kLastName), 133);
+}
+
+TEST_F(EditDelegateFormTest, TheKeyboardAloneReachesTheFilterEveryGridAndBothPages) {
+  ShowActive();
+  const auto tabThrough = [](int presses) {
+    QStringList reached;
+    for (int i = 0; i < presses; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      reached << QApplication::focusWidget()->objectName();
+    }
+    return reached;
+  };
+  form_->UseFilterCheckBox()->setFocus();
+  QTest::keyClick(form_->UseFilterCheckBox(), Qt::Key_Space);
+  ASSERT_TRUE(form_->UseFilterCheckBox()->isChecked());
+  const QStringList first = tabThrough(6);
+  for (const char* name : {"FilterOrganisationComboBox", "FilterFunctionComboBox",
+                           "FilterRegionComboBox", "DelegateDBGrid", "UseFilterCheckBox"})
+    EXPECT_TRUE(first.contains(QString::fromLatin1(name)))
+        << name << ": " << first.join(' ').toStdString();
+
+  // From the page tabs an arrow key turns to the other page, whose six grids Tab reaches.
+  QWidget* tabs = form_->Pages()->tabBar();
+  tabs->setFocus();
+  QTest::keyClick(tabs, Qt::Key_Right);
+  EXPECT_EQ(form_->Pages()->currentIndex(), 1);
+  const QStringList second = tabThrough(7);
+  for (const char* name :
+       {"OrgDBGrid", "FuncDBGrid", "SpeakTimeDBGrid", "RegionDBGrid", "FeeTypeDBGrid", "FeeDBGrid"})
+    EXPECT_TRUE(second.contains(QString::fromLatin1(name)))
+        << name << ": " << second.join(' ').toStdString();
+
+  // Back on the register, Ctrl+F opens the search in the column; Escape puts it away again.
+  tabs->setFocus();
+  QTest::keyClick(tabs, Qt::Key_Left);
+  EXPECT_EQ(form_->Pages()->currentIndex(), 0);
+  QTest::keyClick(View(Grid::kDelegates), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(WaitUntil([&] { return form_->FindDialog()->isVisible(); }));
+  QTest::keyClick(form_->FindDialog(), Qt::Key_Escape);
+  EXPECT_FALSE(form_->FindDialog()->isVisible());
 }
 
 TEST_F(EditDelegateFormTest, ImportShowsThePreviewAndWritesOnlyWhenAccepted) {
