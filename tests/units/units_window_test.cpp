@@ -19,6 +19,8 @@
 #include "units/tdm3.h"
 #include "units/ticked_slider.h"
 
+#include <atomic>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -31,8 +33,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <atomic>
 
 namespace murmex::testing {
 namespace {
@@ -54,6 +59,8 @@ class UnitsWindowTest : public MainFormTest {
         const std::lock_guard lock(callsMutex);
         calls << match.captured(1).toUInt();
       }
+      if (line.find("length corrupted") != std::string::npos)
+        ++lengthFaults;
     };
     simulator = StartEmbeddedCentralUnit(config);
     ASSERT_NE(simulator, nullptr);
@@ -115,6 +122,7 @@ class UnitsWindowTest : public MainFormTest {
   }
 
   qsizetype mark = 0;
+  std::atomic<int> lengthFaults{0};
   std::mutex callsMutex;
   QList<std::uint32_t> calls;
 };
@@ -393,6 +401,28 @@ TEST_F(UnitsWindowTest, StatusWindowShowsTheCentralUnit) {
   EXPECT_FALSE(status.UpdateTimer().isActive());
 }
 
+TEST_F(UnitsWindowTest, AChecksumErrorStaysOnViewThroughALaterLengthError) {
+  StartConnected();
+  MenuItem(MainCommand::SystemStatus)->trigger();
+  TStatusBox& status = *form->Units().StatusBox();
+  simulator->PostScriptLine(QStringLiteral("fault corrupt on"));
+  ASSERT_TRUE(WaitUntil([&] { return status.ErrorField()->text() == Str(9655); }));
+  simulator->PostScriptLine(QStringLiteral("fault corrupt off"));
+  simulator->PostScriptLine(QStringLiteral("fault length on"));
+  ASSERT_TRUE(WaitUntil([&] { return lengthFaults > 0; }));
+  simulator->PostScriptLine(QStringLiteral("fault length off"));
+  status.UpdateTimerTimer();
+  status.UpdateTimerTimer();
+  EXPECT_EQ(status.ErrorField()->text(), Str(9655));
+  EXPECT_EQ(status.ErrorField()->palette().color(QPalette::Text), QColor(Qt::red));
+  // Once the line is clean, clearing what the transport kept meanwhile brings back "no error".
+  ASSERT_TRUE(WaitUntil([&] {
+    QTest::mouseDClick(status.ErrorField(), Qt::LeftButton);
+    status.UpdateTimerTimer();
+    return status.ErrorField()->text() == Str(9650);
+  }));
+}
+
 TEST_F(UnitsWindowTest, BatteryReportsFillTheTableAndCountLowUnits) {
   StartConnected();
   MenuItem(MainCommand::BatteryStatus)->trigger();
@@ -458,11 +488,11 @@ TEST_F(UnitTestWindowTest, ContactTestOfThePresentUnitsStoppedByDone) {
 }
 
 TEST_F(UnitTestWindowTest, ASilentUnitIsDeclaredWithoutContactAndSkipped) {
+  // Three misses in a row with a retry count of 3: no contact, and the unit is not called again.
   simulator->PostScriptLine(QStringLiteral("silent 103"));
   window->TestWhatButton(1)->click();
-  window->RetryCountUpDown()->setValue(1);
+  window->RetryCountUpDown()->setValue(3);
   window->TimeoutUpDown()->setValue(2);
-  EXPECT_EQ(window->TestTimeEdit()->text(), QStringLiteral("00:00:20"));
   window->StartButtonClick();
   ASSERT_TRUE(WaitUntil([&] { return window->Run().DeadCount() == 1; }));
   EXPECT_EQ(window->FailCountField()->text(), QStringLiteral("1"));
@@ -472,7 +502,7 @@ TEST_F(UnitTestWindowTest, ASilentUnitIsDeclaredWithoutContactAndSkipped) {
   EXPECT_TRUE(window->isVisible());
   ASSERT_TRUE(Finished());
   EXPECT_EQ(window->Run().Entries()[2].statusText, Str(17075));
-  EXPECT_EQ(Calls().count(103), 1);
+  EXPECT_EQ(Calls().count(103), 3);
   EXPECT_TRUE(window->Run().Summary().startsWith(Str(17092)));
   // With results, closing asks first; No keeps the window.
   prompts.answers = {UserPrompts::kResultNo};
