@@ -138,21 +138,4 @@ QString VoteWeightText(double weight, bool wholeWeights) {
   return locale.toString(weight, 'f', wholeWeights ? 0 : 3);
 }
 
-QPoint CenteringShift(const std::vector<SeatPosition>& positions, QSize paintBox) {
-  if (positions.empty())
-    return {};
-  std::uint32_t minX = 0xFFFFFFFFu, minY = 0xFFFFFFFFu, maxX = 0, maxY = 0;
-  for (const SeatPosition& at : positions) {
-    minX = std::min(minX, at.x);
-    minY = std::min(minY, at.y);
-    maxX = std::max(maxX, at.x);
-    maxY = std::max(maxY, at.y);
-  }
-  const auto shift = [](int box, std::uint32_t low, std::uint32_t high) {
-    const std::int64_t span = static_cast<std::int64_t>(high) - static_cast<std::int64_t>(low);
-    return static_cast<int>((box - span) / 2 - static_cast<std::int64_t>(low));
-  };
-  return {shift(paintBox.width(), minX, maxX), shift(paintBox.height(), minY, maxY)};
-}
-
 }  // namespace murmex

@@ -8,8 +8,6 @@
 #include <QString>
 
 #include <array>
-#include <cstdint>
-#include <vector>
 
 namespace murmex {
 
@@ -83,13 +81,5 @@ int VoteMeterPercent(float weight, float totalWeight);
 // A vote weight as the display shows it: fixed notation with the operator's decimal separator,
 // no decimals for whole-number weights, three otherwise.
 QString VoteWeightText(double weight, bool wholeWeights);
-
-// A position of a seating object, compared as unsigned numbers.
-struct SeatPosition {
-  std::uint32_t x = 0;
-  std::uint32_t y = 0;
-};
-// The shift that centres the box of the positions (their top-left corners) in the paint box.
-QPoint CenteringShift(const std::vector<SeatPosition>& positions, QSize paintBox);
 
 }  // namespace murmex

@@ -113,9 +113,13 @@ void CenterVrsSeats(VrsSeatMap& seats, int width, int height) {
   // Without a used object there is nothing to centre.
   if (box.minX > box.maxX || box.minY > box.maxY)
     return;
-  const auto span = [](quint32 lo, quint32 hi) { return static_cast<int>(hi - lo); };
-  const int dx = (width - span(box.minX, box.maxX)) / 2 - static_cast<int>(box.minX);
-  const int dy = (height - span(box.minY, box.maxY)) / 2 - static_cast<int>(box.minY);
+  // Positions are unsigned: a hall larger than the area starts at its edge instead of wrapping
+  // round to far beyond it.
+  const auto start = [](int area, quint32 lo, quint32 hi) {
+    return std::max(area - static_cast<int>(hi - lo), 0) / 2 - static_cast<int>(lo);
+  };
+  const int dx = start(width, box.minX, box.maxX);
+  const int dy = start(height, box.minY, box.maxY);
   for (auto& [number, seat] : seats) {
     seat->MoveX(dx);
     seat->MoveY(dy);

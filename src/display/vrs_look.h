@@ -60,8 +60,8 @@ void ApplyVrsVoteState(GEVrsSeat& seat, int voteCode, bool badReading, bool nonV
 void ResetVrsVoteStates(VrsSeatMap& seats);
 
 // Moves the seats so that the box of their used objects' positions (origin corners, compared as
-// unsigned numbers) is centred in an area of width x height. A map without used objects is left
-// as it is.
+// unsigned numbers) is centred in an area of width x height; a box larger than the area starts at
+// its edge. A map without used objects is left as it is.
 void CenterVrsSeats(VrsSeatMap& seats, int width, int height);
 
 // The smallest box holding every used object's position: {minX, minY, maxX, maxY}, or nothing.

@@ -108,13 +108,6 @@ TEST(DisplayLayoutTest, PanelsOfTheVotePagesAndTheWelcomePage) {
   EXPECT_EQ(summary.resultLeft, 143 + 180 + 32);
 }
 
-TEST(DisplayLayoutTest, SeatsAreCentredByTheirPositions) {
-  // Positions spanning 100 … 300 in a 600-pixel box move 100 pixels to the right.
-  const QPoint shift = CenteringShift({{100, 50}, {300, 150}, {200, 100}}, QSize(600, 400));
-  EXPECT_EQ(shift, QPoint(100, 100));
-  EXPECT_EQ(CenteringShift({}, QSize(600, 400)), QPoint());
-}
-
 TEST(DisplayLayoutTest, SizesGrowWithTheScreenButNeverShrink) {
   EXPECT_DOUBLE_EQ(DisplayScale(QSize(550, 359)), 1.0);
   EXPECT_DOUBLE_EQ(DisplayScale(QSize(1000, 359)), 1.0);

@@ -174,6 +174,17 @@ TEST(VrsVoteStateTest, ResetSwitchesEverythingOffAndCentringUsesPositions) {
   EXPECT_EQ(seats.at(2)->Object(0).xPos, 250);
   EXPECT_EQ(seats.at(1)->Object(0).yPos, 150);
   EXPECT_EQ(seats.at(1)->Object(1).xPos, 0) << "unused objects stay";
+
+  // Wider than a 60-pixel area: the box starts at its left edge and never wraps below zero.
+  CenterVrsSeats(seats, 60, 300);
+  EXPECT_EQ(seats.at(1)->Object(0).xPos, 0);
+  EXPECT_EQ(seats.at(2)->Object(0).xPos, 100);
+  EXPECT_EQ(seats.at(1)->Object(0).yPos, 150);
+
+  // Spanning 0 ... 100 in a 300-pixel area: the seats move 100 pixels to the right.
+  CenterVrsSeats(seats, 300, 300);
+  EXPECT_EQ(seats.at(1)->Object(0).xPos, 100);
+  EXPECT_EQ(seats.at(2)->Object(0).xPos, 200);
 }
 
 }  // namespace
