@@ -1,6 +1,7 @@
 #include "display/configure_main_display_form.h"
 
 #include "common/string_table.h"
+#include "display/custom_colors.h"
 #include "display/display_configuration_host.h"
 #include "display/display_configuration_rules.h"
 #include "display/display_form.h"
@@ -23,16 +24,6 @@
 #include <QVBoxLayout>
 
 namespace murmex {
-
-namespace {
-
-constexpr int kCustomColors = 16;
-
-QString CustomColorSetting(int index) {
-  return QStringLiteral("UserDefinedColor") + QString::number(index);
-}
-
-}  // namespace
 
 TConfigureMainDisplayForm::TConfigureMainDisplayForm(TDisplayForm& display,
                                                      DisplayConfigurationHost& host,
@@ -88,12 +79,7 @@ TConfigureMainDisplayForm::TConfigureMainDisplayForm(TDisplayForm& display,
   layout->addWidget(tabs_);
   layout->addLayout(buttons);
 
-  for (int i = 0; i < kCustomColors; ++i) {
-    const QString fallback =
-        QStringLiteral("Color") + QChar(u'A' + i) + QStringLiteral("=FFFFFFFF");
-    const QString text = settings_.ReadStringSetting(CustomColorSetting(i), fallback);
-    QColorDialog::setCustomColor(i, ToColor(ParseCustomColor(text), palette()));
-  }
+  LoadCustomColors(settings_);
 }
 
 TConfigureMainDisplayForm::~TConfigureMainDisplayForm() = default;
@@ -528,9 +514,7 @@ void TConfigureMainDisplayForm::Finish() {
   display_.LoadGreetingsImage(true);
   state_.ShowPages(shownPage_, shownVoteView_);
   host_.SetConfiguring(false);
-  for (int i = 0; i < kCustomColors; ++i)
-    settings_.WriteStringSetting(CustomColorSetting(i),
-                                 CustomColorText(i, ToStoredColor(QColorDialog::customColor(i))));
+  SaveCustomColors(settings_);
   state_.LeavePreview();
   save_->setEnabled(false);
 }

@@ -1,4 +1,4 @@
-#include "display/editor/vrs_editor_settings.h"
+#include "display/custom_colors.h"
 
 #include "display/win_color.h"
 #include "settings/settings_catalog.h"
@@ -14,39 +14,32 @@ constexpr quint32 kUnused = 0xFFFFFFFFu;
 
 }  // namespace
 
-std::optional<QColor> CustomColorFromText(const QString& text) {
+QColor CustomColorFromText(const QString& text) {
   const qsizetype equals = text.indexOf(u'=');
-  if (equals < 0)
-    return std::nullopt;
   bool ok = false;
   const quint32 value = text.mid(equals + 1).trimmed().toUInt(&ok, 16);
-  if (!ok || value == kUnused || value > 0xFFFFFFu)
-    return std::nullopt;
+  if (equals < 0 || !ok || value > 0xFFFFFFu)
+    return QColor(Qt::white);
   return ColorFromWin(value);
 }
 
-QString CustomColorText(int index, const std::optional<QColor>& color) {
-  const QString value = color ? QStringLiteral("%1").arg(WinFromColor(*color), 6, 16, QChar(u'0'))
-                              : QStringLiteral("FFFFFFFF");
-  return QStringLiteral("Color") + QChar(u'A' + index) + u'=' + value.toUpper();
+QString CustomColorText(int index, const QColor& color) {
+  // White is the dialog's empty entry: it is kept as unused, like a colour never chosen.
+  const quint32 value = color == QColor(Qt::white) ? kUnused : WinFromColor(color);
+  return QStringLiteral("Color") + QChar(u'A' + index) + u'=' +
+         QString::number(value, 16).rightJustified(8, u'0').toUpper();
 }
 
 void LoadCustomColors(SettingsStore& settings) {
-  for (int i = 0; i < kCustomColors; ++i) {
-    const std::optional<QColor> color =
-        CustomColorFromText(settings.ReadStringSetting(UserDefinedColorName(i)));
-    QColorDialog::setCustomColor(i, color.value_or(QColor(Qt::white)));
-  }
+  for (int i = 0; i < kCustomColors; ++i)
+    QColorDialog::setCustomColor(
+        i, CustomColorFromText(settings.ReadStringSetting(UserDefinedColorName(i))));
 }
 
 void SaveCustomColors(SettingsStore& settings) {
-  for (int i = 0; i < kCustomColors; ++i) {
-    const QColor color = QColorDialog::customColor(i);
-    // White is the dialog's empty entry.
-    const std::optional<QColor> used =
-        color == QColor(Qt::white) ? std::nullopt : std::optional<QColor>(color);
-    settings.WriteStringSetting(UserDefinedColorName(i), CustomColorText(i, used));
-  }
+  for (int i = 0; i < kCustomColors; ++i)
+    settings.WriteStringSetting(UserDefinedColorName(i),
+                                CustomColorText(i, QColorDialog::customColor(i)));
 }
 
 }  // namespace murmex

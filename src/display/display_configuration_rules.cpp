@@ -35,16 +35,4 @@ QString PictureFieldText(const QString& path) {
   return QFileInfo(path).fileName().left(64);
 }
 
-QString CustomColorText(int index, StoredColor color) {
-  return QStringLiteral("Color") + QChar(u'A' + index) + u'=' +
-         QString::number(color, 16).rightJustified(8, u'0').toUpper();
-}
-
-StoredColor ParseCustomColor(const QString& text) {
-  const qsizetype equals = text.indexOf(u'=');
-  bool ok = false;
-  const uint value = text.mid(equals + 1).toUInt(&ok, 16);
-  return ok && equals >= 0 && value <= 0xFFFFFFu ? value : 0xFFFFFFu;
-}
-
 }  // namespace murmex

@@ -31,10 +31,4 @@ PictureChoice ChoosePicture(const QString& welcomePath, const QString& goodbyePa
 // The file name part of a picture path as its field shows it (at most 64 characters).
 QString PictureFieldText(const QString& path);
 
-// A custom colour of the colour dialogs as kept in the settings: "ColorA=FFFFFFFF" for the
-// first, "ColorP=…" for the sixteenth; the hexadecimal value is a stored colour, anything above
-// 0x00FFFFFF (FFFFFFFF: unset) reads as white.
-QString CustomColorText(int index, StoredColor color);
-StoredColor ParseCustomColor(const QString& text);
-
 }  // namespace murmex

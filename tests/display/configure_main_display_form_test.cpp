@@ -1,6 +1,7 @@
 // The display configuration over a display window and a fresh settings file.
 #include "display/configure_main_display_form.h"
 #include "common/string_table.h"
+#include "display/custom_colors.h"
 #include "display/display_configuration_host.h"
 #include "display/display_configuration_rules.h"
 #include "display/display_form.h"
@@ -8,6 +9,7 @@
 #include "settings/settings_store.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QGroupBox>
@@ -279,11 +281,28 @@ TEST(DisplayConfigurationRulesTest, TabsPagesFieldTextsAndCustomColours) {
                              QStringLiteral(".bmp"))
                 .size(),
             64);
-  EXPECT_EQ(CustomColorText(0, 0xFFFFFF), QStringLiteral("ColorA=00FFFFFF"));
-  EXPECT_EQ(CustomColorText(15, 0x12AB34), QStringLiteral("ColorP=0012AB34"));
-  EXPECT_EQ(ParseCustomColor(QStringLiteral("ColorC=0012AB34")), 0x12AB34u);
-  EXPECT_EQ(ParseCustomColor(QStringLiteral("ColorA=FFFFFFFF")), 0xFFFFFFu);  // unset: white
-  EXPECT_EQ(ParseCustomColor(QStringLiteral("rubbish")), 0xFFFFFFu);
+}
+
+TEST(CustomColorsTest, SettingsTextsOfBothColourPickingWindows) {
+  EXPECT_EQ(CustomColorText(15, QColor(0x34, 0xAB, 0x12)), QStringLiteral("ColorP=0012AB34"));
+  EXPECT_EQ(CustomColorText(1, QColor(Qt::red)), QStringLiteral("ColorB=000000FF"));
+  EXPECT_EQ(CustomColorText(0, QColor(Qt::white)), QStringLiteral("ColorA=FFFFFFFF"));
+  EXPECT_EQ(CustomColorFromText(QStringLiteral("ColorC=0012AB34")), QColor(0x34, 0xAB, 0x12));
+  EXPECT_EQ(CustomColorFromText(QStringLiteral("ColorB=0000FF")), QColor(Qt::red));
+  // Unused, unreadable or out of range: the dialog's empty white.
+  for (const char* text : {"ColorA=FFFFFFFF", "rubbish", "ColorD=1000000", "ColorE="})
+    EXPECT_EQ(CustomColorFromText(QString::fromLatin1(text)), QColor(Qt::white)) << text;
+
+  // What the display configuration writes, the seating view editor reads, and back.
+  QTemporaryDir dir;
+  const auto settings = SettingsStore::OpenFile(dir.filePath(QStringLiteral("settings.ini")));
+  QColorDialog::setCustomColor(3, QColor(Qt::red));
+  SaveCustomColors(*settings);
+  EXPECT_EQ(settings->ReadStringSetting(QStringLiteral("UserDefinedColor3")),
+            QStringLiteral("ColorD=000000FF"));
+  QColorDialog::setCustomColor(3, QColor(Qt::white));
+  LoadCustomColors(*settings);
+  EXPECT_EQ(QColorDialog::customColor(3), QColor(Qt::red));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "common/string_table.h"
 #include "data_test_support.h"
 #include "display/editor/edit_vr_seating_toolbar_form.h"
-#include "display/editor/vrs_editor_settings.h"
 #include "display/vrs_demo_hall.h"
 #include "fake_editor_dialogs.h"
 #include "wait_until.h"
@@ -183,14 +182,6 @@ TEST_F(EditVRSeatingFormTest, CheckAgainstTheSeatingListAddsAndRemovesSeats) {
             templateSeat->Object(kVrsPresent).xPos);
   EXPECT_TRUE(tools_->SaveButton()->isEnabled());
   EXPECT_EQ(data.Sink().Ids().back(), 6234);
-}
-
-TEST(VrsCustomColorTest, SettingsTextsRoundTrip) {
-  EXPECT_EQ(CustomColorFromText(QStringLiteral("ColorA=FFFFFFFF")), std::nullopt);
-  EXPECT_EQ(CustomColorFromText(QStringLiteral("garbage")), std::nullopt);
-  EXPECT_EQ(CustomColorFromText(QStringLiteral("ColorB=0000FF")), QColor(Qt::red));
-  EXPECT_EQ(CustomColorText(1, QColor(Qt::red)), QStringLiteral("ColorB=0000FF"));
-  EXPECT_EQ(CustomColorText(15, std::nullopt), QStringLiteral("ColorP=FFFFFFFF"));
 }
 
 }  // namespace

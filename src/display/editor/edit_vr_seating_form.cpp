@@ -1,8 +1,8 @@
 #include "display/editor/edit_vr_seating_form.h"
 
 #include "common/string_table.h"
+#include "display/custom_colors.h"
 #include "display/editor/edit_vr_seating_toolbar_form.h"
-#include "display/editor/vrs_editor_settings.h"
 #include "settings/settings_store.h"
 
 #include <QCloseEvent>
