@@ -93,7 +93,8 @@ FinishedVote VoteDashAdapter::CurrentVote(bool closedVote) {
   vote.abstain = summary.abstainWeight;
   vote.notVoted = summary.notVoted;
   vote.absentVoters = form_.Seats().Read()->AbsentVoterTotal;
-  vote.presentVoterWeight = summary.totalWeight;
+  // The report prints the weights as the dashboard and the hall display showed them.
+  vote.wholeWeights = form_.Seats().WholeWeights.load();
   return vote;
 }
 

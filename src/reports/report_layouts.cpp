@@ -57,10 +57,6 @@ QString VoteCountText(double value, bool wholeWeights) {
   return QString::number(rounded, 'f', wholeWeights ? 0 : 3);
 }
 
-bool IsWholeWeight(double totalWeight) {
-  return std::fabs(totalWeight - std::round(totalWeight)) < 1e-4;
-}
-
 int AbsentVoterCount(int absentVoters, int notVoted, bool nonVotingVotersAreAbsent) {
   return absentVoters + (nonVotingVotersAreAbsent ? notVoted : 0);
 }

@@ -21,9 +21,6 @@ QString ReportDateTimeText(const QDateTime& at);
 // A vote total for the reports: fixed-point with 7 significant digits, 3 decimals when the total
 // vote weight of the present voters is not whole, else none.
 QString VoteCountText(double value, bool wholeWeights);
-// Whether a total weight counts as whole (a float sum of whole weights is whole to within
-// rounding).
-bool IsWholeWeight(double totalWeight);
 // The absent number: voters (vote weight above 0) not present and voting, plus those who did not
 // vote when NonVotingVotersAreAbsent is set.
 int AbsentVoterCount(int absentVoters, int notVoted, bool nonVotingVotersAreAbsent);
@@ -48,7 +45,7 @@ struct VoteReportInput {
   double yes = 0;
   double no = 0;
   double abstain = 0;
-  bool wholeWeights = true;  // IsWholeWeight(total weight of the present voters)
+  bool wholeWeights = true;  // the total weight of the present voters is whole
   int absent = 0;            // AbsentVoterCount(...)
   QStringList yesVoters;     // short open report: names in table order
   QStringList noVoters;

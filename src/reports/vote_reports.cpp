@@ -19,7 +19,7 @@ ReportDocument VoteReportFromDatabase(TDM1& dm, const FinishedVote& vote, bool f
   in.yes = vote.yes;
   in.no = vote.no;
   in.abstain = vote.abstain;
-  in.wholeWeights = IsWholeWeight(vote.presentVoterWeight);
+  in.wholeWeights = vote.wholeWeights;
   in.absent = AbsentVoterCount(vote.absentVoters, vote.notVoted, vote.nonVotingVotersAreAbsent);
   // A closed vote names nobody, so the table is not read for it.
   if (!vote.closed) {

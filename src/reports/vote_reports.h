@@ -17,8 +17,8 @@ struct FinishedVote {
   double no = 0;
   double abstain = 0;
   int notVoted = 0;
-  int absentVoters = 0;           // voters (weight above 0) not present and voting
-  double presentVoterWeight = 0;  // total vote weight of the present voters
+  int absentVoters = 0;      // voters (weight above 0) not present and voting
+  bool wholeWeights = true;  // the vote showed its weights without decimals
   bool nonVotingVotersAreAbsent = false;
 };
 

@@ -10,11 +10,11 @@
 #include "data/seat_info.h"
 #include "data/table.h"
 #include "data/tdm1.h"
+#include "display/display_form.h"
+#include "display/display_state.h"
 #include "display/seat_views.h"
 #include "display/seating_paint_box.h"
 #include "display/vrs_look.h"
-#include "display/display_form.h"
-#include "display/display_state.h"
 #include "link/conference_hooks.h"
 #include "main_form_fixture.h"
 #include "meeting/conference_dash_form.h"
@@ -314,9 +314,14 @@ TEST_F(VoteMainWindowTest, TheDisplayShowsOnlyDuringTheVoteAndFollowsItsFiguresA
 }
 
 TEST_F(VoteMainWindowTest, WeightsOfOneAndAHalfAndTwoAreShownWithThreeDecimals) {
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  settings->WriteStringSetting(QStringLiteral("ReportExportDir"), out.path());
   SetWeights({{1, 1.5}, {2, 2.0}});
   OpenDashboard();
   EXPECT_EQ(Dash().NumberOfVotersShow()->text(), QStringLiteral("2"));
+  Dash().ResultItems()[6]->setChecked(true);  // export the short report automatically
+  Dash().MatterEdit()->setText(QStringLiteral("Weights"));
   StartVote();
   Press(101, "yes");
   Press(102, "no");
@@ -330,6 +335,12 @@ TEST_F(VoteMainWindowTest, WeightsOfOneAndAHalfAndTwoAreShownWithThreeDecimals) 
   EXPECT_EQ(f.yesPercent, 42);  // 42.86 truncated
   EXPECT_EQ(f.noPercent, 57);
   EXPECT_EQ(Results().size(), 2);
+  // The report prints the weights as the dashboard showed them.
+  QFile report(out.filePath(QStringLiteral("Weights - Short_1.rtf")));
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  const QString text = test::RtfText(report.readAll());
+  EXPECT_TRUE(HasTally(text, 194, "1.500")) << text.toStdString();
+  EXPECT_TRUE(HasTally(text, 195, "2.000")) << text.toStdString();
 }
 
 TEST_F(VoteMainWindowTest, NonVotingVotersCountAsAbsentOnlyWhenConfigured) {

@@ -133,7 +133,6 @@ TEST_F(ReportCommandsTest, VoteExportsOfferEveryFormatAndTheAutomaticOneIsNamedA
   vote.matter = QStringLiteral("Budget: 2005/06");
   vote.serialNumber = 1;
   vote.yes = 2;
-  vote.presentVoterWeight = 3;
   data_.Settings().WriteStringSetting(QStringLiteral("ReportExportDir"), out_.path());
   const std::optional<QString> automatic =
       ExportVoteReportAutomatically(*reports_, nullptr, data_.Dm(), vote, false);

@@ -43,9 +43,6 @@ TEST(VoteCountTextTest, SevenSignificantDigitsWithNoneOrThreeDecimals) {
                         {12.3456, false, "12.346"}};
   for (const Case& c : cases)
     EXPECT_EQ(VoteCountText(c.value, c.whole), QString::fromLatin1(c.text)) << c.value;
-  EXPECT_TRUE(IsWholeWeight(40.0));
-  EXPECT_TRUE(IsWholeWeight(0.1f * 10));
-  EXPECT_FALSE(IsWholeWeight(3.5));
   EXPECT_EQ(AbsentVoterCount(2, 3, false), 2);
   EXPECT_EQ(AbsentVoterCount(2, 3, true), 5);
 }
@@ -83,7 +80,7 @@ TEST(VoteReportTest, ShortOpenReportListsTheYesAndNoVotersAndHidesEmptyDescripti
 TEST(VoteReportTest, OneFractionalWeightPrintsAllThreeTotalsWithDecimals) {
   VoteReportInput in = SampleVote();
   in.yes = 2.5;
-  in.wholeWeights = IsWholeWeight(1 + 1.5 + 1);
+  in.wholeWeights = false;  // weights 1, 1.5 and 1
   const ReportDocument doc = VoteReport(in);
   EXPECT_EQ(FindField(doc.headerFields, 194)->value, QStringLiteral("2.500"));
   EXPECT_EQ(FindField(doc.headerFields, 195)->value, QStringLiteral("1.000"));

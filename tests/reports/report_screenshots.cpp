@@ -111,7 +111,6 @@ int main(int argc, char** argv) {
   vote.serialNumber = 1;
   vote.yes = 27;
   vote.no = 13;
-  vote.presentVoterWeight = 40;
   for (const auto& [closed, full, name] :
        {std::tuple{false, false, "vote-short"}, std::tuple{false, true, "vote-full"},
         std::tuple{true, false, "vote-short-closed"}, std::tuple{true, true, "vote-full-closed"}}) {

@@ -87,7 +87,7 @@ TEST_F(ReportSourcesTest, VoteReportOfAFinishedVoteNamesVotersOnlyWhenOpen) {
   FinishedVote vote;
   vote.matter = QStringLiteral("Бюджет");
   vote.yes = 1.5;
-  vote.presentVoterWeight = 2.5;
+  vote.wholeWeights = false;
   vote.absentVoters = 1;
   vote.notVoted = 1;
   vote.nonVotingVotersAreAbsent = true;
