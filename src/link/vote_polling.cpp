@@ -48,7 +48,14 @@ bool VotePolling::PrepareVoteUnits(bool stopWhenDone) {
 }
 
 bool VotePolling::StopPrepareVoteUnits() {
-  if (!WindowOpen() || state_.load() != kPreparing)
+  if (!WindowOpen())
+    return false;
+  // A preparation the controller has not taken up yet is withdrawn before it starts; left
+  // alone it would prepare the units over and over and a later abort would wait for it forever.
+  int expected = kStartPreparing;
+  if (state_.compare_exchange_strong(expected, kIdle, std::memory_order_acq_rel))
+    return true;
+  if (expected != kPreparing)
     return false;
   stopWhenDone_.store(true);
   stopRequest_.store(true, std::memory_order_release);

@@ -228,6 +228,17 @@ TEST_F(VotePollingTest, VoteModeIsSentOnlyWhileMoreThanHalfTheBufferIsFree) {
   EXPECT_EQ(SentTo(0x10, 101).front(), (Bytes{0x10, 0x01}));
 }
 
+TEST_F(VotePollingTest, APreparationStoppedBeforeTheControllerTakesItUpNeverStarts) {
+  Voters({1.0f, 1.0f});
+  ASSERT_TRUE(votes().PrepareVoteUnits(false));
+  EXPECT_TRUE(votes().StopPrepareVoteUnits());
+  EXPECT_TRUE(Finished());
+  Step(5);
+  EXPECT_TRUE(Finished());
+  EXPECT_TRUE(SentTo(0x10, 101).empty());
+  EXPECT_FALSE(votes().AbortVote());  // nothing left to abort, so nothing to wait for
+}
+
 TEST_F(VotePollingTest, FailedPreparationAndEndOfVoteMode) {
   Voters({1.0f});
   peer.Withhold(0x10, true);
