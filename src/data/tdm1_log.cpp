@@ -66,17 +66,23 @@ bool TDM1::LogPresentSeats(bool arrival, const QString& timeText) {
   const Table::Bookmark position = seating.GetBookmark();
   seating.DisableControls();
   bool ok = true;
-  for (seating.First(); !seating.Eof(); seating.Next()) {
-    if (seating.Value(QStringLiteral("Present")).toString() != yesText_)
-      continue;
-    const int delegateID = seating.IntValue(kDelegateID);
-    const int seatNumber = seating.IntValue(QStringLiteral("SeatNumber"));
-    if (!(arrival ? LogArrival(delegateID, seatNumber, timeText)
-                  : LogDeparture(delegateID, seatNumber, timeText)))
-      ok = false;
-    if (messages_.ProgressOpen())
-      messages_.StepProgress();
+  {
+    // All seats or none: a log with half of the hall in it would count the others absent.
+    DbConnection::Transaction tx(connection_);
+    for (seating.First(); ok && !seating.Eof(); seating.Next()) {
+      if (seating.Value(QStringLiteral("Present")).toString() != yesText_)
+        continue;
+      const int delegateID = seating.IntValue(kDelegateID);
+      const int seatNumber = seating.IntValue(QStringLiteral("SeatNumber"));
+      ok = arrival ? LogArrival(delegateID, seatNumber, timeText)
+                   : LogDeparture(delegateID, seatNumber, timeText);
+      if (messages_.ProgressOpen())
+        messages_.StepProgress();
+    }
+    ok = ok && tx.Commit();
   }
+  if (!ok)
+    log_->Refresh();
   seating.GotoBookmark(position);
   seating.EnableControls();
   return ok;

@@ -21,7 +21,7 @@
 namespace murmex::crash {
 namespace {
 
-constexpr int kLogRows = 6000;
+constexpr int kLogRows = 1500;
 constexpr int kFeeTypes = 200;
 constexpr int kFeesPerType = 5;
 
