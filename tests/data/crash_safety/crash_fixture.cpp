@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <functional>
 
@@ -151,26 +150,45 @@ bool FillOldFeeDatabase(const QString& dir) {
          FillDelegates(db, true);
 }
 
-// The tables of one database file in a stable text form, after its integrity check.
-QByteArray DatabaseDigest(const QString& path, QStringList& faults) {
-  if (!QFileInfo(path).isFile())
-    return QByteArrayLiteral("missing");
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct DatabaseReading {
+  QByteArray digest;
+  QString fault;
+};
+
+// Every row of table as one text, quoted the way SQLite writes literals, so that a null, a number
+// and a text of the same letters stay apart.
+QString RowsStatement(QSqlDatabase& db, const QString& table) {
+  QStringList columns;
+  QSqlQuery query(db);
+  if (query.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
+    while (query.next())
+      columns << QStringLiteral("quote(\"%1\")").arg(query.value(1).toString());
+  return QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid")
+      .arg(columns.join(QStringLiteral(" || ',' || ")), table);
+}
+
+DatabaseReading ReadDatabase(const QString& path) {
   static int counter = 0;
   const QString name = QStringLiteral("crash.state.%1").arg(++counter);
+  DatabaseReading reading;
   QCryptographicHash hash(QCryptographicHash::Sha256);
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(path);
-    if (!db.open()) {
-      faults << path + QStringLiteral(": cannot open");
-    } else {
+    if (db.open()) {
       QSqlQuery query(db);
+      query.setForwardOnly(true);
       QStringList check;
       if (query.exec(QStringLiteral("PRAGMA integrity_check")))
         while (query.next())
           check << query.value(0).toString();
       if (check != QStringList{QStringLiteral("ok")})
-        faults << path + QStringLiteral(": ") + check.join(u' ');
+        reading.fault = check.join(u' ');
       QStringList tables;
       if (query.exec(QStringLiteral(
               "SELECT name, sql FROM sqlite_master WHERE type = 'table' ORDER BY name")))
@@ -179,25 +197,42 @@ QByteArray DatabaseDigest(const QString& path, QStringList& faults) {
           hash.addData(query.value(1).toString().toUtf8());
         }
       for (const QString& table : tables) {
-        if (!query.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table))) {
-          faults << path + QStringLiteral(": cannot read ") + table;
+        if (!query.exec(RowsStatement(db, table))) {
+          reading.fault = QStringLiteral("cannot read ") + table;
           continue;
         }
         hash.addData(table.toUtf8());
-        while (query.next()) {
-          for (int i = 0; i < query.record().count(); ++i) {
-            const QVariant value = query.value(i);
-            hash.addData(value.isNull() ? QByteArrayLiteral("\x01null")
-                                        : value.toString().toUtf8() + '\x02');
-          }
-          hash.addData(QByteArrayLiteral("\x03"));
-        }
+        while (query.next())
+          hash.addData(query.value(0).toString().toUtf8() + '\n');
       }
+    } else {
+      reading.fault = QStringLiteral("cannot open");
     }
     db.close();
   }
   QSqlDatabase::removeDatabase(name);
-  return hash.result().toHex();
+  reading.digest = hash.result().toHex();
+  return reading;
+}
+
+// The tables of one database file in a stable form, after its integrity check. Opening the file
+// settles a journal left beside it, so the result depends on the bytes of both; files seen
+// before (the untouched databases of every trial) are not read again.
+QByteArray DatabaseDigest(const QString& path, QStringList& faults) {
+  if (!QFileInfo(path).isFile())
+    return QByteArrayLiteral("missing");
+  static std::map<QByteArray, DatabaseReading> seen;
+  QCryptographicHash content(QCryptographicHash::Sha256);
+  content.addData(FileBytes(path));
+  content.addData(QByteArrayLiteral("journal"));
+  content.addData(FileBytes(path + QStringLiteral("-journal")));
+  const QByteArray key = content.result();
+  auto found = seen.find(key);
+  if (found == seen.end())
+    found = seen.emplace(key, ReadDatabase(path)).first;
+  if (!found->second.fault.isEmpty())
+    faults << path + QStringLiteral(": ") + found->second.fault;
+  return found->second.digest;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // and checks what a console starting afterwards would find: every database intact and every
 // table either as it was before the operation or as the operation leaves it, never a mix.
 //
-// MURMEX_CRASH_KILLS sets the kills per operation, MURMEX_CRASH_SEED the random sequence; the
-// same seed kills at the same offsets again.
+// MURMEX_CRASH_KILLS sets the runs killed per operation (18 by default), MURMEX_CRASH_SEED the
+// random sequence; the same seed kills at the same fractions of each operation again.
 #include "crash_fixture.h"
 #include "crash_operations.h"
 #include "data_test_support.h"
@@ -14,6 +14,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Micros = std::chrono::microseconds;
 
-constexpr int kDefaultKills = 16;
+constexpr int kDefaultKills = 18;
 constexpr unsigned kDefaultSeed = 1;
 constexpr int kWorkerTimeoutMs = 60000;
 
@@ -64,14 +65,16 @@ WorkerRun RunWorker(const QString& operation, const QString& root,
   int pipeFds[2];
   if (::pipe(pipeFds) != 0)
     return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(pipeFds[1], STDOUT_FILENO);
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
-    ::execv(argv[0], argv);
-    ::_exit(127);
-  }
+  // posix_spawn does not copy this large (sanitized) process the way fork would.
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  ::posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  ::posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+  pid_t pid = -1;
+  if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0)
+    pid = -1;
+  ::posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
   WorkerRun run;
   if (pid > 0 && ReadByte(pipeFds[0], 'R')) {
@@ -96,10 +99,10 @@ WorkerRun RunWorker(const QString& operation, const QString& root,
 }
 
 struct Figures {
-  int kills = 0;
+  int kills = 0;          // the worker died in the operation
+  int finishedFirst = 0;  // it had finished before the kill came
   int oldState = 0;
   int newState = 0;
-  int finishedFirst = 0;
   double seconds = 0;
 };
 
@@ -151,13 +154,15 @@ TEST_P(CrashSafetyTest, AKillLeavesTheOldOrTheNewStateIntact) {
 
   const int kills = EnvironmentNumber("MURMEX_CRASH_KILLS", kDefaultKills);
   std::seed_seq seed{EnvironmentNumber("MURMEX_CRASH_SEED", kDefaultSeed),
-                     static_cast<int>(qHash(operation))};
+                     static_cast<int>(qHash(operation, 0))};
   std::mt19937 random(seed);
-  std::uniform_int_distribution<Micros::rep> offset(0, reference.operationTime.count());
+  // The seed repeats the points as fractions of the operation; its length varies with the load.
+  std::uniform_real_distribution<double> fraction(0.0, 1.0);
   Figures figures;
   for (int trial = 0; trial < kills; ++trial) {
     ASSERT_TRUE(CopyTree(TemplateOf(operation), WorkRoot()));
-    const Micros killAfter(offset(random));
+    const Micros killAfter(
+        static_cast<Micros::rep>(fraction(random) * reference.operationTime.count()));
     const WorkerRun run = RunWorker(operation, WorkRoot(), killAfter);
     ASSERT_TRUE(run.started);
     const RootState state = ReadRootState(WorkRoot());
@@ -169,15 +174,14 @@ TEST_P(CrashSafetyTest, AKillLeavesTheOldOrTheNewStateIntact) {
     for (const auto& [dir, copy] : state.feeCopies)
       ASSERT_EQ(copy, before.databases.at(dir))
           << where << ": the copy kept before the fee conversion differs from the database";
-    ++figures.kills;
-    figures.finishedFirst += run.killed ? 0 : 1;
+    (run.killed ? figures.kills : figures.finishedFirst) += 1;
     (state.digest == before.digest ? figures.oldState : figures.newState) += 1;
   }
   figures.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
   Record(figures);
   std::printf(
-      "crash safety: %-24s %3d kills survived (old state %d, new state %d, finished before the "
-      "kill %d); operation %.1f ms; %.1f s\n",
+      "crash safety: %-24s %3d kills survived (old state %d, new state %d; %d more runs finished "
+      "before the kill); operation %.1f ms; %.1f s\n",
       qPrintable(operation), figures.kills, figures.oldState, figures.newState,
       figures.finishedFirst, reference.operationTime.count() / 1000.0, figures.seconds);
 }
