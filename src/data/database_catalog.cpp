@@ -38,8 +38,7 @@ bool WriteEmptyFile(const QString& path) {
 // Makes toDir (which must not exist) a copy of the files of fromDir, plus an empty file named
 // marker when one is given: everything is copied into a temporary folder first, which takes the
 // name toDir in one rename. A temporary folder left by an interrupted copy is cleared first.
-bool ReplaceFolderWithCopy(const QString& fromDir, const QString& toDir,
-                           const QString& marker = {}) {
+bool CreateFolderAsCopy(const QString& fromDir, const QString& toDir, const QString& marker = {}) {
   const QString partial = PartialCopyName(toDir);
   if (QFileInfo::exists(partial) && !QDir(partial).removeRecursively())
     return false;
@@ -208,7 +207,7 @@ bool DatabaseCatalog::CopyDatabase(int from, const QString& name) {
   // then does the list name it, so that an interrupted copy is never offered as a database.
   const QString relative = NextFreeDirectory();
   const QString dir = AbsoluteDir(relative);
-  if (!ReplaceFolderWithCopy(source, dir))
+  if (!CreateFolderAsCopy(source, dir))
     return false;
   lines_ << name << relative;
   return Save();
@@ -250,14 +249,12 @@ bool DatabaseCatalog::BackupDatabase(int index) {
   if (dir.isEmpty())
     return false;
   const QString backup = QDir(dir).filePath(kBackupDir);
-  const QString marker = QDir(backup).filePath(kBackupMarker);
   // The backup folder counts as a backup once it exists, so the first one is completed, marker
-  // included, under a temporary name. A later one replaces each file as a whole.
+  // included, under a temporary name. A later one replaces each file as a whole; its marker is
+  // renewed last.
   if (!QFileInfo(backup).isDir())
-    return ReplaceFolderWithCopy(dir, backup, kBackupMarker);
-  if (!CopyFolderFiles(dir, backup, true))
-    return false;
-  return WriteEmptyFile(marker);
+    return CreateFolderAsCopy(dir, backup, kBackupMarker);
+  return CopyFolderFiles(dir, backup, true) && WriteEmptyFile(QDir(backup).filePath(kBackupMarker));
 }
 
 bool DatabaseCatalog::RestoreDatabase(int index) {

@@ -29,10 +29,6 @@ bool CopyBytes(QFile& source, QFile& target) {
 
 }  // namespace
 
-bool IsPartialCopyName(const QString& name) {
-  return name.endsWith(kPartialSuffix);
-}
-
 QString PartialCopyName(const QString& path) {
   return path + kPartialSuffix;
 }
@@ -70,7 +66,7 @@ bool CopyFolderFiles(const QString& fromDir, const QString& toDir, bool overwrit
   bool ok = true;
   const QFileInfoList files = QDir(fromDir).entryInfoList(QDir::Files | QDir::Hidden);
   for (const QFileInfo& file : files) {
-    if (IsPartialCopyName(file.fileName()))
+    if (file.fileName().endsWith(kPartialSuffix))
       continue;
     const QString target = QDir(toDir).filePath(file.fileName());
     if (!overwrite && QFileInfo::exists(target))

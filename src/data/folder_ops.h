@@ -13,8 +13,8 @@ bool ReplaceFileWithCopy(const QString& from, const QString& to);
 // Flushes the entries of folder dir (creations and renames in it) to the disk.
 bool SyncFolder(const QString& dir);
 
-// A name that marks a file or folder as unfinished work of the copies here; copies skip it.
-bool IsPartialCopyName(const QString& name);
+// The temporary name under which a copy of path is made ("<path>.part"); the folder copies
+// here skip files of such names.
 QString PartialCopyName(const QString& path);
 
 // Copies every file of fromDir (files only, no subfolders) into toDir, creating toDir when it
