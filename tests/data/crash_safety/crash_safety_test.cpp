@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <thread>
 
@@ -106,7 +107,14 @@ struct Figures {
   double seconds = 0;
 };
 
-class CrashSafetyTest : public ::testing::TestWithParam<QString> {
+struct Operation {
+  QString name;
+  friend void PrintTo(const Operation& operation, std::ostream* out) {
+    *out << operation.name.toStdString();
+  }
+};
+
+class CrashSafetyTest : public ::testing::TestWithParam<Operation> {
  protected:
   static void SetUpTestSuite() {
     test::EnsureCoreApplication();
@@ -139,7 +147,7 @@ class CrashSafetyTest : public ::testing::TestWithParam<QString> {
 };
 
 TEST_P(CrashSafetyTest, AKillLeavesTheOldOrTheNewStateIntact) {
-  const QString operation = GetParam();
+  const QString operation = GetParam().name;
   const Clock::time_point begin = Clock::now();
 
   ASSERT_TRUE(CopyTree(TemplateOf(operation), WorkRoot()));
@@ -174,6 +182,9 @@ TEST_P(CrashSafetyTest, AKillLeavesTheOldOrTheNewStateIntact) {
     for (const auto& [dir, copy] : state.feeCopies)
       ASSERT_EQ(copy, before.databases.at(dir))
           << where << ": the copy kept before the fee conversion differs from the database";
+    if (!run.killed) {
+      ASSERT_EQ(run.exitCode, 0) << where << ": the operation failed";
+    }
     (run.killed ? figures.kills : figures.finishedFirst) += 1;
     (state.digest == before.digest ? figures.oldState : figures.newState) += 1;
   }
@@ -187,13 +198,16 @@ TEST_P(CrashSafetyTest, AKillLeavesTheOldOrTheNewStateIntact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BulkOperations, CrashSafetyTest,
-                         ::testing::Values(kMarkDelegates, kClearVoteResultMarks, kVoteResults,
-                                           kResetToOrdinary, kVotingOfAllSeats, kReassignLog,
-                                           kDeleteLogOfDelegate, kEmptyLog, kLogPresentSeats,
-                                           kFeeUpgrade, kCopyDatabase, kBackupDatabase,
-                                           kFirstBackup, kRestoreDatabase),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                           return QString(info.param).replace(u'-', u'_').toStdString();
+                         ::testing::Values(Operation{kMarkDelegates},
+                                           Operation{kClearVoteResultMarks},
+                                           Operation{kVoteResults}, Operation{kResetToOrdinary},
+                                           Operation{kVotingOfAllSeats}, Operation{kReassignLog},
+                                           Operation{kDeleteLogOfDelegate}, Operation{kEmptyLog},
+                                           Operation{kLogPresentSeats}, Operation{kFeeUpgrade},
+                                           Operation{kCopyDatabase}, Operation{kBackupDatabase},
+                                           Operation{kFirstBackup}, Operation{kRestoreDatabase}),
+                         [](const ::testing::TestParamInfo<Operation>& info) {
+                           return QString(info.param.name).replace(u'-', u'_').toStdString();
                          });
 
 }  // namespace
