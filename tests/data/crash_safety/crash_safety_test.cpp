@@ -7,6 +7,7 @@
 #include "crash_fixture.h"
 #include "crash_operations.h"
 #include "data_test_support.h"
+#include "root_state.h"
 
 #include <QTemporaryDir>
 
