@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include <ostream>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace murmex::crash {
 namespace {
@@ -36,6 +38,7 @@ using Micros = std::chrono::microseconds;
 constexpr int kDefaultKills = 18;
 constexpr unsigned kDefaultSeed = 1;
 constexpr int kWorkerTimeoutMs = 60000;
+constexpr int kReferenceRuns = 3;
 
 int EnvironmentNumber(const char* name, int fallback) {
   const char* text = std::getenv(name);
@@ -154,12 +157,24 @@ TEST_P(CrashSafetyTest, AKillLeavesTheOldOrTheNewStateIntact) {
   ASSERT_TRUE(CopyTree(TemplateOf(operation), WorkRoot()));
   const RootState before = ReadRootState(WorkRoot());
   ASSERT_TRUE(before.faults.isEmpty()) << before.faults.join(u'\n').toStdString();
-  const WorkerRun reference = RunWorker(operation, WorkRoot(), std::nullopt);
-  ASSERT_TRUE(reference.started);
-  ASSERT_EQ(reference.exitCode, 0) << "the operation fails without a kill";
-  const RootState after = ReadRootState(WorkRoot());
-  ASSERT_TRUE(after.faults.isEmpty()) << after.faults.join(u'\n').toStdString();
+  // Uninterrupted runs give the new state and the operation's length: the median of three,
+  // since one run on a busy machine can take several times as long as the others.
+  RootState after;
+  std::vector<Micros::rep> lengths;
+  for (int run = 0; run < kReferenceRuns; ++run) {
+    ASSERT_TRUE(CopyTree(TemplateOf(operation), WorkRoot()));
+    const WorkerRun reference = RunWorker(operation, WorkRoot(), std::nullopt);
+    ASSERT_TRUE(reference.started);
+    ASSERT_EQ(reference.exitCode, 0) << "the operation fails without a kill";
+    const RootState state = ReadRootState(WorkRoot());
+    ASSERT_TRUE(state.faults.isEmpty()) << state.faults.join(u'\n').toStdString();
+    ASSERT_TRUE(run == 0 || state.digest == after.digest) << "the operation is not repeatable";
+    after = state;
+    lengths.push_back(reference.operationTime.count());
+  }
   ASSERT_NE(after.digest, before.digest) << "the operation changes nothing";
+  std::sort(lengths.begin(), lengths.end());
+  const Micros operationTime(lengths[lengths.size() / 2]);
 
   const int kills = EnvironmentNumber("MURMEX_CRASH_KILLS", kDefaultKills);
   std::seed_seq seed{EnvironmentNumber("MURMEX_CRASH_SEED", kDefaultSeed),
@@ -170,8 +185,7 @@ TEST_P(CrashSafetyTest, AKillLeavesTheOldOrTheNewStateIntact) {
   Figures figures;
   for (int trial = 0; trial < kills; ++trial) {
     ASSERT_TRUE(CopyTree(TemplateOf(operation), WorkRoot()));
-    const Micros killAfter(
-        static_cast<Micros::rep>(fraction(random) * reference.operationTime.count()));
+    const Micros killAfter(static_cast<Micros::rep>(fraction(random) * operationTime.count()));
     const WorkerRun run = RunWorker(operation, WorkRoot(), killAfter);
     ASSERT_TRUE(run.started);
     const RootState state = ReadRootState(WorkRoot());
@@ -195,7 +209,7 @@ TEST_P(CrashSafetyTest, AKillLeavesTheOldOrTheNewStateIntact) {
       "crash safety: %-24s %3d kills survived (old state %d, new state %d; %d more runs finished "
       "before the kill); operation %.1f ms; %.1f s\n",
       qPrintable(operation), figures.kills, figures.oldState, figures.newState,
-      figures.finishedFirst, reference.operationTime.count() / 1000.0, figures.seconds);
+      figures.finishedFirst, operationTime.count() / 1000.0, figures.seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(BulkOperations, CrashSafetyTest,
