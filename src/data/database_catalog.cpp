@@ -30,6 +30,27 @@ QString LastComponent(const QString& path) {
   return parts.isEmpty() ? QString() : parts.last();
 }
 
+bool WriteEmptyFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+// Makes toDir (which must not exist) a copy of the files of fromDir, plus an empty file named
+// marker when one is given: everything is copied into a temporary folder first, which takes the
+// name toDir in one rename. A temporary folder left by an interrupted copy is cleared first.
+bool CreateFolderAsCopy(const QString& fromDir, const QString& toDir, const QString& marker = {}) {
+  const QString partial = PartialCopyName(toDir);
+  if (QFileInfo::exists(partial) && !QDir(partial).removeRecursively())
+    return false;
+  if (!CopyFolderFiles(fromDir, partial, true))
+    return false;
+  if (!marker.isEmpty() && !WriteEmptyFile(QDir(partial).filePath(marker)))
+    return false;
+  if (!SyncFolder(partial) || !QDir().rename(partial, toDir))
+    return false;
+  return SyncFolder(QFileInfo(toDir).absolutePath());
+}
+
 }  // namespace
 
 DatabaseCatalog::DatabaseCatalog(QString dataRoot) : dataRoot_(std::move(dataRoot)) {}
@@ -182,8 +203,14 @@ bool DatabaseCatalog::CopyDatabase(int from, const QString& name) {
   const QString source = Directory(from);
   if (source.isEmpty())
     return false;
-  QString dir;
-  return AppendDatabase(name, &dir) && CopyFolderFiles(source, dir, true);
+  // The copy is made under a temporary folder name and takes its own name when complete; only
+  // then does the list name it, so that an interrupted copy is never offered as a database.
+  const QString relative = NextFreeDirectory();
+  const QString dir = AbsoluteDir(relative);
+  if (!CreateFolderAsCopy(source, dir))
+    return false;
+  lines_ << name << relative;
+  return Save();
 }
 
 bool DatabaseCatalog::DeleteDatabase(int index) {
@@ -222,10 +249,12 @@ bool DatabaseCatalog::BackupDatabase(int index) {
   if (dir.isEmpty())
     return false;
   const QString backup = QDir(dir).filePath(kBackupDir);
-  if (!CopyFolderFiles(dir, backup, true))
-    return false;
-  QFile marker(QDir(backup).filePath(kBackupMarker));
-  return marker.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  // The backup folder counts as a backup once it exists, so the first one is completed, marker
+  // included, under a temporary name. A later one replaces each file as a whole; its marker is
+  // renewed last.
+  if (!QFileInfo(backup).isDir())
+    return CreateFolderAsCopy(dir, backup, kBackupMarker);
+  return CopyFolderFiles(dir, backup, true) && WriteEmptyFile(QDir(backup).filePath(kBackupMarker));
 }
 
 bool DatabaseCatalog::RestoreDatabase(int index) {

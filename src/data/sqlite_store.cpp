@@ -1,5 +1,7 @@
 #include "data/sqlite_store.h"
 
+#include "data/folder_ops.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,17 +94,10 @@ bool CopyDatabaseFiles(const QString& fromDir, const QString& toDir, bool overwr
   for (const QString& name : DatabaseFiles()) {
     const QString from = QDir(fromDir).filePath(name);
     const QString to = QDir(toDir).filePath(name);
-    if (!QFileInfo(from).isFile())
+    if (!QFileInfo(from).isFile() || (!overwrite && QFileInfo::exists(to)))
       continue;
-    if (QFileInfo::exists(to)) {
-      if (!overwrite)
-        continue;
-      QFile::remove(to);
-    }
-    if (!QFile::copy(from, to)) {
-      qCWarning(lcStore) << "copy failed:" << from << "to" << to;
-      ok = false;
-    }
+    // A copy cut short never stands under the database's name.
+    ok = ReplaceFileWithCopy(from, to) && ok;
   }
   return ok;
 }

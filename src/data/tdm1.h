@@ -93,6 +93,9 @@ class TDM1 {
   bool EmptyDelegateLog();
   bool LogArrival(int delegateID, int seatNumber, const QString& timeText);
   bool LogDeparture(int delegateID, int seatNumber, const QString& timeText);
+  // An arrival (or a departure) for the delegate of every present seat, at the start (or the
+  // stop) of a conference; steps the progress when one is open. The seats' position is kept.
+  bool LogPresentSeats(bool arrival, const QString& timeText);
   bool ReassignLogDelegate(int fromDelegateID, int toDelegateID);
   bool DeleteLogOfDelegate(int delegateID);
   void CollectLoggedDelegates(QList<int>& delegateIDs);

@@ -61,6 +61,33 @@ bool TDM1::LogDeparture(int delegateID, int seatNumber, const QString& timeText)
   return WriteLog(delegateID, seatNumber, "Departed", timeText);
 }
 
+bool TDM1::LogPresentSeats(bool arrival, const QString& timeText) {
+  Table& seating = *seating_;
+  const Table::Bookmark position = seating.GetBookmark();
+  seating.DisableControls();
+  bool ok = true;
+  {
+    // All seats or none: a log with half of the hall in it would count the others absent.
+    DbConnection::Transaction tx(connection_);
+    for (seating.First(); ok && !seating.Eof(); seating.Next()) {
+      if (seating.Value(QStringLiteral("Present")).toString() != yesText_)
+        continue;
+      const int delegateID = seating.IntValue(kDelegateID);
+      const int seatNumber = seating.IntValue(QStringLiteral("SeatNumber"));
+      ok = arrival ? LogArrival(delegateID, seatNumber, timeText)
+                   : LogDeparture(delegateID, seatNumber, timeText);
+      if (messages_.ProgressOpen())
+        messages_.StepProgress();
+    }
+    ok = ok && tx.Commit();
+  }
+  if (!ok)
+    log_->Refresh();
+  seating.GotoBookmark(position);
+  seating.EnableControls();
+  return ok;
+}
+
 bool TDM1::ReassignLogDelegate(int fromDelegateID, int toDelegateID) {
   bool ok = true;
   {

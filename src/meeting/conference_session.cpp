@@ -40,24 +40,8 @@ QString ConferenceSession::CurrentClockText() const {
 }
 
 void ConferenceSession::LogPresentSeats(bool arrival, const QString& timeText) {
-  Table& seating = dm_.SeatingTable();
-  const Table::Bookmark position = seating.GetBookmark();
-  seating.DisableControls();
-  const QString present = dm_.YesText();
-  for (seating.First(); !seating.Eof(); seating.Next()) {
-    if (seating.Value(QStringLiteral("Present")).toString() != present)
-      continue;
-    const int delegateID = seating.IntValue(QStringLiteral("DelegateID"));
-    const int seatNumber = seating.IntValue(QStringLiteral("SeatNumber"));
-    const bool written = arrival ? dm_.LogArrival(delegateID, seatNumber, timeText)
-                                 : dm_.LogDeparture(delegateID, seatNumber, timeText);
-    if (!written)
-      qCWarning(lcMeeting) << "the attendance log did not take seat" << seatNumber;
-    if (messages_.ProgressOpen())
-      messages_.StepProgress();
-  }
-  seating.GotoBookmark(position);
-  seating.EnableControls();
+  if (!dm_.LogPresentSeats(arrival, timeText))
+    qCWarning(lcMeeting) << "the attendance log did not take every present seat";
 }
 
 void ConferenceSession::ShowCurrentMatter() {
