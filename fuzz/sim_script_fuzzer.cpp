@@ -3,10 +3,10 @@
 //
 // Checked: a line that parses is written back in a canonical form that parses to the same line;
 // a line that does not parse says why; the whole text is refused exactly when a line is bad or
-// runs past the last script time, with one message per refused line; played out, the actions run at
-// the times the documented timing rule gives (a time after the previous line, "@" absolute, "+"
-// relative, "wait" moving the following lines), in order, each once, and the line's fault switches
-// end as the last fault actions set them.
+// runs past the last script time, with one message per refused line; played out, the other
+// actions run at the times the documented timing rule gives (a time after the previous line, "@"
+// absolute, "+" relative, "wait" moving the following lines), in order, each once, and the line's
+// fault switches end as the last fault actions set them.
 
 #include "cusim/central_unit_model.h"
 #include "cusim/sim_clock.h"
@@ -14,12 +14,10 @@
 #include "cusim/sim_script.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -198,17 +196,14 @@ std::optional<ScriptLine> CheckLine(std::string_view text) {
   return line;
 }
 
-void Play(std::string_view text, const std::vector<Scheduled>& expected) {
+// Plays what the player holds; the refused lines were skipped and leave no trace.
+void Play(murmex::ScriptPlayer& player, const std::vector<Scheduled>& expected) {
   murmex::ManualClock clock;
   murmex::ModelConfig config;
   for (std::uint32_t unit = 101; unit <= 110; ++unit)
     config.units.push_back(unit);
   murmex::CentralUnitModel model(config, clock);
   murmex::FaultSettings faults;
-  murmex::ScriptPlayer player;
-  std::string error;
-  Require(player.AddText(text, SimTime(0), &error), "good script refused");
-
   std::size_t ran = 0;
   const murmex::TraceSink trace = [&ran](const std::string&) { ++ran; };
   bool unplugged = false;
@@ -262,8 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t messages =
         static_cast<std::size_t>(std::count(error.begin(), error.end(), '\n')) + 1;
     Require(messages == refused, "not one message per refused line", error);
-    return 0;
   }
-  Play(text, timetable.runs);
+  Play(reader, timetable.runs);
   return 0;
 }
