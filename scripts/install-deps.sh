@@ -10,7 +10,8 @@ packages=(
   fonts-dejavu-core fonts-liberation2
 )
 if [ "${1:-}" = "--with-tests" ]; then
-  packages+=(xvfb xauth poppler-utils)
+  # clang with its runtime libraries (libFuzzer, sanitizers) builds the fuzz targets.
+  packages+=(xvfb xauth poppler-utils clang libclang-rt-dev)
 fi
 
 missing=()

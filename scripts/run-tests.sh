@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the link and controller suites under ThreadSanitizer.
+# then the link and controller suites under ThreadSanitizer, then a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --with-tests
@@ -19,3 +19,6 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMURMEX_SANITIZE=thr
   -DMURMEX_BUILD_APP=OFF
 cmake --build build-tsan -j2
 ctest --test-dir build-tsan --output-on-failure --no-tests=error -j2 -L tsan
+
+# About a minute in all; scripts/run-fuzz.sh --long runs the targets for longer.
+bash scripts/run-fuzz.sh

@@ -204,7 +204,12 @@ bool ScriptPlayer::AddLine(std::string_view text, SimTime now, std::string* erro
     at = std::max(line->time, now);
   if (line->timeMode == ScriptLine::TimeMode::Relative)
     at = base + line->time;
-  if (line->action->kind == ScriptAction::Kind::Wait) {
+  const bool wait = line->action->kind == ScriptAction::Kind::Wait;
+  if (at > kLastScriptTime || (wait && line->action->delay > kLastScriptTime - at)) {
+    *error = "script line " + std::to_string(lineNumber_) + ": runs past the last script time";
+    return false;
+  }
+  if (wait) {
     cursor_ = at + line->action->delay;
     return true;
   }

@@ -44,6 +44,10 @@ struct ScriptLine {
   std::optional<ScriptAction> action;
 };
 
+// Script times end here (about 31 years): a line that would run, or move the following lines,
+// later is refused, so long waits cannot carry the time past what the clock can count.
+inline constexpr SimTime kLastScriptTime = std::chrono::seconds(1'000'000'000);
+
 // Parses one line; on a syntax error returns nothing and sets error.
 std::optional<ScriptLine> ParseScriptLine(std::string_view text, std::string* error);
 
@@ -52,7 +56,8 @@ std::optional<ScriptLine> ParseScriptLine(std::string_view text, std::string* er
 // after the moment it is added if that is later.
 class ScriptPlayer {
  public:
-  // False with a message naming the line on a syntax error; the line is then skipped.
+  // False with a message naming the line on a syntax error or when the line would run or move
+  // the following lines past kLastScriptTime; the line is then skipped.
   bool AddLine(std::string_view text, SimTime now, std::string* error);
   // Every line of a text; false if any line failed (the message lists them all).
   bool AddText(std::string_view text, SimTime now, std::string* error);

@@ -66,6 +66,10 @@ QStringList DatabaseCatalog::LoadListFile(const QString& path) {
     QStringDecoder cp1251("windows-1251");
     text = cp1251.isValid() ? cp1251.decode(bytes) : QString::fromLatin1(bytes);
   }
+  // The decoder drops one byte-order mark; an editor may have written more. A name kept with the
+  // rest would lose it on the next save, which writes none.
+  while (text.startsWith(QChar::ByteOrderMark))
+    text.remove(0, 1);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QStringList lines = text.split(u'\n');
   // The line end after the last line leaves one empty element behind.

@@ -127,7 +127,7 @@ void TDM1::SeatingAfterPost(Table& table) {
 
 bool TDM1::ResetSeatsToOrdinary() {
   return RewriteEverySeat(
-      [this](Table& t) { return t.SetValue(kDelegateID, t.Value(kOrdinaryDelegateID)); });
+      [](Table& t) { return t.SetValue(kDelegateID, t.Value(kOrdinaryDelegateID)); });
 }
 
 bool TDM1::SetVotingOfAllSeats(const QString& text) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace murmex {
 namespace {
 
@@ -107,6 +110,32 @@ TEST(SimScriptTest, LinesAddedLaterRunFromTheMomentTheyArriveAndUnknownUnitsAreT
   player.Advance(21s, link.model_, faults, sink);
   EXPECT_EQ(link.model_.WaitingRequests(), 1u);
   EXPECT_NE(trace.back().find("reply 101"), std::string::npos);
+}
+
+// Waits of up to 10^7 s each add up without bound; past the last script time a line is refused
+// instead of carrying the time beyond what a SimTime can count (where it wrapped to the past).
+TEST(SimScriptTest, LinesPastTheLastScriptTimeAreRefusedAndTheRestStays) {
+  std::string script;
+  for (int i = 0; i < 100; ++i)
+    script += "wait 9999999\n";  // 999 999 900 s
+  script += "+100 speak 101\n";  // exactly the last script time
+  script += "+0.000000001 speak 102\n";
+  for (int i = 0; i < 500; ++i)
+    script += "+9999999 wait 9999999\n";
+  script += "@5 speak 103\n";
+
+  ScriptPlayer player;
+  std::string error;
+  EXPECT_FALSE(player.AddText(script, 0s, &error));
+  EXPECT_EQ(error.find("script line 102: runs past the last script time"), 0u) << error;
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 500) << "lines 102 to 602";
+  EXPECT_EQ(player.NextTime(), SimTime(5s));
+
+  RawLink link;
+  FaultSettings faults;
+  player.Advance(kLastScriptTime, link.model_, faults, nullptr);
+  EXPECT_EQ(link.model_.WaitingRequests(), 2u);
+  EXPECT_TRUE(player.Finished());
 }
 
 }  // namespace

@@ -80,6 +80,18 @@ TEST(DatabaseCatalogTest, ListFilesReadWithEitherLineEndAndOlderEncoding) {
   EXPECT_EQ(ReadAll(path), QStringLiteral("Зал\r\n\\DB_1\r\n").toUtf8());
 }
 
+// A list an editor saved with the byte-order mark twice: the name must not start with an
+// invisible character that the next save drops, so what is read writes back and reads equal.
+TEST(DatabaseCatalogTest, ListWithRepeatedByteOrderMarkReadsTheSameAfterASave) {
+  DataFixture f;
+  const QString path = f.Base() + QStringLiteral("/list");
+  WriteAll(path, "\xEF\xBB\xBF\xEF\xBB\xBFStandard\r\n\\DB_1\r\n");
+  const QStringList read = DatabaseCatalog::LoadListFile(path);
+  EXPECT_EQ(read, (QStringList{"Standard", "\\DB_1"}));
+  ASSERT_TRUE(DatabaseCatalog::SaveListFile(path, read));
+  EXPECT_EQ(DatabaseCatalog::LoadListFile(path), read);
+}
+
 TEST(DatabaseCatalogTest, SelectionOutsideTheListFallsBackToTheFirstDatabase) {
   DataFixture f;
   f.Start();
