@@ -19,3 +19,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMURMEX_SANITIZE=thr
   -DMURMEX_BUILD_APP=OFF
 cmake --build build-tsan -j2
 ctest --test-dir build-tsan --output-on-failure --no-tests=error -j2 -L tsan
+
+# The Debian package: built without sanitizers in build-pkg, unpacked into a scratch root and
+# started from there.
+bash scripts/check-package.sh build-pkg
