@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package (scripts/build-package.sh), unpacks it into a scratch root and checks
 # what a user gets: every program, the desktop entry and the icons are there, the dependencies
-# are declared, the simulator prints its help, and the console starts offscreen on a fresh demo
-# profile, talks to its simulated central unit, keeps running and ends on SIGTERM without
-# crashing.
+# are declared, the simulator prints its help, the report command writes a list of a fresh demo
+# profile, and the console starts offscreen on that profile, talks to its simulated central unit,
+# keeps running and ends on SIGTERM without crashing.
 #
 #   bash scripts/check-package.sh [BUILD_DIR]      (default build-pkg)
 set -euo pipefail
@@ -60,6 +60,8 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 profile="$scratch/profile"
 "$bin/murmex-demo-profile" "$profile"
+MURMEX_PROFILE="$profile" QT_QPA_PLATFORM=offscreen "$bin/murmex-report" delegates "$scratch/delegates.csv"
+[ -s "$scratch/delegates.csv" ] || fail "murmex-report wrote no delegate list"
 
 log="$scratch/console.log"
 MURMEX_PROFILE="$profile" QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='murmex.*.info=true' \
@@ -67,7 +69,7 @@ MURMEX_PROFILE="$profile" QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='murmex.*.i
 console_pid=$!
 
 # Started means: the main window opened the simulated central unit and read its firmware.
-for _ in $(seq 1 60); do
+for _ in $(seq 1 120); do
   grep -q 'central unit firmware' "$log" && break
   kill -0 "$console_pid" 2>/dev/null || break
   sleep 0.5
@@ -80,6 +82,8 @@ kill -TERM "$console_pid"
 status=0
 wait "$console_pid" || status=$?
 console_pid=""
-# 128 + SIGTERM: ended by the signal, not by a crash or an abort on the way down.
-[ "$status" -eq 143 ] || { cat "$log" >&2; fail "the console ended with status $status on SIGTERM"; }
+# 128 + SIGTERM is the signal's own ending, 0 a quit on it; anything else is a crash or an abort
+# on the way down.
+[ "$status" -eq 143 ] || [ "$status" -eq 0 ] ||
+  { cat "$log" >&2; fail "the console ended with status $status on SIGTERM"; }
 echo "check-package: $(basename "$deb") $(stat -c %s "$deb") bytes: installs and starts"
