@@ -8,6 +8,7 @@ packages=(
   libxlsxwriter-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
+  file  # the package build finds the programs' libraries through it
 )
 if [ "${1:-}" = "--with-tests" ]; then
   # clang with its runtime libraries (libFuzzer, sanitizers) builds the fuzz targets.

@@ -22,3 +22,7 @@ ctest --test-dir build-tsan --output-on-failure --no-tests=error -j2 -L tsan
 
 # About a minute in all; scripts/run-fuzz.sh --long runs the targets for longer.
 bash scripts/run-fuzz.sh
+
+# The Debian package: built without sanitizers in build-pkg, unpacked into a scratch root and
+# started from there.
+bash scripts/check-package.sh build-pkg

@@ -179,12 +179,12 @@ TableDef MakeDelegateLog() {
   return t;
 }
 
-QString Quote(const QString& identifier) {
+QString QuotedIdentifier(const QString& identifier) {
   return u'"' + identifier + u'"';
 }
 
 QString ColumnText(const FieldDef& f) {
-  const QString name = Quote(f.name);
+  const QString name = QuotedIdentifier(f.name);
   QString text = name + u' ';
   switch (f.type) {
     case FieldType::AutoInc:
@@ -273,7 +273,7 @@ QStringList CreateTableStatements(const TableDef& def) {
     if (f.kind == FieldKind::Stored)
       columns << ColumnText(f);
   QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)")
-                             .arg(Quote(def.name), columns.join(QStringLiteral(", ")))};
+                             .arg(QuotedIdentifier(def.name), columns.join(QStringLiteral(", ")))};
   for (const IndexDef& index : def.indexes) {
     QStringList parts;
     for (const QString& field : index.fields) {
@@ -281,11 +281,12 @@ QStringList CreateTableStatements(const TableDef& def) {
       // Case-insensitive text indexes fold case in the index itself where the engine can; the
       // cursors order rows by the same rule with full Unicode case folding.
       const bool fold = index.caseInsensitive && f != nullptr && f->type == FieldType::String;
-      parts << Quote(field) + (fold ? sqlite_store::CaseInsensitiveCollation() : QString());
+      parts << QuotedIdentifier(field) +
+                   (fold ? sqlite_store::CaseInsensitiveCollation() : QString());
     }
     statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                      .arg(Quote(def.name + u'_' + index.name), Quote(def.name),
-                           parts.join(QStringLiteral(", ")));
+                      .arg(QuotedIdentifier(def.name + u'_' + index.name),
+                           QuotedIdentifier(def.name), parts.join(QStringLiteral(", ")));
   }
   return statements;
 }

@@ -12,13 +12,9 @@ namespace {
 
 constexpr size_t kMaxSeats = 500;
 
-bool IsNull(const QVariant& v) {
-  return !v.isValid() || v.isNull();
-}
-
 // A time of day in tenths of a second, truncated.
 int32_t Tenths(const QVariant& time) {
-  if (IsNull(time))
+  if (!time.isValid() || time.isNull())
     return 0;
   return time.toTime().msecsSinceStartOfDay() / 100;
 }

@@ -11,8 +11,6 @@ namespace {
 
 using namespace seating_fields;
 
-constexpr int kMaxSeatNumber = 500;
-
 const QString kOrdinaryName = QStringLiteral("OrdinaryDelegateNameLookup");
 const QString kDelegateName = QStringLiteral("DelegateNameLookup");
 

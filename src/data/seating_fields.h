@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Field names of the seating list, shared by everything that reads or writes its rows.
+// Field names of the seating list and its highest seat number, shared by everything that reads or
+// writes its rows.
 namespace murmex::seating_fields {
 
 inline const QString kSeatNumberID = QStringLiteral("SeatNumberID");
@@ -12,5 +13,7 @@ inline const QString kDelegateID = QStringLiteral("DelegateID");
 inline const QString kDelegateUnitID = QStringLiteral("DelegateUnitID");
 inline const QString kPresent = QStringLiteral("Present");
 inline const QString kVoting = QStringLiteral("Voting");
+
+inline constexpr int kMaxSeatNumber = 500;
 
 }  // namespace murmex::seating_fields

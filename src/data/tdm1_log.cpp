@@ -6,7 +6,7 @@
 namespace murmex {
 namespace {
 
-const QString kDelegateID = QStringLiteral("DelegateID");
+const QString kLogDelegateID = QStringLiteral("DelegateID");
 const QString kVoteResultSeatNumber = QStringLiteral("VoteResultSeatNumber");
 
 // Switches a table's filter off for a walk and restores it, with the views held still and the
@@ -42,7 +42,7 @@ bool TDM1::EmptyDelegateLog() {
 bool TDM1::WriteLog(int delegateID, int seatNumber, const char* eventType,
                     const QString& timeText) {
   log_->Insert();
-  log_->SetValue(kDelegateID, delegateID);
+  log_->SetValue(kLogDelegateID, delegateID);
   log_->SetValue(QStringLiteral("SeatNumber"), seatNumber);
   // The event names are stored in the same words whatever the language.
   log_->SetValue(QStringLiteral("EventType"), QString::fromLatin1(eventType));
@@ -94,9 +94,9 @@ bool TDM1::ReassignLogDelegate(int fromDelegateID, int toDelegateID) {
     WalkScope walk(*log_);
     DbConnection::Transaction tx(connection_);
     for (log_->First(); ok && !log_->Eof(); log_->Next()) {
-      if (log_->IntValue(kDelegateID) != fromDelegateID)
+      if (log_->IntValue(kLogDelegateID) != fromDelegateID)
         continue;
-      ok = log_->SetValue(kDelegateID, toDelegateID) && log_->Post();
+      ok = log_->SetValue(kLogDelegateID, toDelegateID) && log_->Post();
     }
     ok = ok && tx.Commit();
   }
@@ -113,7 +113,7 @@ bool TDM1::DeleteLogOfDelegate(int delegateID) {
     log_->First();
     while (ok && !log_->Eof()) {
       // After a deletion the cursor stands on the row that followed, which is tested next.
-      if (log_->IntValue(kDelegateID) == delegateID)
+      if (log_->IntValue(kLogDelegateID) == delegateID)
         ok = log_->Delete();
       else
         log_->Next();
@@ -130,7 +130,7 @@ void TDM1::CollectLoggedDelegates(QList<int>& delegateIDs) {
   delegateIDs.clear();
   QSet<int> seen;
   for (log_->First(); !log_->Eof(); log_->Next()) {
-    const int id = log_->IntValue(kDelegateID);
+    const int id = log_->IntValue(kLogDelegateID);
     if (seen.contains(id))
       continue;
     seen.insert(id);
@@ -148,7 +148,7 @@ bool TDM1::MarkDelegates(const QList<int>& delegateIDs) {
       messages_.SetProgressMaximum(delegate_->RecordCount());
     DbConnection::Transaction tx(connection_);
     for (delegate_->First(); ok && !delegate_->Eof(); delegate_->Next()) {
-      if (marked.contains(delegate_->IntValue(kDelegateID)))
+      if (marked.contains(delegate_->IntValue(kLogDelegateID)))
         ok = delegate_->SetValue(kVoteResultSeatNumber, 1) && delegate_->Post();
       if (progress)
         messages_.StepProgress();

@@ -7,8 +7,6 @@ namespace {
 
 using namespace seating_fields;
 
-constexpr int kMaxSeatNumber = 500;
-
 // The value a conflicting delegate field goes back to: the remembered one, where 0 means
 // nobody. When the remembered value is the conflicting one itself (a choice made without a seat
 // command, or a remembered delegate who sits elsewhere too), going back to it would repeat the

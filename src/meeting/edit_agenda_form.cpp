@@ -46,7 +46,7 @@ namespace {
 
 const QStringList kAgendaFields = {QStringLiteral("MatterOrderNumber"), QStringLiteral("Matter")};
 const QString kWidthPrefix = QStringLiteral("EditAgendaFieldWidth");
-const QString kPlacement = QStringLiteral("EditAgendaForm");
+const QString kAgendaPlacement = QStringLiteral("EditAgendaForm");
 
 }  // namespace
 
@@ -175,7 +175,7 @@ void TEditAgendaForm::ReadPlacement() {
   // Without a stored placement the editor opens in its designed size centred on its owner (at
   // its first showing, when the owner stands where the operator put it).
   const auto value = [this](const char* name) {
-    return settings_.ReadIntIfPresent(kPlacement + QLatin1String(name));
+    return settings_.ReadIntIfPresent(kAgendaPlacement + QLatin1String(name));
   };
   const std::optional<int> left = value("Left");
   const std::optional<int> top = value("Top");
@@ -191,10 +191,10 @@ void TEditAgendaForm::ReadPlacement() {
 
 void TEditAgendaForm::WritePlacement() {
   const QRect placed = geometry();
-  settings_.WriteIntSetting(kPlacement + QStringLiteral("Left"), placed.x());
-  settings_.WriteIntSetting(kPlacement + QStringLiteral("Top"), placed.y());
-  settings_.WriteIntSetting(kPlacement + QStringLiteral("Width"), placed.width());
-  settings_.WriteIntSetting(kPlacement + QStringLiteral("Height"), placed.height());
+  settings_.WriteIntSetting(kAgendaPlacement + QStringLiteral("Left"), placed.x());
+  settings_.WriteIntSetting(kAgendaPlacement + QStringLiteral("Top"), placed.y());
+  settings_.WriteIntSetting(kAgendaPlacement + QStringLiteral("Width"), placed.width());
+  settings_.WriteIntSetting(kAgendaPlacement + QStringLiteral("Height"), placed.height());
 }
 
 void TEditAgendaForm::showEvent(QShowEvent* event) {

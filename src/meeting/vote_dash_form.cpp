@@ -36,7 +36,7 @@ QString Plain(const QString& caption) {
   return text.remove(QLatin1Char('&')).trimmed();
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, int caption, int hint = 0) {
+QPushButton* MakeVoteButton(QWidget* parent, const char* name, int caption, int hint = 0) {
   auto* button = new QPushButton(Str(caption), parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
@@ -103,7 +103,7 @@ TVoteDashForm::TVoteDashForm(ConferenceController& controller, VotePolling& vote
   voteTimeEdit_->setMaximumWidth(100);
   voteTimeEdit_->installEventFilter(this);
   timeLabel->setBuddy(voteTimeEdit_);
-  applyButton_ = MakeButton(setup, "VoteExecuteButton", 1923);
+  applyButton_ = MakeVoteButton(setup, "VoteExecuteButton", 1923);
   auto* yesLabel = new QLabel(Str(1927), setup);
   yesEdit_ = MakeEdit(setup, "YesVoteDescriptionEdit", Plain(Str(1927)), false);
   yesEdit_->setMaxLength(kDescriptionChars);
@@ -144,8 +144,8 @@ TVoteDashForm::TVoteDashForm(ConferenceController& controller, VotePolling& vote
   matterEdit_->setToolTip(Str(1011));
   matterEdit_->setMinimumWidth(300);
   matterEdit_->installEventFilter(this);
-  nextButton_ = MakeButton(matterBox, "NextMatterButton", 1002, 1003);
-  editAgendaButton_ = MakeButton(matterBox, "EditAgendaButton", 1012, 1013);
+  nextButton_ = MakeVoteButton(matterBox, "NextMatterButton", 1002, 1003);
+  editAgendaButton_ = MakeVoteButton(matterBox, "EditAgendaButton", 1012, 1013);
   matterGrid->addWidget(orderLabel, 0, 0);
   matterGrid->addWidget(matterOrderEdit_, 0, 1, Qt::AlignLeft);
   matterGrid->addWidget(nextButton_, 0, 2);
@@ -184,15 +184,15 @@ TVoteDashForm::TVoteDashForm(ConferenceController& controller, VotePolling& vote
   noShow_ = AddShow(tallyGrid, 1, 2, 1961, 1962, "NoVotesShow");
   abstainShow_ = AddShow(tallyGrid, 2, 2, 1963, 1964, "AbstainVotesShow");
   absentShow_ = AddShow(tallyGrid, 3, 2, 1967, 1968, "AbsentVotesShow");
-  handleButton_ = MakeButton(tally, "HandleBadReadingsButton", 1969, 1970);
+  handleButton_ = MakeVoteButton(tally, "HandleBadReadingsButton", 1969, 1970);
   tallyGrid->addWidget(handleButton_, 4, 3);
 
   // Commands.
-  startButton_ = MakeButton(this, "StartVoteButton", 1978, 1980);
-  doneButton_ = MakeButton(this, "VoteDoneButton", 1997, 1998);
-  cancelButton_ = MakeButton(this, "CancelVoteButton", 1995, 1996);
-  clearButton_ = MakeButton(this, "ClearVoteSystemButton", 1990, 1992);
-  exitButton_ = MakeButton(this, "ExitVoteButton", 1993, 1994);
+  startButton_ = MakeVoteButton(this, "StartVoteButton", 1978, 1980);
+  doneButton_ = MakeVoteButton(this, "VoteDoneButton", 1997, 1998);
+  cancelButton_ = MakeVoteButton(this, "CancelVoteButton", 1995, 1996);
+  clearButton_ = MakeVoteButton(this, "ClearVoteSystemButton", 1990, 1992);
+  exitButton_ = MakeVoteButton(this, "ExitVoteButton", 1993, 1994);
   printButton_ =
       MakeMenuButton(this, "PrintVoteResultButton", 1982, 1984, {900, 901, 903, 904}, printItems_);
   exportButton_ = MakeMenuButton(this, "ExportVoteResultButton", 1986, 1988, {910, 912, 915, 916},

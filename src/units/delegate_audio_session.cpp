@@ -9,7 +9,7 @@ namespace murmex {
 
 namespace {
 
-std::uint8_t AsByte(int value) {
+std::uint8_t ClampToByte(int value) {
   return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
 }
 
@@ -97,12 +97,12 @@ void DelegateAudioSession::Couple(DelegateGroup group, int position, bool lowMov
   if (low_[i] == high_[i]) {
     // Equal positions still leave the base one step below the top.
     const int top = std::max(1, Scaled(p, f.k));
-    f.top.store(AsByte(top));
-    f.base.store(AsByte(top - 1));
+    f.top.store(ClampToByte(top));
+    f.base.store(ClampToByte(top - 1));
   } else if (lowMoved) {
-    f.base.store(AsByte(Scaled(p, f.k)));
+    f.base.store(ClampToByte(Scaled(p, f.k)));
   } else {
-    f.top.store(AsByte(Scaled(p, f.k)));
+    f.top.store(ClampToByte(Scaled(p, f.k)));
   }
   Mark(group);
 }
@@ -122,14 +122,14 @@ DelegateAudioSession::LooseTalkResult DelegateAudioSession::EnterLooseTalk(QStri
   const int minutes = RoundToMinute(seconds) / 60;
   if (minutes < cu_.delegateLooseTalkMin.load() || minutes > cu_.delegateLooseTalkMax.load())
     return LooseTalkResult::OutOfRange;
-  cu_.delegateLooseTalkTime.store(AsByte(minutes));
+  cu_.delegateLooseTalkTime.store(ClampToByte(minutes));
   Mark(DelegateGroup::LooseTalk);
   return LooseTalkResult::Accepted;
 }
 
 void DelegateAudioSession::Restore() {
   if (changed_[Index(DelegateGroup::LooseTalk)]) {
-    cu_.delegateLooseTalkTime.store(AsByte(resetMinutes_));
+    cu_.delegateLooseTalkTime.store(ClampToByte(resetMinutes_));
     Mark(DelegateGroup::LooseTalk);
   }
   for (DelegateGroup group : {DelegateGroup::Speaker, DelegateGroup::Headphones}) {
@@ -138,8 +138,8 @@ void DelegateAudioSession::Restore() {
       continue;
     // Rebuilt from the slider positions: a level off the grid comes back rounded down.
     const Fields f = VolumeFields(group);
-    f.base.store(AsByte(Scaled(resetLow_[i], f.k)));
-    f.top.store(AsByte(Scaled(resetHigh_[i], f.k)));
+    f.base.store(ClampToByte(Scaled(resetLow_[i], f.k)));
+    f.top.store(ClampToByte(Scaled(resetHigh_[i], f.k)));
     Mark(group);
   }
   Show();

@@ -22,14 +22,14 @@ namespace murmex {
 
 namespace {
 
-constexpr int kSliderHeight = 150;
+constexpr int kLevelSliderHeight = 150;
 constexpr int kTickEvery = 3;
 
 std::size_t Slot(DelegateGroup group) {
   return static_cast<std::size_t>(group);
 }
 
-QLabel* CentredLabel(const QString& text, QWidget* parent) {
+QLabel* CentredSliderLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignCenter);
   return label;
@@ -119,13 +119,13 @@ QWidget* TDelegateSettingForm::CreateGroup(DelegateGroup group) {
     slider->setObjectName(QLatin1String(kNames[headphones ? 1 : 0][column]));
     slider->setRange(0, DelegateAudioSession::kSliderMax);
     slider->SetTickSpacing(kTickEvery);
-    slider->setMinimumHeight(kSliderHeight);
+    slider->setMinimumHeight(kLevelSliderHeight);
     SetHint(slider, ids + 3);
-    auto* value = CentredLabel(QString(), box);
-    grid->addWidget(CentredLabel(Str(ids), box), 0, column);
-    grid->addWidget(CentredLabel(Str(ids + 1), box), 1, column);
+    auto* value = CentredSliderLabel(QString(), box);
+    grid->addWidget(CentredSliderLabel(Str(ids), box), 0, column);
+    grid->addWidget(CentredSliderLabel(Str(ids + 1), box), 1, column);
     grid->addWidget(slider, 2, column, Qt::AlignHCenter);
-    grid->addWidget(CentredLabel(Str(ids + 2), box), 3, column);
+    grid->addWidget(CentredSliderLabel(Str(ids + 2), box), 3, column);
     grid->addWidget(value, 4, column);
     (low ? pair.low : pair.high) = slider;
     (low ? pair.lowValue : pair.highValue) = value;

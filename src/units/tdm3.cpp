@@ -47,9 +47,12 @@ bool TDM3::Create() {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   QSqlQuery drop(db);
   drop.prepare(QStringLiteral("DROP TABLE IF EXISTS DelegateUnitTest"));
+  if (!Run(drop))
+    return false;
+  // Prepared only now: SQLite refuses to prepare the CREATE while the old table still exists.
   QSqlQuery create(db);
   create.prepare(kCreate);
-  return Run(drop) && Run(create);
+  return Run(create);
 }
 
 bool TDM3::OpenTable() {

@@ -6,7 +6,7 @@ namespace murmex {
 
 namespace {
 
-constexpr int kColumns = 7;
+constexpr int kUnitTestColumns = 7;
 constexpr int kFirstHeading = 17040;
 
 }  // namespace
@@ -20,7 +20,7 @@ void UnitTestTableModel::Refresh() {
     return;
   }
   if (rows_ > 0)
-    emit dataChanged(index(0, 0), index(rows_ - 1, kColumns - 1));
+    emit dataChanged(index(0, 0), index(rows_ - 1, kUnitTestColumns - 1));
 }
 
 int UnitTestTableModel::rowCount(const QModelIndex& parent) const {
@@ -28,7 +28,7 @@ int UnitTestTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int UnitTestTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumns;
+  return parent.isValid() ? 0 : kUnitTestColumns;
 }
 
 QVariant UnitTestTableModel::data(const QModelIndex& index, int role) const {
@@ -64,7 +64,7 @@ QVariant UnitTestTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant UnitTestTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
+  if (orientation != Qt::Horizontal || section < 0 || section >= kUnitTestColumns)
     return {};
   if (role == Qt::TextAlignmentRole)
     return int(Qt::AlignCenter);

@@ -21,8 +21,8 @@ constexpr int kImageLeft = 12;
 constexpr int kImageTop = 12;
 constexpr int kImageSize = 40;
 constexpr int kTextLeft = kImageLeft + kImageSize + 12;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
+constexpr int kBoxButtonWidth = 75;
+constexpr int kBoxButtonHeight = 25;
 constexpr int kButtonGap = 5;
 
 }  // namespace
@@ -60,7 +60,7 @@ TMessageBoxForm::TMessageBoxForm(QWidget* owner)
     auto* button = new QPushButton(this);
     button->setObjectName(QStringLiteral("Button%1").arg(i + 1));
     button->setAutoDefault(false);
-    button->resize(kButtonWidth, kButtonHeight);
+    button->resize(kBoxButtonWidth, kBoxButtonHeight);
     connect(button, &QPushButton::clicked, this, [this, i] { done(results_[i]); });
     buttons_[i] = button;
   }
@@ -184,7 +184,7 @@ void TMessageBoxForm::LayOut() {
   const int textBottom = textTop + text.height();
 
   const int buttonsTop = std::max(kImageTop + kImageSize, textBottom) + 10;
-  const int buttonsWidth = visibleButtons_ * kButtonWidth + (visibleButtons_ - 1) * kButtonGap;
+  const int buttonsWidth = visibleButtons_ * kBoxButtonWidth + (visibleButtons_ - 1) * kButtonGap;
   int width = 0;
   int left = 0;
   if (buttonsWidth < textRight - 8) {
@@ -195,8 +195,8 @@ void TMessageBoxForm::LayOut() {
     left = 8;
   }
   for (int i = 0; i < visibleButtons_; ++i)
-    buttons_[i]->move(left + i * (kButtonWidth + kButtonGap), buttonsTop);
-  setFixedSize(width, textBottom + kButtonHeight + 34);
+    buttons_[i]->move(left + i * (kBoxButtonWidth + kButtonGap), buttonsTop);
+  setFixedSize(width, textBottom + kBoxButtonHeight + 34);
 }
 
 void TMessageBoxForm::CentreOnOwner() {

@@ -36,8 +36,8 @@ const QStringList kFields = {
     QStringLiteral("DelegateUnitID"),
 };
 const int kTitles[] = {11100, 11110, 11112, 11102, 11112, 11114, 11104, 11116, 11108};
-const QString kWidthPrefix = QStringLiteral("EditSeatingFieldWidth");
-const QString kPlacement = QStringLiteral("EditSeatingForm");
+const QString kSeatingWidthPrefix = QStringLiteral("EditSeatingFieldWidth");
+const QString kSeatingPlacement = QStringLiteral("EditSeatingForm");
 
 enum Columns {
   kOrdinaryName = 1,
@@ -412,7 +412,7 @@ void TEditSeatingForm::ReloadColumnWidths() {
   grid_->resizeColumnsToContents();
   for (int column = 0; column < kFields.size(); ++column) {
     const int width =
-        settings_.ReadIntSetting(kWidthPrefix + kFields[column], grid_->columnWidth(column));
+        settings_.ReadIntSetting(kSeatingWidthPrefix + kFields[column], grid_->columnWidth(column));
     if (grid_->isColumnHidden(column))
       hiddenWidths_.insert(column, width);
     else
@@ -426,16 +426,16 @@ void TEditSeatingForm::WriteColumnWidths() {
         grid_->isColumnHidden(column)
             ? hiddenWidths_.value(column, grid_->horizontalHeader()->defaultSectionSize())
             : grid_->columnWidth(column);
-    settings_.WriteIntSetting(kWidthPrefix + kFields[column], width);
+    settings_.WriteIntSetting(kSeatingWidthPrefix + kFields[column], width);
   }
 }
 
 void TEditSeatingForm::ReadPlacement() {
-  ReadWindowPlacement(settings_, kPlacement, *this);
+  ReadWindowPlacement(settings_, kSeatingPlacement, *this);
 }
 
 void TEditSeatingForm::WritePlacement() {
-  WriteWindowPlacement(settings_, kPlacement, *this);
+  WriteWindowPlacement(settings_, kSeatingPlacement, *this);
 }
 
 }  // namespace murmex
