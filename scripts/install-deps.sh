@@ -5,12 +5,14 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format ccache
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libqt6sql6-sqlite qt6-translations-l10n
+  qt6-httpserver-dev qt6-websockets-dev
   libxlsxwriter-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
 )
 if [ "${1:-}" = "--with-tests" ]; then
   packages+=(xvfb xauth poppler-utils)
+  packages+=(chromium)
 fi
 
 missing=()
