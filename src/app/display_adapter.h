@@ -24,6 +24,7 @@ class SettingsStore;
 class TDisplayForm;
 class TMainForm;
 class UserPrompts;
+class WebDisplayAdapter;
 
 // The public display next to the main window: owns the display state and the display window,
 // feeds them the main window's lists and channels, and decides when the window is on screen
@@ -37,6 +38,8 @@ class DisplayAdapter : public QObject, public DisplayConfigurationHost {
 
   DisplayState& State() { return *state_; }
   TDisplayForm& Form() { return *form_; }
+  // The same display for web browsers.
+  WebDisplayAdapter& Web() { return *web_; }
   const DisplayVisibility& Visibility() const { return visibility_; }
 
   // ---- the main window's events ----
@@ -93,6 +96,7 @@ class DisplayAdapter : public QObject, public DisplayConfigurationHost {
   std::function<void(QDialog&)> configurationObserver_;
   std::unique_ptr<DisplayState> state_;
   std::unique_ptr<TDisplayForm> form_;
+  std::unique_ptr<WebDisplayAdapter> web_;
   DisplayVisibility visibility_;
   QAction* menuItem_ = nullptr;  // the checkable display item of the View menu
   QMenu* screenMenu_ = nullptr;
