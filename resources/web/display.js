@@ -51,6 +51,22 @@
     body.replaceChildren(...fresh);
   }
 
+  // Each speaker with the speaking time the console shows for the channel.
+  function fillChannels(channels) {
+    const items = channels.map((channel) => {
+      const item = document.createElement("li");
+      const name = document.createElement("span");
+      name.textContent = channel.speaker;
+      const time = document.createElement("span");
+      time.className = "time";
+      time.textContent = channel.time;
+      item.append(name, time);
+      return item;
+    });
+    byId("channels").replaceChildren(...items);
+    byId("channels").closest("footer").classList.toggle("timed", channels.length > 0);
+  }
+
   function applyTexts(texts) {
     document.title = texts.title;
     for (const element of document.querySelectorAll("[data-text]")) {
@@ -85,6 +101,7 @@
     byId("reply-count-box").hidden = !queue.replyCountShown;
     byId("replies").hidden = !queue.replyGrid;
     setText("current-speakers", queue.currentSpeakers);
+    fillChannels(queue.channels);
     fillRows(byId("speakers"), queue.speakers);
     fillRows(byId("replies"), queue.replies);
 

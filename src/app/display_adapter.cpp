@@ -109,6 +109,10 @@ void DisplayAdapter::SetCurrentSpeakers(const QString& text) {
   state_->SetCurrentSpeakers(text);
 }
 
+void DisplayAdapter::SetChannel(int channel, const QString& speaker, const QString& time) {
+  state_->SetChannel(channel, speaker, time);
+}
+
 void DisplayAdapter::SetReplyFunction(bool on) {
   state_->SetReplyFunction(on);
 }

@@ -46,6 +46,8 @@ class DisplayAdapter : public QObject, public DisplayConfigurationHost {
   // The list's mirror was made current with count entries.
   void ListChanged(ListKind list, int count);
   void SetCurrentSpeakers(const QString& text);
+  // The speaker and speaking time of a channel (1 … 3, 4 the platform), empty when free.
+  void SetChannel(int channel, const QString& speaker, const QString& time);
   void SetReplyFunction(bool on);
   void SetShowReplyList(bool show);
   void SetOnlyShowDuringVote(bool on);

@@ -93,6 +93,13 @@ QJsonObject DisplaySnapshot(const DisplayState& state) {
   queue[QStringLiteral("replyGrid")] = state.ReplyGridVisible();
   queue[QStringLiteral("replyCountShown")] = state.ReplyCountVisible();
   queue[QStringLiteral("currentSpeakers")] = state.CurrentSpeakers();
+  QJsonArray channels;
+  for (int channel = 1; channel <= DisplayState::kChannels; ++channel) {
+    if (!state.ChannelSpeaker(channel).isEmpty())
+      channels.append(QJsonObject{{QStringLiteral("speaker"), state.ChannelSpeaker(channel)},
+                                  {QStringLiteral("time"), state.ChannelTime(channel)}});
+  }
+  queue[QStringLiteral("channels")] = channels;
   queue[QStringLiteral("speakers")] = Rows(state, DisplayList::Speaker);
   queue[QStringLiteral("replies")] = Rows(state, DisplayList::Reply);
 

@@ -134,6 +134,21 @@ TEST_F(WebDisplayBrowserTest, AGrantedSpeakersNameReachesThePage) {
   std::printf("speaker granted %lld ms after the request, on the page %lld ms after the grant\n",
               static_cast<long long>(granted),
               static_cast<long long>(sinceRequest.elapsed() - granted));
+  // With the speaking time the console shows for the channel, as it runs.
+  const auto pageTime = [&] {
+    return browser_
+        ->Evaluate(QStringLiteral("document.querySelector('#channels .time')?.textContent"))
+        .toString();
+  };
+  const auto consoleTime = [&] {
+    for (int channel = 1; channel <= DisplayState::kChannels; ++channel) {
+      if (form->Display().State().ChannelSpeaker(channel) == name)
+        return form->Display().State().ChannelTime(channel);
+    }
+    return QString();
+  };
+  EXPECT_TRUE(WaitUntil([&] { return !consoleTime().isEmpty() && pageTime() == consoleTime(); }))
+      << pageTime().toStdString() << " / " << consoleTime().toStdString();
 }
 
 TEST_F(WebDisplayBrowserTest, TheTallyFollowsTheKeysAndAPinnedPageStays) {
@@ -198,6 +213,7 @@ TEST_F(WebDisplayBrowserTest, WithoutTheKeyThePageIsRefused) {
 TEST_F(WebDisplayBrowserTest, Snapshots) {
   const QString folder = qEnvironmentVariable("MURMEX_SNAPSHOT_DIR");
   ASSERT_TRUE(OpenPage());
+  form->Display().ShowSpeakerListPage();
   form->Display().State().SetMatter(QStringLiteral("3. Бюджет города на следующий год"));
   for (int unit : {105, 112, 117, 121, 126, 133})
     simulator->PostScriptLine(QStringLiteral("speak %1").arg(unit));
