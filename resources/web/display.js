@@ -58,7 +58,7 @@
       const name = document.createElement("span");
       name.textContent = channel.speaker;
       const time = document.createElement("span");
-      time.className = "time";
+      time.className = "clock";
       time.textContent = channel.time;
       item.append(name, time);
       return item;

@@ -53,6 +53,9 @@ class WebDisplayBrowserTest : public testing::MainFormTest {
     settings->WriteBoolSetting(QStringLiteral("WebDisplayEnabled"), true);
     settings->WriteIntSetting(QStringLiteral("WebDisplayPort"), 0);  // any free port
     settings->WriteStringSetting(QStringLiteral("WebDisplayKey"), kKey);
+    // Both lists, as the hall shows them with the reply function on.
+    settings->WriteIntSetting(QStringLiteral("ReplyFunction"), 0);
+    settings->WriteBoolSetting(QStringLiteral("ShowReplyList"), true);
     StartSimulator();
     CreateForm();
     ASSERT_TRUE(Server().IsListening());
@@ -137,7 +140,7 @@ TEST_F(WebDisplayBrowserTest, AGrantedSpeakersNameReachesThePage) {
   // With the speaking time the console shows for the channel, as it runs.
   const auto pageTime = [&] {
     return browser_
-        ->Evaluate(QStringLiteral("document.querySelector('#channels .time')?.textContent"))
+        ->Evaluate(QStringLiteral("document.querySelector('#channels .clock')?.textContent"))
         .toString();
   };
   const auto consoleTime = [&] {
