@@ -2,7 +2,7 @@
 // takes to reach every client (median and 95th percentile over many changes), and the
 // publisher's CPU use while the 100 clients stay connected and nothing changes.
 //
-//   web_display_bench [clients] [changes] [idle seconds]
+//   web_display_bench [clients] [changes] [idle seconds]     (runs without and with 500 voters)
 //   web_display_bench --console HOST:PORT PID [clients] [idle seconds]
 //
 // The second form connects the clients to a running console and reports its process CPU use
@@ -13,8 +13,10 @@
 #include "web/web_display_server.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 #include <QWebSocket>
 
 #include <unistd.h>
@@ -36,16 +38,28 @@ std::int64_t NowNs() {
       .count();
 }
 
-// Runs the event loop of this thread until done() or the time is up.
+// Runs the event loop of this thread, asleep between events, until done() or the time is up.
 template <typename Done>
 bool Pump(Done done, int timeoutMs) {
+  QEventLoop loop;
+  QTimer check;
+  check.setInterval(1);
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (Clock::now() > end)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+    if (done() || Clock::now() > end)
+      loop.quit();
+  });
+  check.start();
+  if (!done())
+    loop.exec();
+  return done();
+}
+
+// Runs the event loop of this thread for ms milliseconds without polling anything.
+void Idle(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 // The clients live on their own thread, as browsers live in other processes: receiving never
@@ -121,24 +135,24 @@ struct Pool {
   }
 };
 
-int RunInProcess(int clientCount, int changes, int idleSeconds) {
+int RunInProcess(int clientCount, int changes, int idleSeconds, int voters) {
   using namespace murmex;
-  // A full hall: 30 speakers waiting, 500 voters with their results.
+  // 30 speakers waiting and the vote list with its results (0 voters: no vote list).
   ListMirror speakers;
   ListMirror votes;
   std::vector<showdelegateintable> rows;
-  for (int i = 0; i < 500; ++i)
+  for (int i = 0; i < std::max(voters, 30); ++i)
     rows.push_back(
         showdelegateintable::Make("Делегат " + std::to_string(i + 1), "Организация", "Член"));
   speakers.FillBoth({rows.begin(), rows.begin() + 30});
-  votes.FillBoth(rows);
-  for (int i = 0; i < 500; ++i)
+  votes.FillBoth({rows.begin(), rows.begin() + voters});
+  for (int i = 0; i < voters; ++i)
     votes.WriteVoteText(i, i % 3 == 0 ? "Против" : "За");
   DisplayState state;
   state.SetRowSource(DisplayList::Speaker, &speakers);
   state.SetRowSource(DisplayList::Vote, &votes);
   state.SetListCount(DisplayList::Speaker, 30);
-  state.SetListCount(DisplayList::Vote, 500);
+  state.SetListCount(DisplayList::Vote, voters);
 
   WebDisplayServer server(state);
   WebDisplaySettings settings;
@@ -159,11 +173,15 @@ int RunInProcess(int clientCount, int changes, int idleSeconds) {
 
   std::vector<double> latencies;
   std::vector<double> lastClient;
+  std::vector<double> published;
+  std::int64_t start = 0;
+  QObject::connect(&server, &WebDisplayServer::Published,
+                   [&] { published.push_back(static_cast<double>(NowNs() - start) / 1e6); });
   for (int change = 0; change < changes; ++change) {
     // Spaced beyond the publishing interval: the figure is the path itself, not the wait for
     // the next tick (which adds at most the interval when changes come faster).
-    Pump([] { return false; }, WebDisplayServer::kIntervalMs + 20);
-    const std::int64_t start = NowNs();
+    Idle(WebDisplayServer::kIntervalMs + 20);
+    start = NowNs();
     state.SetCurrentSpeakers(QStringLiteral("Делегат %1").arg(change));
     if (!Pump([&] { return pool.clients->Arrivals() >= static_cast<std::size_t>(clientCount); },
               10000)) {
@@ -178,8 +196,10 @@ int RunInProcess(int clientCount, int changes, int idleSeconds) {
     }
     lastClient.push_back(slowest);
   }
-  std::printf("state message: %d bytes, %d clients, %d changes\n",
+  std::printf("%d voters: state message %d bytes, %d clients, %d changes\n", voters,
               static_cast<int>(DisplaySnapshotJson(state).size()), clientCount, changes);
+  std::printf("change handed to every client socket: median %.2f ms, p95 %.2f ms\n",
+              Percentile(published, 0.5), Percentile(published, 0.95));
   std::printf("latency of one change to a client: median %.2f ms, p95 %.2f ms, max %.2f ms\n",
               Percentile(latencies, 0.5), Percentile(latencies, 0.95), Percentile(latencies, 1.0));
   std::printf("until the last of %d clients has it: median %.2f ms, p95 %.2f ms\n", clientCount,
@@ -187,7 +207,7 @@ int RunInProcess(int clientCount, int changes, int idleSeconds) {
 
   const double cpuBefore = ThreadCpuSeconds();
   const auto wallBefore = Clock::now();
-  Pump([] { return false; }, idleSeconds * 1000);
+  Idle(idleSeconds * 1000);
   const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
   std::printf("publisher thread CPU with %d idle clients: %.3f %% of one core over %.0f s\n",
               server.ClientCount(), 100.0 * (ThreadCpuSeconds() - cpuBefore) / wall, wall);
@@ -198,7 +218,7 @@ int RunAgainstConsole(const QString& hostPort, qint64 pid, int clientCount, int 
   auto measure = [&](const char* what) {
     const double before = ProcessCpuSeconds(pid);
     const auto wallBefore = Clock::now();
-    Pump([] { return false; }, idleSeconds * 1000);
+    Idle(idleSeconds * 1000);
     const double wall = std::chrono::duration<double>(Clock::now() - wallBefore).count();
     std::printf("console CPU %s: %.2f %% of one core over %.0f s\n", what,
                 100.0 * (ProcessCpuSeconds(pid) - before) / wall, wall);
@@ -221,6 +241,13 @@ int main(int argc, char* argv[]) {
   if (args.value(1) == QLatin1String("--console"))
     return RunAgainstConsole(args.value(2), args.value(3).toLongLong(),
                              args.value(4, "100").toInt(), args.value(5, "10").toInt());
-  return RunInProcess(args.value(1, "100").toInt(), args.value(2, "200").toInt(),
-                      args.value(3, "10").toInt());
+  const int clients = args.value(1, "100").toInt();
+  const int changes = args.value(2, "200").toInt();
+  const int idle = args.value(3, "10").toInt();
+  // The speaker page's state, then a hall of 500 voters with their results.
+  for (int voters : {0, 500}) {
+    if (const int failed = RunInProcess(clients, changes, idle, voters); failed != 0)
+      return failed;
+  }
+  return 0;
 }
