@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTcpServer>
 
 #include <cstdio>
 #include <string>
@@ -210,6 +211,36 @@ TEST_F(WebDisplayBrowserTest, WithoutTheKeyThePageIsRefused) {
                       "s.onclose = () => done(!got); setTimeout(() => done(false), 3000); })"))
                   .toBool());
   EXPECT_EQ(Server().ClientCount(), 0);
+}
+
+// The console without a browser: a port in use is reported once and the console goes on.
+class WebDisplayConsoleTest : public testing::MainFormTest {};
+
+TEST_F(WebDisplayConsoleTest, APortInUseIsReportedAndTheConsoleGoesOnWithoutIt) {
+  QTcpServer occupant;
+  ASSERT_TRUE(occupant.listen(QHostAddress::LocalHost, 0));
+  settings->WriteBoolSetting(QStringLiteral("WebDisplayEnabled"), true);
+  settings->WriteIntSetting(QStringLiteral("WebDisplayPort"), occupant.serverPort());
+  StartSimulator();
+  CreateForm();
+  ASSERT_EQ(prompts.messages.size(), 1);
+  EXPECT_TRUE(prompts.messages[0].startsWith(Str(20810).section(QLatin1Char('('), 0, 0)))
+      << prompts.messages[0].toStdString();
+  EXPECT_TRUE(prompts.messages[0].contains(QString::number(occupant.serverPort())));
+  WebDisplayServer& server = form->Display().Web().Server();
+  EXPECT_FALSE(server.IsListening());
+  EXPECT_TRUE(form->Commands().IsEnabled(MainCommand::MainDisplay));
+
+  // Once the port is free, applying the settings again (as the configuration dialog does) starts
+  // it.
+  occupant.close();
+  form->Display().Web().Apply();
+  EXPECT_TRUE(server.IsListening());
+  EXPECT_EQ(server.Port(), settings->ReadIntSetting(QStringLiteral("WebDisplayPort")));
+  settings->WriteBoolSetting(QStringLiteral("WebDisplayEnabled"), false);
+  form->Display().Web().Apply();
+  EXPECT_FALSE(server.IsListening());
+  EXPECT_EQ(prompts.messages.size(), 1);
 }
 
 // Pictures for the documentation, saved only when MURMEX_SNAPSHOT_DIR names a folder.

@@ -116,8 +116,9 @@ TEST_F(ConfigureDialogTest, ShowsTheValuesInForceAndOkWithoutEditsChangesNothing
   TConfigure& dialog = Open();
 
   EXPECT_EQ(dialog.windowTitle(), Str(2000));
-  EXPECT_EQ(dialog.Pages()->count(), 5);
+  EXPECT_EQ(dialog.Pages()->count(), 6);
   EXPECT_EQ(dialog.Pages()->tabText(4), Str(2009));
+  EXPECT_EQ(dialog.Pages()->tabText(5), Str(20800));
   EXPECT_EQ(dialog.ChairmanUnitEdit()->text(), "4711");
   EXPECT_EQ(dialog.VoteTimeEdit()->text(), "00:01:30");
   EXPECT_EQ(dialog.WarnAtTimeEdit()->text(), "00:01:00");
@@ -487,7 +488,6 @@ TEST_F(ConfigureDialogTest, DisplayOptionsReachTheMainWindow) {
 
 TEST_F(ConfigureDialogTest, WebDisplayPageNamesItsControlsAndAppliesTheFourValuesTogether) {
   TConfigure& dialog = Open();
-  EXPECT_EQ(dialog.Pages()->tabText(dialog.Pages()->count() - 1), Str(20800));
   EXPECT_FALSE(dialog.WebDisplayEnabledCheckBox()->isChecked());
   EXPECT_EQ(dialog.WebDisplayAddressComboBox()->currentText(), QStringLiteral("127.0.0.1"));
   EXPECT_EQ(dialog.WebDisplayPortEdit()->text(), QStringLiteral("8080"));
