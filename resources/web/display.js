@@ -127,6 +127,9 @@
     fillRows(byId("vote-rows"), vote.rows);
 
     setText("welcome-text", state.welcome.text);
+    // The picture the hall shows: welcome or goodbye, fetched again when that changes.
+    const greeting = "greeting.png?key=" + encodeURIComponent(key) + "&g=" + state.welcome.greeting;
+    if (byId("greeting").getAttribute("src") !== greeting) byId("greeting").src = greeting;
   }
 
   function connect() {

@@ -37,7 +37,7 @@ DisplayAdapter::DisplayAdapter(TMainForm& mainForm, SettingsStore& settings, Use
   state_->SetReplyFunction(mainForm_.Link().controller().GetReplyFunction() == 0);
   state_->SetShowReplyList(mainForm_.Program().ShowReplyList);
   form_ = std::make_unique<TDisplayForm>(*state_, settings_);
-  web_ = std::make_unique<WebDisplayAdapter>(*state_, settings_, prompts_);
+  web_ = std::make_unique<WebDisplayAdapter>(*state_, *form_, settings_, prompts_);
   connect(form_.get(), &TDisplayForm::ClosedByUser, this, [this] {
     if (menuItem_ != nullptr)
       menuItem_->setChecked(false);

@@ -1,17 +1,29 @@
 #include "app/web_display_adapter.h"
 
 #include "common/string_table.h"
+#include "display/display_form.h"
 #include "settings/config/user_prompts.h"
 #include "web/web_display_server.h"
 #include "web/web_display_settings.h"
+
+#include <QBuffer>
+#include <QPixmap>
 
 #include <cstdio>
 
 namespace murmex {
 
-WebDisplayAdapter::WebDisplayAdapter(const DisplayState& state, SettingsStore& settings,
-                                     UserPrompts& prompts)
+WebDisplayAdapter::WebDisplayAdapter(const DisplayState& state, const TDisplayForm& window,
+                                     SettingsStore& settings, UserPrompts& prompts)
     : settings_(settings), prompts_(prompts), server_(std::make_unique<WebDisplayServer>(state)) {
+  server_->SetGreetingSource([&window] {
+    const QPixmap picture = window.Greeting();
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!picture.isNull() && buffer.open(QIODevice::WriteOnly))
+      picture.save(&buffer, "PNG");
+    return png;
+  });
   Apply();
 }
 

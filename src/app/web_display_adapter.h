@@ -5,6 +5,7 @@
 namespace murmex {
 
 class DisplayState;
+class TDisplayForm;
 class SettingsStore;
 class UserPrompts;
 class WebDisplayServer;
@@ -14,7 +15,9 @@ class WebDisplayServer;
 // without it) and prints the address to open when it listens.
 class WebDisplayAdapter {
  public:
-  WebDisplayAdapter(const DisplayState& state, SettingsStore& settings, UserPrompts& prompts);
+  // The welcome page's picture is the one the display window shows.
+  WebDisplayAdapter(const DisplayState& state, const TDisplayForm& window, SettingsStore& settings,
+                    UserPrompts& prompts);
   ~WebDisplayAdapter();
 
   // Reads the settings and starts, restarts or stops the publisher.

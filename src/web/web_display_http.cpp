@@ -67,6 +67,13 @@ bool WebDisplayHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket
       qCInfo(lcWebDisplay) << "socket refused:" << path;
     return accepted;
   }
+  if (path == QLatin1String("/greeting.png")) {
+    const QByteArray png = greeting_ ? greeting_() : QByteArray();
+    if (!AccessKeyMatches(key_, given) || png.isEmpty())
+      return false;
+    Respond(request, socket, png, "image/png", QHttpServerResponder::StatusCode::Ok);
+    return true;
+  }
   for (const PageFile& file : kFiles) {
     if (path != QLatin1String(file.path))
       continue;

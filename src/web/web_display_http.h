@@ -4,6 +4,8 @@
 #include <QHttpServerResponder>
 #include <QString>
 
+#include <functional>
+
 namespace murmex {
 
 // The page's HTTP side: the page itself (only with the access key when one is set) and its
@@ -14,6 +16,9 @@ class WebDisplayHttp : public QAbstractHttpServer {
   Q_OBJECT
  public:
   explicit WebDisplayHttp(QString key, QObject* parent = nullptr);
+
+  // The greeting picture of the welcome page as PNG (empty: none), asked for on each request.
+  void SetGreeting(std::function<QByteArray()> png) { greeting_ = std::move(png); }
 
   // The path of the live state's WebSocket.
   static QString SocketPath() { return QStringLiteral("/ws"); }
@@ -27,6 +32,7 @@ class WebDisplayHttp : public QAbstractHttpServer {
                const QByteArray& type, QHttpServerResponder::StatusCode status);
 
   QString key_;
+  std::function<QByteArray()> greeting_;
 };
 
 }  // namespace murmex

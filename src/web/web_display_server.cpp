@@ -34,6 +34,7 @@ bool WebDisplayServer::Start(const WebDisplaySettings& settings, QString* error)
     return false;
   }
   auto http = std::make_unique<WebDisplayHttp>(settings.key);
+  http->SetGreeting(greeting_);
   auto* tcp = new QTcpServer(http.get());
   if (!tcp->listen(address, static_cast<quint16>(settings.port))) {
     if (error != nullptr)
@@ -57,6 +58,12 @@ void WebDisplayServer::Stop() {
   clients_->CloseAll();
   http_.reset();
   port_ = 0;
+}
+
+void WebDisplayServer::SetGreetingSource(std::function<QByteArray()> png) {
+  greeting_ = std::move(png);
+  if (http_ != nullptr)
+    http_->SetGreeting(greeting_);
 }
 
 int WebDisplayServer::ClientCount() const {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace murmex {
@@ -35,6 +36,8 @@ class WebDisplayServer : public QObject {
   // The port listened on, 0 when stopped.
   quint16 Port() const { return port_; }
   int ClientCount() const;
+  // Where the welcome page's picture comes from: PNG bytes, empty when there is none.
+  void SetGreetingSource(std::function<QByteArray()> png);
 
  signals:
   // A new state went out to the clients.
@@ -49,6 +52,7 @@ class WebDisplayServer : public QObject {
   std::unique_ptr<WebDisplayHttp> http_;
   WebDisplayClients* clients_ = nullptr;
   quint16 port_ = 0;
+  std::function<QByteArray()> greeting_;
   QTimer throttle_;
   QElapsedTimer sincePublish_;
   QByteArray published_;

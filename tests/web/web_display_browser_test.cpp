@@ -124,6 +124,10 @@ TEST_F(WebDisplayBrowserTest, AGrantedSpeakersNameReachesThePage) {
   ASSERT_TRUE(OpenPage()) << browser_->Error().toStdString();
   EXPECT_EQ(browser_->Evaluate(QStringLiteral("document.body.dataset.page")).toString(),
             QStringLiteral("welcome"));
+  // The greeting picture the display window shows.
+  EXPECT_TRUE(browser_->WaitForTrue(
+      QStringLiteral("document.getElementById('greeting').complete && "
+                     "document.getElementById('greeting').naturalWidth > 0")));
   // The page follows the page the operator chose for the hall.
   form->Display().ShowSpeakerListPage();
   EXPECT_TRUE(browser_->WaitForTrue(QStringLiteral("document.body.dataset.page === 'speakers'")));
@@ -247,6 +251,11 @@ TEST_F(WebDisplayConsoleTest, APortInUseIsReportedAndTheConsoleGoesOnWithoutIt) 
 TEST_F(WebDisplayBrowserTest, Snapshots) {
   const QString folder = qEnvironmentVariable("MURMEX_SNAPSHOT_DIR");
   ASSERT_TRUE(OpenPage());
+  form->Display().State().SetWelcomeText(QStringLiteral("Место 12: Александр Иванов"));
+  ASSERT_TRUE(browser_->WaitForTrue(
+      QStringLiteral("document.getElementById('greeting').naturalWidth > 0 && "
+                     "document.getElementById('welcome-text').textContent.length > 0")));
+  EXPECT_TRUE(browser_->Screenshot(folder + QStringLiteral("/web-display-welcome.png")));
   form->Display().ShowSpeakerListPage();
   form->Display().State().SetMatter(QStringLiteral("3. Бюджет города на следующий год"));
   for (int unit : {105, 112, 117, 121, 126, 133})

@@ -148,6 +148,7 @@ TEST_F(WebDisplayServerTest, ThePageNeedsTheKeyAndEveryAnswerForbidsFramingAndSn
       {"GET", "/index.html", 404},    {"GET", "/ws", 404},
       {"GET", "/../etc/passwd", 404}, {"POST", "/?key=k%26y", 404},
       {"PUT", "/display.js", 404},    {"DELETE", "/", 404},
+      {"GET", "/greeting.png", 404},  // without the key as without a picture
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.verb) + " " + c.path);
