@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format ccache
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libqt6sql6-sqlite qt6-translations-l10n
+  qt6-httpserver-dev qt6-websockets-dev
   libxlsxwriter-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
@@ -13,6 +14,8 @@ packages=(
 if [ "${1:-}" = "--with-tests" ]; then
   # clang with its runtime libraries (libFuzzer, sanitizers) builds the fuzz targets.
   packages+=(xvfb xauth poppler-utils clang libclang-rt-dev)
+  # The web display's browser tests drive headless Chromium.
+  packages+=(chromium)
 fi
 
 missing=()

@@ -7,7 +7,8 @@
 #                                           unit on the port chosen in Файл > Настройки)
 #
 # The demo profile lives in build/demo-profile (MURMEX_DEMO_PROFILE overrides it) and is created
-# on first use; the user's own settings and databases are not touched by it.
+# on first use; the user's own settings and databases are not touched by it. The demo profile
+# serves the hall display to browsers too: the console prints the address to open.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

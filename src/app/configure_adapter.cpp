@@ -4,6 +4,7 @@
 #include "app/display_adapter.h"
 #include "app/main_form.h"
 #include "app/warning_sound.h"
+#include "app/web_display_adapter.h"
 
 namespace murmex {
 
@@ -145,6 +146,10 @@ void ConfigureAdapter::ShowReplyListChanged() {
 }
 void ConfigureAdapter::OnlyShowMainDisplayDuringVoteChanged(bool on) {
   mainForm_.Display().SetOnlyShowDuringVote(on);
+}
+
+void ConfigureAdapter::WebDisplayChanged() {
+  mainForm_.Display().Web().Apply();
 }
 
 }  // namespace murmex

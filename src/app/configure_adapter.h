@@ -61,6 +61,7 @@ class ConfigureAdapter : public ConfigureTarget {
   void ReplyFunctionChanged(bool replyListVisible) override;
   void ShowReplyListChanged() override;
   void OnlyShowMainDisplayDuringVoteChanged(bool on) override;
+  void WebDisplayChanged() override;
 
  private:
   ConsoleLink& link_;

@@ -152,6 +152,8 @@ bool AddAgenda(TDM1& dm) {
   return true;
 }
 
+const QString kWebDisplayEnabled = QStringLiteral("WebDisplayEnabled");
+
 void WriteDemoSettings(SettingsStore& settings) {
   settings.WriteStringSetting(QStringLiteral("ComPort"), QStringLiteral("SIM"));
   settings.WriteStringSetting(QStringLiteral("SimulatorUnits"), QStringLiteral("101-140"));
@@ -160,6 +162,8 @@ void WriteDemoSettings(SettingsStore& settings) {
   settings.WriteIntSetting(QStringLiteral("ReplyFunction"), 0);
   settings.WriteIntSetting(QStringLiteral("SpeakerListControl"), 0);
   settings.WriteIntSetting(QStringLiteral("NumberOfConcSpeakers"), 2);
+  // The hall display in a browser on this machine; the console prints its address.
+  settings.WriteBoolSetting(kWebDisplayEnabled, true);
 }
 
 }  // namespace
@@ -169,6 +173,10 @@ DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages) {
   const QString settingsFile = ProfileSettingsFile(dir);
   const QString dataRoot = DataRootFromBase(dir);
   if (QFileInfo::exists(settingsFile) && QFileInfo::exists(dataRoot)) {
+    // A profile made before the browser display existed gets it switched on, once.
+    std::unique_ptr<SettingsStore> settings = SettingsStore::OpenFile(settingsFile);
+    if (settings->IsWritable() && !settings->Contains(kWebDisplayEnabled))
+      settings->WriteBoolSetting(kWebDisplayEnabled, true);
     result.ok = true;
     return result;
   }

@@ -1,6 +1,7 @@
 #include "app/display_adapter.h"
 
 #include "app/main_form.h"
+#include "app/web_display_adapter.h"
 #include "common/string_table.h"
 #include "display/configure_main_display_form.h"
 #include "display/display_form.h"
@@ -36,6 +37,7 @@ DisplayAdapter::DisplayAdapter(TMainForm& mainForm, SettingsStore& settings, Use
   state_->SetReplyFunction(mainForm_.Link().controller().GetReplyFunction() == 0);
   state_->SetShowReplyList(mainForm_.Program().ShowReplyList);
   form_ = std::make_unique<TDisplayForm>(*state_, settings_);
+  web_ = std::make_unique<WebDisplayAdapter>(*state_, *form_, settings_, prompts_);
   connect(form_.get(), &TDisplayForm::ClosedByUser, this, [this] {
     if (menuItem_ != nullptr)
       menuItem_->setChecked(false);
@@ -93,7 +95,8 @@ DisplayAdapter::DisplayAdapter(TMainForm& mainForm, SettingsStore& settings, Use
 }
 
 DisplayAdapter::~DisplayAdapter() {
-  // The window goes before the state it reads.
+  // The readers go before the state they read.
+  web_.reset();
   form_.reset();
 }
 
@@ -104,6 +107,10 @@ void DisplayAdapter::ListChanged(ListKind list, int count) {
 
 void DisplayAdapter::SetCurrentSpeakers(const QString& text) {
   state_->SetCurrentSpeakers(text);
+}
+
+void DisplayAdapter::SetChannel(int channel, const QString& speaker, const QString& time) {
+  state_->SetChannel(channel, speaker, time);
 }
 
 void DisplayAdapter::SetReplyFunction(bool on) {

@@ -24,6 +24,7 @@ class SettingsStore;
 class TDisplayForm;
 class TMainForm;
 class UserPrompts;
+class WebDisplayAdapter;
 
 // The public display next to the main window: owns the display state and the display window,
 // feeds them the main window's lists and channels, and decides when the window is on screen
@@ -37,12 +38,16 @@ class DisplayAdapter : public QObject, public DisplayConfigurationHost {
 
   DisplayState& State() { return *state_; }
   TDisplayForm& Form() { return *form_; }
+  // The same display for web browsers.
+  WebDisplayAdapter& Web() { return *web_; }
   const DisplayVisibility& Visibility() const { return visibility_; }
 
   // ---- the main window's events ----
   // The list's mirror was made current with count entries.
   void ListChanged(ListKind list, int count);
   void SetCurrentSpeakers(const QString& text);
+  // The speaker and speaking time of a channel (1 … 3, 4 the platform), empty when free.
+  void SetChannel(int channel, const QString& speaker, const QString& time);
   void SetReplyFunction(bool on);
   void SetShowReplyList(bool show);
   void SetOnlyShowDuringVote(bool on);
@@ -93,6 +98,7 @@ class DisplayAdapter : public QObject, public DisplayConfigurationHost {
   std::function<void(QDialog&)> configurationObserver_;
   std::unique_ptr<DisplayState> state_;
   std::unique_ptr<TDisplayForm> form_;
+  std::unique_ptr<WebDisplayAdapter> web_;
   DisplayVisibility visibility_;
   QAction* menuItem_ = nullptr;  // the checkable display item of the View menu
   QMenu* screenMenu_ = nullptr;

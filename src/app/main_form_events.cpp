@@ -138,7 +138,12 @@ void TMainForm::ShowSpeakingTime(int channel) {
       channel <= ChannelAllocator::kChannels
           ? queues.Allocator().Channel(channel).remaining.load(std::memory_order_acquire)
           : queues.PlatformTimeLeft();
-  speakingTime_[Slot(channel)]->setText(clocks_.Text(channel, remaining));
+  const QString time = clocks_.Text(channel, remaining);
+  speakingTime_[Slot(channel)]->setText(time);
+  if (display_) {
+    const std::size_t slot = Slot(channel);
+    display_->SetChannel(channel, channels_.busy[slot] ? channels_.texts[slot] : QString(), time);
+  }
 }
 
 void TMainForm::SpeakerTimeExpired(int channel) {

@@ -281,6 +281,9 @@ void TDisplayForm::StateChanged(DisplayState::Aspect aspect) {
     case DisplayState::Aspect::VoteRows:
       // The grid models follow on their own.
       break;
+    case DisplayState::Aspect::Channels:
+      // The window names the speakers in CurrentSpeakersLabel and shows no speaking times.
+      break;
   }
 }
 

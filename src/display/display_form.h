@@ -79,6 +79,8 @@ class TDisplayForm : public QWidget {
 
   // The greeting file in use and whether its background is see-through.
   QString GreetingPath() const { return greetingPath_; }
+  // The greeting picture as the welcome page shows it (null until one is loaded).
+  QPixmap Greeting() const { return greeting_; }
   bool GreetingTransparent() const { return greetingTransparent_; }
 
   // ---- controls, for tests and screenshots ----

@@ -143,6 +143,28 @@ void DisplayState::SetShowReplyList(bool show) {
   Emit(Aspect::ReplyVisibility);
 }
 
+void DisplayState::SetChannel(int channel, const QString& speaker, const QString& time) {
+  if (channel < 1 || channel > kChannels)
+    return;
+  const auto slot = static_cast<std::size_t>(channel - 1);
+  if (channelSpeakers_[slot] == speaker && channelTimes_[slot] == time)
+    return;
+  channelSpeakers_[slot] = speaker;
+  channelTimes_[slot] = time;
+  Emit(Aspect::Channels);
+}
+
+QString DisplayState::ChannelSpeaker(int channel) const {
+  return channel >= 1 && channel <= kChannels
+             ? channelSpeakers_[static_cast<std::size_t>(channel - 1)]
+             : QString();
+}
+
+QString DisplayState::ChannelTime(int channel) const {
+  return channel >= 1 && channel <= kChannels ? channelTimes_[static_cast<std::size_t>(channel - 1)]
+                                              : QString();
+}
+
 void DisplayState::SetVoteMatter(const QString& text) {
   voteMatter_ = text;
   Emit(Aspect::VoteTexts);

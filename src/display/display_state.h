@@ -57,12 +57,14 @@ class DisplayState : public QObject {
     VoteRows,
     VoteTexts,  // vote matter, descriptions, time
     VoteFigures,
-    Welcome,  // welcome text and the greeting picture wanted
+    Welcome,   // welcome text and the greeting picture wanted
+    Channels,  // ChannelSpeaker(), ChannelTime()
   };
   Q_ENUM(Aspect)
 
   static constexpr int kDescriptionLength = 32;
   static constexpr int kSampleRows = 10;
+  static constexpr int kChannels = 4;  // three audio channels and the platform
 
   explicit DisplayState(QObject* parent = nullptr);
 
@@ -100,6 +102,13 @@ class DisplayState : public QObject {
   QString SpeakerCountText() const { return CountText(DisplayList::Speaker); }
   QString ReplyCountText() const { return CountText(DisplayList::Reply); }
   QString CurrentSpeakers() const { return currentSpeakers_; }
+
+  // ---- channels ----
+  // Who speaks on a channel (1 … 3, 4 the platform) and the speaking time the main window shows
+  // for it; both empty for a free channel. Only a change is reported.
+  void SetChannel(int channel, const QString& speaker, const QString& time);
+  QString ChannelSpeaker(int channel) const;
+  QString ChannelTime(int channel) const;
 
   // ---- vote pages ----
   // The vote dashboard's matter (vote band only).
@@ -160,6 +169,8 @@ class DisplayState : public QObject {
   QString currentSpeakers_;
   bool replyFunction_ = false;
   bool showReplyList_ = false;
+  std::array<QString, kChannels> channelSpeakers_;
+  std::array<QString, kChannels> channelTimes_;
 
   QString voteMatter_;
   QString voteTime_;

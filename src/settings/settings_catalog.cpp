@@ -94,6 +94,11 @@ std::vector<NamedSetting> BuildCatalog() {
   add("ShowNamesAtFreeArrival", Bool(true));
   add("OnlyShowMainDisplayDuringVote", Bool(false));
   add("ShowMatterOrder", Bool(false));
+  // The hall display in a web browser: off, on this machine only, no key.
+  add("WebDisplayEnabled", Bool(false));
+  add("WebDisplayAddress", Text(QStringLiteral("127.0.0.1")));
+  add("WebDisplayPort", Int(8080));
+  add("WebDisplayKey", Text({}));
   add("BasicROVUData_22", Text({}));
   add("BasicROVUData_22a", Bool(true));
   add("MXDB_1a", Bool(true));

@@ -195,6 +195,27 @@ TEST(DisplayStateTest, EveryWriteNamesWhatChanged) {
   EXPECT_FALSE(state.GreetingIsWelcome());
 }
 
+TEST(DisplayStateTest, ChannelsReportOnlyChangesAndIgnoreUnknownChannels) {
+  DisplayState state;
+  int changes = 0;
+  QObject::connect(&state, &DisplayState::Changed, [&changes](DisplayState::Aspect aspect) {
+    changes += aspect == DisplayState::Aspect::Channels ? 1 : 0;
+  });
+  state.SetChannel(2, QStringLiteral("Иванов"), QStringLiteral("00:05"));
+  state.SetChannel(2, QStringLiteral("Иванов"), QStringLiteral("00:05"));  // the same tick text
+  state.SetChannel(4, QStringLiteral("Петров"), QStringLiteral("00:01"));
+  state.SetChannel(0, QStringLiteral("x"), QStringLiteral("x"));
+  state.SetChannel(5, QStringLiteral("x"), QStringLiteral("x"));
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(state.ChannelSpeaker(2), QStringLiteral("Иванов"));
+  EXPECT_EQ(state.ChannelTime(4), QStringLiteral("00:01"));
+  EXPECT_TRUE(state.ChannelSpeaker(1).isEmpty());
+  EXPECT_TRUE(state.ChannelSpeaker(5).isEmpty());
+  state.SetChannel(2, QString(), QString());
+  EXPECT_EQ(changes, 3);
+  EXPECT_TRUE(state.ChannelTime(2).isEmpty());
+}
+
 TEST(DisplayVisibilityTest, MenuItemOnlyDuringVoteAndConfiguration) {
   struct Case {
     bool menu, onlyDuringVote, voteOpen, configuring, visible;

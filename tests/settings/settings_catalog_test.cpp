@@ -62,6 +62,10 @@ TEST(SettingsCatalog, DefaultsOfValuesThatOtherPartsDependOn) {
       {"UserDefinedColor0", SettingKind::String, 0, "ColorA=FFFFFFFF"},
       {"UserDefinedColor3", SettingKind::String, 0, "ColorD=FFFFFFFF"},
       {"UserDefinedColor15", SettingKind::String, 0, "ColorP=FFFFFFFF"},
+      {"WebDisplayEnabled", SettingKind::Boolean, 0, ""},
+      {"WebDisplayAddress", SettingKind::String, 0, "127.0.0.1"},
+      {"WebDisplayPort", SettingKind::Integer, 8080, ""},
+      {"WebDisplayKey", SettingKind::String, 0, ""},
   };
   for (const CatalogCase& c : cases) {
     const auto definition = FindSetting(QString::fromLatin1(c.name));

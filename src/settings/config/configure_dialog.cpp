@@ -43,6 +43,7 @@ TConfigure::TConfigure(ConfigureTarget& target, SettingsStore& store, ProgramSet
   pages_->addTab(BuildDevicesPage(), Str(2007));
   pages_->addTab(BuildProgramPage(), Str(2008));
   pages_->addTab(BuildSecurityPage(), Str(2009));
+  pages_->addTab(BuildWebDisplayPage(), Str(20800));
   pages_->setCurrentIndex(0);
 
   okButton_ = new QPushButton(Str(2001));
@@ -126,6 +127,11 @@ void TConfigure::ConnectChanges() {
   Track(passwordEdit_, F::Password);
   Track(confirmPasswordEdit_, F::ConfirmPassword);
   Track(onePasswordCheck_, F::OnePasswordIsEnough);
+  Track(webEnabledCheck_, F::WebDisplayEnabled);
+  connect(webAddressCombo_, &QComboBox::editTextChanged, this,
+          [this] { MarkChanged(ConfigureField::WebDisplayAddress); });
+  Track(webPortEdit_, F::WebDisplayPort);
+  Track(webKeyEdit_, F::WebDisplayKey);
   for (std::size_t i = 0; i < protectChecks_.size(); ++i)
     Track(protectChecks_[i],
           static_cast<F>(static_cast<int>(F::ProtectDelegateSettings) + static_cast<int>(i)));
@@ -254,6 +260,11 @@ void TConfigure::ShowForm(const ConfigureForm& form) {
   for (std::size_t i = 0; i < protectChecks_.size(); ++i)
     protectChecks_[i]->setChecked(form.protect[i]);
 
+  webEnabledCheck_->setChecked(form.webDisplayEnabled);
+  webAddressCombo_->setEditText(form.webDisplayAddress);
+  webPortEdit_->setText(form.webDisplayPort);
+  webKeyEdit_->setText(form.webDisplayKey);
+
   UpdateDependentControls();
   loading_ = wasLoading;
 }
@@ -300,6 +311,11 @@ ConfigureForm TConfigure::ReadForm() const {
   form.onePasswordIsEnough = onePasswordCheck_->isChecked();
   for (std::size_t i = 0; i < protectChecks_.size(); ++i)
     form.protect[i] = protectChecks_[i]->isChecked();
+
+  form.webDisplayEnabled = webEnabledCheck_->isChecked();
+  form.webDisplayAddress = webAddressCombo_->currentText().trimmed();
+  form.webDisplayPort = webPortEdit_->text();
+  form.webDisplayKey = webKeyEdit_->text();
   return form;
 }
 

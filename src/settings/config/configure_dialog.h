@@ -88,6 +88,10 @@ class TConfigure : public QDialog {
   QLineEdit* ConfirmPasswordEdit() const { return confirmPasswordEdit_; }
   QCheckBox* OnePasswordIsEnoughCheckBox() const { return onePasswordCheck_; }
   QCheckBox* ProtectCheckBox(int item) const { return protectChecks_[Item(item, 6)]; }
+  QCheckBox* WebDisplayEnabledCheckBox() const { return webEnabledCheck_; }
+  QComboBox* WebDisplayAddressComboBox() const { return webAddressCombo_; }
+  QLineEdit* WebDisplayPortEdit() const { return webPortEdit_; }
+  QLineEdit* WebDisplayKeyEdit() const { return webKeyEdit_; }
   QPushButton* OKButton() const { return okButton_; }
   QPushButton* CancelButton() const { return cancelButton_; }
 
@@ -105,6 +109,7 @@ class TConfigure : public QDialog {
   QWidget* BuildDevicesPage();
   QWidget* BuildProgramPage();
   QWidget* BuildSecurityPage();
+  QWidget* BuildWebDisplayPage();
   void ConnectChanges();
   void Track(QCheckBox* box, ConfigureField field);
   void Track(QComboBox* box, ConfigureField field);
@@ -173,6 +178,11 @@ class TConfigure : public QDialog {
   QLineEdit* confirmPasswordEdit_ = nullptr;
   QCheckBox* onePasswordCheck_ = nullptr;
   std::array<QCheckBox*, 6> protectChecks_{};
+
+  QCheckBox* webEnabledCheck_ = nullptr;
+  QComboBox* webAddressCombo_ = nullptr;
+  QLineEdit* webPortEdit_ = nullptr;
+  QLineEdit* webKeyEdit_ = nullptr;
 
   QPushButton* okButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;

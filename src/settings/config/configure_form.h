@@ -56,6 +56,12 @@ struct ConfigureForm {
   // ProtectDelegateSettings, ProtectCentralSettings, ProtectConnectIDRollCall,
   // ProtectDelegateDatabase, ProtectSeatingTable, ProtectDatabaseManager.
   std::array<bool, 6> protect{};
+
+  // Web display page.
+  bool webDisplayEnabled = false;
+  QString webDisplayAddress;
+  QString webDisplayPort;
+  QString webDisplayKey;
 };
 
 // The edited values, one change flag each. For number fields and the password fields the flag
@@ -100,6 +106,10 @@ enum class ConfigureField {
   ProtectDelegateDatabase,
   ProtectSeatingTable,
   ProtectDatabaseManager,
+  WebDisplayEnabled,
+  WebDisplayAddress,
+  WebDisplayPort,
+  WebDisplayKey,
   Count
 };
 

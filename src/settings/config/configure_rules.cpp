@@ -126,6 +126,7 @@ ConfigureForm ConfigureRules::Load() {
   form.onePasswordIsEnough = program_.OnePasswordIsEnough;
   for (int i = 0; i < 6; ++i)
     form.protect[static_cast<std::size_t>(i)] = *ProtectFlag(program_, i);
+  LoadWebDisplay(form);
 
   changes_.ClearAll();
   error_ = false;
@@ -189,6 +190,7 @@ bool ConfigureRules::Apply(ConfigureForm& form) {
   ApplyProtection(form);
   ApplyPort(form);
   ApplyPowerSwitch(form);
+  ApplyWebDisplay(form);
   store_.Sync();
   return !error_;
 }

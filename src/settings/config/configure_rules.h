@@ -64,6 +64,8 @@ class ConfigureRules {
   void ApplyProtection(const ConfigureForm& form);
   void ApplyPort(const ConfigureForm& form);
   void ApplyPowerSwitch(const ConfigureForm& form);
+  void LoadWebDisplay(ConfigureForm& form);
+  void ApplyWebDisplay(const ConfigureForm& form);
 
   ConfigureTarget& target_;
   SettingsStore& store_;

@@ -82,6 +82,8 @@ class ConfigureTarget {
   // OnlyShowMainDisplayDuringVote changed: while the display menu item is checked, the public
   // display is hidden when the option is set and shown when it is cleared.
   virtual void OnlyShowMainDisplayDuringVoteChanged(bool on) = 0;
+  // The web display's settings changed: the publisher starts, moves or stops as they now say.
+  virtual void WebDisplayChanged() {}
 };
 
 }  // namespace murmex

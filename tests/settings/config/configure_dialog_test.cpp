@@ -116,8 +116,9 @@ TEST_F(ConfigureDialogTest, ShowsTheValuesInForceAndOkWithoutEditsChangesNothing
   TConfigure& dialog = Open();
 
   EXPECT_EQ(dialog.windowTitle(), Str(2000));
-  EXPECT_EQ(dialog.Pages()->count(), 5);
+  EXPECT_EQ(dialog.Pages()->count(), 6);
   EXPECT_EQ(dialog.Pages()->tabText(4), Str(2009));
+  EXPECT_EQ(dialog.Pages()->tabText(5), Str(20800));
   EXPECT_EQ(dialog.ChairmanUnitEdit()->text(), "4711");
   EXPECT_EQ(dialog.VoteTimeEdit()->text(), "00:01:30");
   EXPECT_EQ(dialog.WarnAtTimeEdit()->text(), "00:01:00");
@@ -483,6 +484,45 @@ TEST_F(ConfigureDialogTest, DisplayOptionsReachTheMainWindow) {
                          QStringLiteral("only main display on")}));
   EXPECT_TRUE(program_.ShowReplyList);
   EXPECT_TRUE(program_.OnlyShowMainDisplayDuringVote);
+}
+
+TEST_F(ConfigureDialogTest, WebDisplayPageNamesItsControlsAndAppliesTheFourValuesTogether) {
+  TConfigure& dialog = Open();
+  EXPECT_FALSE(dialog.WebDisplayEnabledCheckBox()->isChecked());
+  EXPECT_EQ(dialog.WebDisplayAddressComboBox()->currentText(), QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(dialog.WebDisplayPortEdit()->text(), QStringLiteral("8080"));
+  EXPECT_TRUE(dialog.WebDisplayKeyEdit()->text().isEmpty());
+  EXPECT_EQ(dialog.WebDisplayEnabledCheckBox()->accessibleName(), Str(20801));
+  EXPECT_EQ(dialog.WebDisplayAddressComboBox()->accessibleName(), Str(20803));
+  EXPECT_EQ(dialog.WebDisplayPortEdit()->accessibleName(), Str(20805));
+  EXPECT_EQ(dialog.WebDisplayKeyEdit()->accessibleName(), Str(20806));
+  // Every address of the machine may be chosen, all of them at once too.
+  EXPECT_NE(dialog.WebDisplayAddressComboBox()->findText(QStringLiteral("0.0.0.0")), -1);
+
+  // A refused port keeps all four as they were and the dialog open.
+  dialog.WebDisplayEnabledCheckBox()->setChecked(true);
+  Type(dialog.WebDisplayPortEdit(), QStringLiteral("70000"));
+  dialog.OkButtonClick();
+  EXPECT_EQ(prompts_.Texts().value(0), Str(20808));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(StoredInt("WebDisplayEnabled"), 0);
+  EXPECT_FALSE(target_.reactions.contains(QStringLiteral("web display")));
+
+  dialog.WebDisplayAddressComboBox()->setEditText(QStringLiteral("192.168.1."));
+  Type(dialog.WebDisplayPortEdit(), QStringLiteral("8090"));
+  dialog.OkButtonClick();
+  EXPECT_EQ(prompts_.Texts().value(1), Str(20809).arg(QStringLiteral("192.168.1.")));
+
+  dialog.WebDisplayAddressComboBox()->setEditText(QStringLiteral("0.0.0.0"));
+  Type(dialog.WebDisplayKeyEdit(), QStringLiteral("ключ"));
+  dialog.OkButtonClick();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(StoredInt("WebDisplayEnabled"), 1);
+  EXPECT_EQ(StoredInt("WebDisplayPort"), 8090);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayAddress")),
+            QStringLiteral("0.0.0.0"));
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayKey")), QStringLiteral("ключ"));
+  EXPECT_EQ(target_.reactions.count(QStringLiteral("web display")), 1);
 }
 
 class ConfigurePasswordTest : public ConfigureDialogTest {

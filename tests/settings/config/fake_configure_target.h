@@ -117,6 +117,7 @@ class FakeConfigureTarget : public ConfigureTarget {
   void OnlyShowMainDisplayDuringVoteChanged(bool on) override {
     reactions << QStringLiteral("only main display %1").arg(on ? "on" : "off");
   }
+  void WebDisplayChanged() override { reactions << QStringLiteral("web display"); }
 
   int speakerListControl = 0;
   bool privilegedAutomatic = true;

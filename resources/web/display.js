@@ -1,0 +1,160 @@
+// The hall display in a browser: shows the console's display state as it arrives over a
+// WebSocket; it sends nothing back. Texts come from the console; nothing here is inserted as
+// markup, so a delegate's name is always shown as text.
+"use strict";
+
+(function () {
+  const params = new URLSearchParams(window.location.search);
+  const key = params.get("key") || "";
+  const pinned = params.get("page");
+  const pages = ["speakers", "vote", "time", "welcome", "summary"];
+  let latest = null;
+  let retry = 500;
+
+  const byId = (id) => document.getElementById(id);
+
+  function setText(id, text) {
+    const element = byId(id);
+    if (element.textContent !== text) element.textContent = text;
+  }
+
+  function fillHead(table, columns) {
+    const head = table.tHead;
+    const row = document.createElement("tr");
+    const number = document.createElement("th");
+    number.className = "number";
+    row.appendChild(number);
+    for (const title of columns) {
+      const cell = document.createElement("th");
+      cell.textContent = title;
+      row.appendChild(cell);
+    }
+    head.replaceChildren(row);
+  }
+
+  function fillRows(table, rows) {
+    const body = table.tBodies[0];
+    const fresh = [];
+    rows.forEach((cells, index) => {
+      const row = document.createElement("tr");
+      const number = document.createElement("td");
+      number.className = "number";
+      number.textContent = String(index + 1);
+      row.appendChild(number);
+      for (const text of cells) {
+        const cell = document.createElement("td");
+        cell.textContent = text;
+        row.appendChild(cell);
+      }
+      fresh.push(row);
+    });
+    body.replaceChildren(...fresh);
+  }
+
+  // Each speaker with the speaking time the console shows for the channel.
+  function fillChannels(channels) {
+    const items = channels.map((channel) => {
+      const item = document.createElement("li");
+      const name = document.createElement("span");
+      name.textContent = channel.speaker;
+      const time = document.createElement("span");
+      time.className = "clock";
+      time.textContent = channel.time;
+      item.append(name, time);
+      return item;
+    });
+    byId("channels").replaceChildren(...items);
+    byId("channels").closest("footer").classList.toggle("timed", channels.length > 0);
+  }
+
+  function applyTexts(texts) {
+    document.title = texts.title;
+    for (const element of document.querySelectorAll("[data-text]")) {
+      const text = texts[element.dataset.text];
+      if (typeof text === "string" && element.textContent !== text) element.textContent = text;
+    }
+    fillHead(byId("speakers"), texts.listColumns);
+    fillHead(byId("replies"), texts.listColumns);
+    fillHead(byId("vote-rows"), texts.voteColumns);
+  }
+
+  function showPage(state) {
+    const page = pages.includes(pinned) ? pinned : state.page;
+    for (const name of pages) byId("page-" + name).hidden = name !== page;
+    // The seating view is not drawn in the browser: its vote shows as the table.
+    const bars = state.voteView === "bars";
+    byId("vote-bars-view").hidden = !bars;
+    byId("vote-table-view").hidden = bars;
+    document.body.dataset.page = page;
+  }
+
+  function render(state) {
+    if (latest === null || JSON.stringify(latest.texts) !== JSON.stringify(state.texts))
+      applyTexts(state.texts);
+    latest = state;
+    showPage(state);
+
+    const queue = state.queue;
+    setText("queue-matter", queue.matter);
+    setText("speaker-count", queue.speakerCount);
+    setText("reply-count", queue.replyCount);
+    byId("reply-count-box").hidden = !queue.replyCountShown;
+    byId("replies").hidden = !queue.replyGrid;
+    setText("current-speakers", queue.currentSpeakers);
+    fillChannels(queue.channels);
+    fillRows(byId("speakers"), queue.speakers);
+    fillRows(byId("replies"), queue.replies);
+
+    const vote = state.vote;
+    setText("vote-matter", vote.matter);
+    setText("vote-time-left", vote.time);
+    setText("vote-time", vote.time);
+    setText("yes-description", vote.yesDescription);
+    setText("no-description", vote.noDescription);
+    setText("yes-weight", vote.yes);
+    setText("no-weight", vote.no);
+    setText("abstain-weight", vote.abstain);
+    setText("total-weight", vote.total);
+    setText("summary-yes", vote.yes);
+    setText("summary-no", vote.no);
+    setText("summary-abstain", vote.abstain);
+    setText("summary-absent", vote.absent);
+    ["yes", "abstain", "no"].forEach((name, index) => {
+      const percent = Math.max(0, Math.min(100, vote.meters[index]));
+      byId("meter-" + name).style.height = percent + "%";
+      setText("meter-" + name + "-text", percent + " %");
+    });
+    fillRows(byId("vote-rows"), vote.rows);
+
+    setText("welcome-text", state.welcome.text);
+    // The picture the hall shows: welcome or goodbye, fetched again when that changes.
+    const greeting = "greeting.png?key=" + encodeURIComponent(key) + "&g=" + state.welcome.greeting;
+    if (byId("greeting").getAttribute("src") !== greeting) byId("greeting").src = greeting;
+  }
+
+  function connect() {
+    const scheme = window.location.protocol === "https:" ? "wss:" : "ws:";
+    const address = scheme + "//" + window.location.host + "/ws?key=" + encodeURIComponent(key);
+    const socket = new WebSocket(address);
+    socket.binaryType = "arraybuffer";
+    const decoder = new TextDecoder("utf-8");
+    socket.onopen = () => {
+      retry = 500;
+      byId("offline").hidden = true;
+    };
+    socket.onmessage = (event) => {
+      const text = typeof event.data === "string" ? event.data : decoder.decode(event.data);
+      render(JSON.parse(text));
+    };
+    socket.onclose = () => {
+      if (latest !== null) {
+        byId("offline").textContent = latest.texts.offline;
+        byId("offline").hidden = false;
+      }
+      window.setTimeout(connect, retry);
+      retry = Math.min(retry * 2, 5000);
+    };
+  }
+
+  connect();
+})();

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "web/web_display_settings.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace murmex {
+
+class DisplayState;
+class WebDisplayClients;
+class WebDisplayHttp;
+
+// Serves the hall display to browsers: the page over HTTP and the display state over a
+// WebSocket, the whole state when a browser connects and then a new state at most every
+// kIntervalMs, only when something the display shows has changed. It only reads the display
+// state; nothing a browser sends reaches the console. User-interface thread only.
+class WebDisplayServer : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kIntervalMs = 100;
+
+  explicit WebDisplayServer(const DisplayState& state, QObject* parent = nullptr);
+  ~WebDisplayServer() override;
+
+  // Listens on the settings' address and port (port 0: any free one); false with the reason
+  // when they cannot be used. A running server is stopped first.
+  bool Start(const WebDisplaySettings& settings, QString* error);
+  void Stop();
+  bool IsListening() const { return http_ != nullptr; }
+  // The port listened on, 0 when stopped.
+  quint16 Port() const { return port_; }
+  int ClientCount() const;
+  // Where the welcome page's picture comes from: PNG bytes, empty when there is none.
+  void SetGreetingSource(std::function<QByteArray()> png);
+
+ signals:
+  // A new state went out to the clients.
+  void Published();
+
+ private:
+  void StateChanged();
+  void Publish();
+  void Accept();
+
+  const DisplayState& state_;
+  std::unique_ptr<WebDisplayHttp> http_;
+  WebDisplayClients* clients_ = nullptr;
+  quint16 port_ = 0;
+  std::function<QByteArray()> greeting_;
+  QTimer throttle_;
+  QElapsedTimer sincePublish_;
+  QByteArray published_;
+};
+
+}  // namespace murmex
