@@ -72,7 +72,7 @@ bool TDM1::LogPresentSeats(bool arrival, const QString& timeText) {
     for (seating.First(); ok && !seating.Eof(); seating.Next()) {
       if (seating.Value(QStringLiteral("Present")).toString() != yesText_)
         continue;
-      const int delegateID = seating.IntValue(kDelegateID);
+      const int delegateID = seating.IntValue(kLogDelegateID);
       const int seatNumber = seating.IntValue(QStringLiteral("SeatNumber"));
       ok = arrival ? LogArrival(delegateID, seatNumber, timeText)
                    : LogDeparture(delegateID, seatNumber, timeText);
