@@ -334,7 +334,8 @@ void VotePolling::Vote() {
     if (position + 1 < count)
       continue;
     if (finalSweep_.load()) {
-      if (badReadings_.load() == 0 || finish_.load() == 2)
+      // A voter read again behind the sweep's position has not been read yet: one more pass.
+      if ((badReadings_.load() == 0 || finish_.load() == 2) && !AnyVoterUnread())
         break;  // the sweep is complete: position stays at the end
       if (finish_.load() == 1)
         finish_.store(2);
@@ -383,6 +384,19 @@ bool VotePolling::PollVoter(int position) {
   }
   WriteVoteText(voter);
   return true;
+}
+
+bool VotePolling::AnyVoterUnread() const {
+  const int count = VoterCount();
+  for (int i = 0; i < count; ++i) {
+    const SeatDirectory::Voter voter = seats_->PresentVoter(i);
+    if (voter.seatIndex < 0)
+      continue;
+    const SeatDirectory::Vote vote = seats_->GetVote(voter.seatIndex);
+    if (!vote.badReading && !vote.finalRead)
+      return true;
+  }
+  return false;
 }
 
 void VotePolling::Recount() {

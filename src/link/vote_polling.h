@@ -98,6 +98,8 @@ class VotePolling {
   bool OpenOrClose();
   // Whether the voter was asked.
   bool PollVoter(int position);
+  // During the final sweep: a voter neither read by it nor marked bad (one read again).
+  bool AnyVoterUnread() const;
   void Recount();
   void Finish();
   void WriteVoteText(const SeatDirectory::Voter& voter);

@@ -195,6 +195,28 @@ TEST_F(VotePollingTest, FinishWithBadReadingsCompletesThisPassAndOneMore) {
   EXPECT_EQ(Counts().position, 10);
 }
 
+TEST_F(VotePollingTest, AVoterReadAgainBehindTheFinalSweepIsReadBeforeTheVoteEnds) {
+  Voters(std::vector<float>(10, 1.0f));
+  StartVoting(2);
+  for (std::uint32_t u = 101; u <= 110; ++u)
+    Key(u, 3);
+  // 101's answers are lost for a while: a bad reading, which the final sweep passes over.
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(101, true); });
+  ASSERT_TRUE(StepUntil([&] { return Counts().finalSweep == 1 && Counts().position == 0; }));
+  ASSERT_EQ(Counts().badReadings, 1);
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(101, false); });
+  // Read again once the sweep has passed him: no bad reading is left when the sweep ends.
+  ASSERT_TRUE(votes().RetryBadReading(0));
+  Step();
+  ASSERT_EQ(Counts().badReadings, 0);
+  ASSERT_GT(Counts().position, 0);
+  ASSERT_TRUE(StepUntil([&] { return Finished(); }, 10));
+  EXPECT_EQ(Counts().result, VotePolling::kComplete);
+  EXPECT_EQ(Counts().yesCount, 10);
+  EXPECT_EQ(seats.GetVote(0).key, 3);
+  EXPECT_TRUE(seats.GetVote(0).finalRead);
+}
+
 TEST_F(VotePollingTest, VoteTimeZeroNeverOpensVoting) {
   Voters({1.0f, 1.0f});
   StartVoting(0);
