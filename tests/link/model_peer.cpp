@@ -32,6 +32,18 @@ void ModelPeer::Replace(std::uint8_t type, std::vector<std::uint8_t> payload) {
   replaced_[type] = std::move(payload);
 }
 
+void ModelPeer::SetLine(Line line) {
+  const std::lock_guard lock(mutex_);
+  line_ = std::move(line);
+}
+
+void ModelPeer::RecordCommands(bool record) {
+  const std::lock_guard lock(mutex_);
+  record_ = record;
+  if (!record)
+    commands_.clear();
+}
+
 std::vector<ModelPeer::Command> ModelPeer::Commands() const {
   const std::lock_guard lock(mutex_);
   return commands_;
@@ -55,26 +67,26 @@ void ModelPeer::OnWritten(std::span<const std::uint8_t> bytes) {
     if (parser_.Feed(b) != FrameParser::Result::Frame)
       continue;
     const rxframe& frame = parser_.frame();
-    std::vector<std::uint8_t> answer;
-    std::uint32_t address = frame.address;
+    std::vector<std::uint8_t> bytes;
     {
       const std::lock_guard lock(mutex_);
       Command command{frame.address, {frame.type}};
       command.payload.insert(command.payload.end(), frame.data.begin(),
                              frame.data.begin() + frame.length);
-      commands_.push_back(std::move(command));
       const std::optional<SimFrame> reply = model_.Handle(frame);
-      if (withheld_.count(frame.type) != 0)
-        continue;
-      if (const auto it = replaced_.find(frame.type); it != replaced_.end()) {
-        answer = it->second;
-      } else if (reply) {
-        answer = reply->payload;
-        address = reply->address;
+      if (withheld_.count(frame.type) == 0) {
+        if (const auto it = replaced_.find(frame.type); it != replaced_.end())
+          bytes = EncodeFrame(frame.address, it->second);
+        else if (reply && line_)
+          bytes = line_(command, *reply);
+        else if (reply)
+          bytes = EncodeFrame(reply->address, reply->payload);
       }
+      if (record_)
+        commands_.push_back(std::move(command));
     }
-    if (!answer.empty())
-      port_.Feed(EncodeFrame(address, answer));
+    if (!bytes.empty())
+      port_.Feed(bytes);
   }
 }
 
