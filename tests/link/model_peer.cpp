@@ -67,26 +67,26 @@ void ModelPeer::OnWritten(std::span<const std::uint8_t> bytes) {
     if (parser_.Feed(b) != FrameParser::Result::Frame)
       continue;
     const rxframe& frame = parser_.frame();
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> answer;
     {
       const std::lock_guard lock(mutex_);
-      Command command{frame.address, {frame.type}};
-      command.payload.insert(command.payload.end(), frame.data.begin(),
-                             frame.data.begin() + frame.length);
+      Command command{frame.address, std::vector<std::uint8_t>(1 + frame.length)};
+      command.payload[0] = frame.type;
+      std::copy_n(frame.data.begin(), frame.length, command.payload.begin() + 1);
       const std::optional<SimFrame> reply = model_.Handle(frame);
       if (withheld_.count(frame.type) == 0) {
         if (const auto it = replaced_.find(frame.type); it != replaced_.end())
-          bytes = EncodeFrame(frame.address, it->second);
+          answer = EncodeFrame(frame.address, it->second);
         else if (reply && line_)
-          bytes = line_(command, *reply);
+          answer = line_(command, *reply);
         else if (reply)
-          bytes = EncodeFrame(reply->address, reply->payload);
+          answer = EncodeFrame(reply->address, reply->payload);
       }
       if (record_)
         commands_.push_back(std::move(command));
     }
-    if (!bytes.empty())
-      port_.Feed(bytes);
+    if (!answer.empty())
+      port_.Feed(answer);
   }
 }
 
