@@ -226,6 +226,7 @@ void VotePolling::ServeVoteRequests() {
 void VotePolling::VoteHandling() {
   switch (state_.load(std::memory_order_acquire)) {
     case kStartPreparing: {
+      prepareFailures_ = 0;
       // All microphones off; whether it is acknowledged does not matter.
       controller_.exchange().Acknowledged(0, {kMicrophonesType, 0x00, 0x01});
       // The dashboard may have ended vote mode or reset the state meanwhile: that stands.
@@ -280,10 +281,16 @@ void VotePolling::Prepare() {
   const auto mode = static_cast<std::uint8_t>(controller_.GetVoteMode() + 1);
   if (!exchange.Acknowledged(voter.unit, {kVoteModeType, mode})) {
     exchange.ReportFailure();
+    // The central unit acknowledges for its units, so a missing acknowledgement is the line's:
+    // one lost answer must not stop the preparation of a large hall, which starts over from the
+    // first voter. The same voter is tried again; only a unit that stays unanswered ends it.
+    if (++prepareFailures_ < kPrepareTries && !stopRequest_.load(std::memory_order_acquire))
+      return;
     result_.store(kIncomplete);
     state_.store(kIdle, std::memory_order_release);
     return;
   }
+  prepareFailures_ = 0;
   position_.store(position + 1);
   controller_.Post<&ControllerEvents::VotePrepareProgress>(position + 1);
   if (position + 1 >= count || stopRequest_.load(std::memory_order_acquire))

@@ -250,11 +250,27 @@ TEST_F(VotePollingTest, VoteModeIsSentOnlyWhileMoreThanHalfTheBufferIsFree) {
   EXPECT_EQ(SentTo(0x10, 101).front(), (Bytes{0x10, 0x01}));
 }
 
+TEST_F(VotePollingTest, ALostVoteModeAcknowledgementIsTriedAgainWithoutStartingOver) {
+  Voters({1.0f, 1.0f, 1.0f});
+  ASSERT_TRUE(votes().PrepareVoteUnits(true));
+  Step(2);
+  ASSERT_EQ(SentTo(0x10, 102).size(), 1u);
+  peer.Withhold(0x10, true);
+  Step(VotePolling::kPrepareTries - 1);
+  EXPECT_EQ(votes().GetVoteState(), VotePolling::kPreparing);
+  EXPECT_EQ(link.TakeError(), Sercomm::kMessageTypeError);
+  peer.Withhold(0x10, false);
+  ASSERT_TRUE(StepUntil([&] { return Finished(); }, 5));
+  EXPECT_EQ(Counts().result, VotePolling::kComplete);
+  EXPECT_EQ(SentTo(0x10, 101).size(), 1u);  // not sent again: the preparation went on
+  EXPECT_EQ(SentTo(0x10, 103).size(), static_cast<std::size_t>(VotePolling::kPrepareTries));
+}
+
 TEST_F(VotePollingTest, FailedPreparationAndEndOfVoteMode) {
   Voters({1.0f});
   peer.Withhold(0x10, true);
   ASSERT_TRUE(votes().PrepareVoteUnits(true));
-  Step();
+  Step(VotePolling::kPrepareTries);
   EXPECT_TRUE(Finished());
   EXPECT_EQ(Counts().result, VotePolling::kIncomplete);
   EXPECT_EQ(link.TakeError(), Sercomm::kMessageTypeError);
