@@ -22,6 +22,8 @@ constexpr std::uint8_t kStatusPollType = 0x27;
 constexpr std::uint32_t kFirstUnit = 101;
 constexpr double kHour = 3600.0;
 constexpr double kSilenceSeconds = 10.0;
+// The console must poll normally again this long after a fault has ended.
+constexpr double kNormalAgainSeconds = 2.5;
 // The transport opens a lost device again every two seconds.
 constexpr double kReopenSeconds = 2.0;
 const QString kUnitField = QStringLiteral("DelegateUnitID");
@@ -199,12 +201,6 @@ SoakFigures MeetingSoak::Run() {
       break;
     }
   }
-  for (const auto& [what, values] : {std::pair{"a damaged answer", &figures_.answerRecovery},
-                                     std::pair{"a central unit silence", &figures_.silenceRecovery},
-                                     std::pair{"a serial line loss", &figures_.lineRecovery}})
-    for (double seconds : *values)
-      if (seconds > 2.5)
-        Problem(std::string("polling came back ") + std::to_string(seconds) + " s after " + what);
   if (!pending_.empty())
     Problem("polling never came back after the last fault");
   figures_.steps = step_;
@@ -264,7 +260,7 @@ void MeetingSoak::Schedule() {
     centralUnitSilent_ = false;
     if (outageErrors_ == 0)
       Problem("the central unit's silence left no link error");
-    pending_.push_back({step_, &figures_.silenceRecovery});
+    pending_.push_back({step_, &figures_.silenceRecovery, "a central unit silence"});
   }
   if (step_ == lossStart_) {
     port_.FailOpen(true);
@@ -284,7 +280,7 @@ void MeetingSoak::Schedule() {
     lineLost_ = false;
     if (outageErrors_ == 0)
       Problem("the lost serial device left no link error");
-    pending_.push_back({lossReturn_, &figures_.lineRecovery});
+    pending_.push_back({lossReturn_, &figures_.lineRecovery, "a serial line loss"});
   }
   if (votePhase_ == VotePhase::Idle && !rollCallRunning_ && !voteTimes_.empty() &&
       step_ >= voteTimes_.front()) {
@@ -357,15 +353,20 @@ void MeetingSoak::Account() {
       Problem(text.str());
     }
     if (fault.kind != AnswerFault::Silenced)
-      pending_.push_back({step_, &figures_.answerRecovery});
+      pending_.push_back({step_, &figures_.answerRecovery, AnswerFaultName(fault.kind)});
   }
   if (error != 0 && (centralUnitSilent_ || lineLost_))
     ++outageErrors_;
   if (error != 0 && faults.empty() && !centralUnitSilent_ && !lineLost_)
     ++figures_.errorStepsWithoutFault;
   if (error == 0 && intactPolls > 0 && !centralUnitSilent_ && !lineLost_) {
-    for (const Pending& p : pending_)
-      p.recoveries->push_back(Seconds(step_ - p.step));
+    for (const Pending& p : pending_) {
+      const double seconds = Seconds(step_ - p.step);
+      p.recoveries->push_back(seconds);
+      if (seconds > kNormalAgainSeconds)
+        Problem("polling came back " + std::to_string(seconds) + " s after " + p.what + " at " +
+                std::to_string(Seconds(p.step)) + " s");
+    }
     pending_.clear();
   }
 }

@@ -94,9 +94,11 @@ class MeetingSoak {
     std::uint32_t unit;
     std::uint8_t key;
   };
+  // A fault that has ended, waiting for the console's normal polling.
   struct Pending {
     long long step;
     std::vector<double>* recoveries;
+    const char* what;
   };
 
   static ModelConfig Model(const SoakPlan& plan);
