@@ -313,7 +313,8 @@ bool VotePolling::OpenOrClose() {
     return true;
   exchange.ReportFailure();
   result_.store(kIncomplete);
-  state_.store(kIdle, std::memory_order_release);
+  // Ended like any other vote, so the dashboard that waits for the event learns of it.
+  Finish();
   return false;
 }
 

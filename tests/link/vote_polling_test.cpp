@@ -266,6 +266,27 @@ TEST_F(VotePollingTest, ALostVoteModeAcknowledgementIsTriedAgainWithoutStartingO
   EXPECT_EQ(SentTo(0x10, 103).size(), static_cast<std::size_t>(VotePolling::kPrepareTries));
 }
 
+TEST_F(VotePollingTest, AVoteThatCannotBeOpenedOrClosedEndsWithItsEvent) {
+  for (const std::uint8_t command : {0x30, 0x31}) {
+    SCOPED_TRACE(command);
+    if (command == 0x30)
+      Voters({1.0f, 1.0f});
+    Prepare();
+    ASSERT_TRUE(controller.SetDelegateVoteTime(2));
+    peer.Withhold(command, true);
+    events.seen.clear();
+    link.TakeError();
+    ASSERT_TRUE(votes().StartVote());
+    ASSERT_TRUE(StepUntil([&] { return Finished(); }, 40));
+    peer.Withhold(command, false);
+    EXPECT_EQ(Counts().result, VotePolling::kIncomplete);
+    EXPECT_EQ(link.TakeError(), Sercomm::kMessageTypeError);
+    // The dashboard learns of the failed vote from the event, as of any other end.
+    Flush();
+    EXPECT_EQ(events.Count("VoteFinished"), 1);
+  }
+}
+
 TEST_F(VotePollingTest, FailedPreparationAndEndOfVoteMode) {
   Voters({1.0f});
   peer.Withhold(0x10, true);
