@@ -439,7 +439,16 @@ void MeetingSoak::BeginVote() {
 void MeetingSoak::Votes() {
   VotePolling& votes = hooks_.Votes();
   if (step_ - voteBegan_ > Steps(900.0)) {
-    Problem("vote " + std::to_string(figures_.votes + 1) + " did not end within 15 minutes");
+    VoteSummary summary;
+    votes.GetVoteCounts(summary);
+    Problem(
+        "vote " + std::to_string(figures_.votes + 1) + " did not end within 15 minutes: phase " +
+        std::to_string(static_cast<int>(votePhase_)) + ", state " +
+        std::to_string(votes.GetVoteState()) + ", position " + std::to_string(summary.position) +
+        ", bad readings " + std::to_string(summary.badReadings) + ", final sweep " +
+        std::to_string(summary.finalSweep) + ", settled by hand " +
+        std::to_string(manualDone_.size()) + ", waiting for the operator " +
+        std::to_string(badQueue_.size()) + (finishAsked_ ? ", finish asked" : ""));
     votes.ResetVoteState();
     controller_.SetVoteWindowOpen(false);
     votePhase_ = VotePhase::Idle;
