@@ -342,8 +342,10 @@ void VotePolling::Vote() {
     if (position + 1 < count)
       continue;
     if (finalSweep_.load()) {
-      // A voter read again behind the sweep's position has not been read yet: one more pass.
-      if ((badReadings_.load() == 0 || finish_.load() == 2) && !AnyVoterUnread())
+      // A voter read again behind the sweep's position, or about to be, has not been read yet:
+      // one more pass.
+      if ((badReadings_.load() == 0 || finish_.load() == 2) && !AnyVoterUnread() &&
+          !retryRequest_.load(std::memory_order_acquire))
         break;  // the sweep is complete: position stays at the end
       if (finish_.load() == 1)
         finish_.store(2);

@@ -217,6 +217,28 @@ TEST_F(VotePollingTest, AVoterReadAgainBehindTheFinalSweepIsReadBeforeTheVoteEnd
   EXPECT_TRUE(seats.GetVote(0).finalRead);
 }
 
+TEST_F(VotePollingTest, AReadAgainAskedAsTheFinalSweepEndsIsStillRead) {
+  Voters(std::vector<float>(10, 1.0f));
+  StartVoting(2);
+  for (std::uint32_t u = 101; u <= 110; ++u)
+    Key(u, 3);
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(110, true); });
+  ASSERT_TRUE(StepUntil([&] { return Counts().finalSweep == 1 && Counts().position == 0; }));
+  ASSERT_EQ(Counts().badReadings, 1);
+  ASSERT_TRUE(votes().RequestFinishWithBadReadings());
+  Step(2);  // the finish is taken at the end of this pass over the voters: one more follows
+  ASSERT_EQ(Counts().position, 0);
+  Step();
+  ASSERT_EQ(Counts().position, 5);
+  // Asked while the last pass runs: the sweep ends before the request is performed.
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(110, false); });
+  ASSERT_TRUE(votes().RetryBadReading(9));
+  ASSERT_TRUE(StepUntil([&] { return Finished(); }, 10));
+  EXPECT_EQ(Counts().yesCount, 10);
+  EXPECT_EQ(seats.GetVote(9).key, 3);
+  EXPECT_TRUE(seats.GetVote(9).finalRead);
+}
+
 TEST_F(VotePollingTest, VoteTimeZeroNeverOpensVoting) {
   Voters({1.0f, 1.0f});
   StartVoting(0);
