@@ -480,9 +480,11 @@ void MeetingSoak::Votes() {
           press.step = controller_.voteClock().SecondsLeft() > 1 ? step_ + Steps(1.0) : -1;
         }
       }
-      Operator();
+      // An ended vote is settled by hand: reading a voter again would find nobody reading.
       if (events_.voteFinished > 0)
         VoteFinished();
+      else
+        Operator();
       break;
     case VotePhase::Settling:
       if (events_.voteFinished > 0)
