@@ -300,6 +300,10 @@ void MeetingSoak::Step() {
   peer_.Advance(std::chrono::milliseconds(100));
   controller_.Tick();
   controller_.RunPass();
+  // A command the transport wrote late, after its exchange had given up, is answered within this
+  // pass all the same, so its fault is counted with the failure it caused.
+  if (!WaitUntil([&] { return link_.PendingTransmitBytes() == 0; }))
+    Problem("the transport stopped writing");
   ++step_;
   DrainEvents();
   Account();
