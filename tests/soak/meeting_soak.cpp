@@ -253,6 +253,8 @@ void MeetingSoak::Schedule() {
   if (step_ == silenceStart_) {
     line_.SetCentralUnitSilent(true);
     centralUnitSilent_ = true;
+    // A damaged answer just before comes back with the central unit: the silence's time counts.
+    pending_.clear();
     outageErrors_ = 0;
     ++figures_.centralUnitSilences;
   } else if (centralUnitSilent_ && step_ == silenceStart_ + Steps(kSilenceSeconds)) {
@@ -269,6 +271,7 @@ void MeetingSoak::Schedule() {
       Problem("the transport did not notice the lost device");
     lineLost_ = true;
     outageErrors_ = 0;
+    pending_.clear();
     ++figures_.lineLosses;
   } else if (lineLost_ && step_ >= lossReturn_ &&
              (step_ - lossStart_) % Steps(kReopenSeconds) == 0) {
