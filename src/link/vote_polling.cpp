@@ -233,6 +233,7 @@ void VotePolling::ServeVoteRequests() {
 void VotePolling::VoteHandling() {
   switch (state_.load(std::memory_order_acquire)) {
     case kStartPreparing: {
+      prepareFailures_ = 0;
       // All microphones off; whether it is acknowledged does not matter.
       controller_.exchange().Acknowledged(0, {kMicrophonesType, 0x00, 0x01});
       // The dashboard may have ended vote mode or reset the state meanwhile: that stands.
@@ -287,10 +288,16 @@ void VotePolling::Prepare() {
   const auto mode = static_cast<std::uint8_t>(controller_.GetVoteMode() + 1);
   if (!exchange.Acknowledged(voter.unit, {kVoteModeType, mode})) {
     exchange.ReportFailure();
+    // The central unit acknowledges for its units, so a missing acknowledgement is the line's:
+    // one lost answer must not stop the preparation of a large hall, which starts over from the
+    // first voter. The same voter is tried again; only a unit that stays unanswered ends it.
+    if (++prepareFailures_ < kPrepareTries && !stopRequest_.load(std::memory_order_acquire))
+      return;
     result_.store(kIncomplete);
     state_.store(kIdle, std::memory_order_release);
     return;
   }
+  prepareFailures_ = 0;
   position_.store(position + 1);
   controller_.Post<&ControllerEvents::VotePrepareProgress>(position + 1);
   if (position + 1 >= count || stopRequest_.load(std::memory_order_acquire))
@@ -313,7 +320,8 @@ bool VotePolling::OpenOrClose() {
     return true;
   exchange.ReportFailure();
   result_.store(kIncomplete);
-  state_.store(kIdle, std::memory_order_release);
+  // Ended like any other vote, so the dashboard that waits for the event learns of it.
+  Finish();
   return false;
 }
 
@@ -341,7 +349,10 @@ void VotePolling::Vote() {
     if (position + 1 < count)
       continue;
     if (finalSweep_.load()) {
-      if (badReadings_.load() == 0 || finish_.load() == 2)
+      // A voter read again behind the sweep's position, or about to be, has not been read yet:
+      // one more pass.
+      if ((badReadings_.load() == 0 || finish_.load() == 2) && !AnyVoterUnread() &&
+          !retryRequest_.load(std::memory_order_acquire))
         break;  // the sweep is complete: position stays at the end
       if (finish_.load() == 1)
         finish_.store(2);
@@ -390,6 +401,19 @@ bool VotePolling::PollVoter(int position) {
   }
   WriteVoteText(voter);
   return true;
+}
+
+bool VotePolling::AnyVoterUnread() const {
+  const int count = VoterCount();
+  for (int i = 0; i < count; ++i) {
+    const SeatDirectory::Voter voter = seats_->PresentVoter(i);
+    if (voter.seatIndex < 0)
+      continue;
+    const SeatDirectory::Vote vote = seats_->GetVote(voter.seatIndex);
+    if (!vote.badReading && !vote.finalRead)
+      return true;
+  }
+  return false;
 }
 
 void VotePolling::Recount() {

@@ -48,6 +48,9 @@ class VotePolling {
   enum State : int { kIdle = 0, kStartPreparing = 1, kPreparing = 2, kVoting = 3, kEnding = 4 };
   enum Result : int { kNone = 0, kComplete = 1, kIncomplete = 2, kAbortRequested = 3 };
   static constexpr int kVotersPerPass = 5;
+  // Passes in a row a voter's vote-mode command may go unacknowledged before the preparation
+  // ends unfinished.
+  static constexpr int kPrepareTries = 3;
 
   explicit VotePolling(ConferenceController& controller);
 
@@ -98,6 +101,8 @@ class VotePolling {
   bool OpenOrClose();
   // Whether the voter was asked.
   bool PollVoter(int position);
+  // During the final sweep: a voter neither read by it nor marked bad (one read again).
+  bool AnyVoterUnread() const;
   void Recount();
   void Finish();
   void WriteVoteText(const SeatDirectory::Voter& voter);
@@ -121,6 +126,7 @@ class VotePolling {
   std::atomic<int> finish_{0};
   std::atomic<bool> refresh_{false};
   std::atomic<bool> votingOpen_{false};  // 30 sent and 31 not yet
+  int prepareFailures_ = 0;              // controller thread: the voter's tries that failed
 
   mutable std::mutex countsMutex_;
   VoteSummary counts_;  // the recounted part, guarded by countsMutex_

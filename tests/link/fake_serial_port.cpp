@@ -46,7 +46,8 @@ class FakeBackend final : public SerialPortBackend {
     FakePort::Peer peer;
     {
       const std::lock_guard lock(port_.mutex_);
-      port_.written_.insert(port_.written_.end(), bytes, bytes + n);
+      if (port_.recordWrites_)
+        port_.written_.insert(port_.written_.end(), bytes, bytes + n);
       port_.writePending_ = port_.stall_;
       peer = port_.peer_;
     }
@@ -136,6 +137,13 @@ int FakePort::OpenCount() const {
 void FakePort::SetPeer(Peer peer) {
   const std::lock_guard lock(mutex_);
   peer_ = std::move(peer);
+}
+
+void FakePort::RecordWrites(bool record) {
+  const std::lock_guard lock(mutex_);
+  recordWrites_ = record;
+  if (!record)
+    written_.clear();
 }
 
 std::vector<std::uint8_t> FakePort::Written() const {

@@ -44,6 +44,8 @@ class FakePort {
   // Opens tried so far, successful or not.
   int OpenCount() const;
   void SetPeer(Peer peer);
+  // A long run keeps no record of the bytes written.
+  void RecordWrites(bool record);
 
   std::vector<std::uint8_t> Written() const;
   QString OpenedDevice() const;
@@ -59,6 +61,7 @@ class FakePort {
   std::vector<std::uint8_t> written_;
   std::uint64_t fed_ = 0;
   std::uint64_t drainedAt_ = 0;
+  bool recordWrites_ = true;
   bool stall_ = false;
   bool writePending_ = false;
   bool failOpen_ = false;

@@ -32,6 +32,18 @@ void ModelPeer::Replace(std::uint8_t type, std::vector<std::uint8_t> payload) {
   replaced_[type] = std::move(payload);
 }
 
+void ModelPeer::SetLine(Line line) {
+  const std::lock_guard lock(mutex_);
+  line_ = std::move(line);
+}
+
+void ModelPeer::RecordCommands(bool record) {
+  const std::lock_guard lock(mutex_);
+  record_ = record;
+  if (!record)
+    commands_.clear();
+}
+
 std::vector<ModelPeer::Command> ModelPeer::Commands() const {
   const std::lock_guard lock(mutex_);
   return commands_;
@@ -56,25 +68,25 @@ void ModelPeer::OnWritten(std::span<const std::uint8_t> bytes) {
       continue;
     const rxframe& frame = parser_.frame();
     std::vector<std::uint8_t> answer;
-    std::uint32_t address = frame.address;
     {
       const std::lock_guard lock(mutex_);
-      Command command{frame.address, {frame.type}};
-      command.payload.insert(command.payload.end(), frame.data.begin(),
-                             frame.data.begin() + frame.length);
-      commands_.push_back(std::move(command));
+      Command command{frame.address, std::vector<std::uint8_t>(1 + frame.length)};
+      command.payload[0] = frame.type;
+      std::copy_n(frame.data.begin(), frame.length, command.payload.begin() + 1);
       const std::optional<SimFrame> reply = model_.Handle(frame);
-      if (withheld_.count(frame.type) != 0)
-        continue;
-      if (const auto it = replaced_.find(frame.type); it != replaced_.end()) {
-        answer = it->second;
-      } else if (reply) {
-        answer = reply->payload;
-        address = reply->address;
+      if (withheld_.count(frame.type) == 0) {
+        if (const auto it = replaced_.find(frame.type); it != replaced_.end())
+          answer = EncodeFrame(frame.address, it->second);
+        else if (reply && line_)
+          answer = line_(command, *reply);
+        else if (reply)
+          answer = EncodeFrame(reply->address, reply->payload);
       }
+      if (record_)
+        commands_.push_back(std::move(command));
     }
     if (!answer.empty())
-      port_.Feed(EncodeFrame(address, answer));
+      port_.Feed(answer);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "link/frame.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -14,13 +15,17 @@ namespace murmex::testing {
 
 // The simulator's central-unit model behind a FakePort, on a clock the test steps: every command
 // the transport writes is answered at once from the model. Commands are recorded; a test can
-// withhold or replace the answers of one type.
+// withhold or replace the answers of one type, or put every answer through a line of its own.
 class ModelPeer {
  public:
   struct Command {
     std::uint32_t address = 0;
     std::vector<std::uint8_t> payload;  // type first
   };
+  // The bytes that leave for the model's answer to a command (empty: nothing leaves). Runs on
+  // the transport thread under the peer's lock.
+  using Line =
+      std::function<std::vector<std::uint8_t>(const Command& command, const SimFrame& answer)>;
 
   ModelPeer(FakePort& port, const ModelConfig& config);
   ~ModelPeer();
@@ -35,6 +40,10 @@ class ModelPeer {
   }
   void Withhold(std::uint8_t type, bool withhold);
   void Replace(std::uint8_t type, std::vector<std::uint8_t> payload);
+  // Puts the model's answers through line instead of sending them as they are; empty for none.
+  void SetLine(Line line);
+  // A long run keeps no record of the commands.
+  void RecordCommands(bool record);
 
   std::vector<Command> Commands() const;
   // Commands of the type, in order.
@@ -52,6 +61,8 @@ class ModelPeer {
   std::vector<Command> commands_;
   std::set<std::uint8_t> withheld_;
   std::map<std::uint8_t, std::vector<std::uint8_t>> replaced_;
+  Line line_;
+  bool record_ = true;
 };
 
 }  // namespace murmex::testing

@@ -195,6 +195,50 @@ TEST_F(VotePollingTest, FinishWithBadReadingsCompletesThisPassAndOneMore) {
   EXPECT_EQ(Counts().position, 10);
 }
 
+TEST_F(VotePollingTest, AVoterReadAgainBehindTheFinalSweepIsReadBeforeTheVoteEnds) {
+  Voters(std::vector<float>(10, 1.0f));
+  StartVoting(2);
+  for (std::uint32_t u = 101; u <= 110; ++u)
+    Key(u, 3);
+  // 101's answers are lost for a while: a bad reading, which the final sweep passes over.
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(101, true); });
+  ASSERT_TRUE(StepUntil([&] { return Counts().finalSweep == 1 && Counts().position == 0; }));
+  ASSERT_EQ(Counts().badReadings, 1);
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(101, false); });
+  // Read again once the sweep has passed him: no bad reading is left when the sweep ends.
+  ASSERT_TRUE(votes().RetryBadReading(0));
+  Step();
+  ASSERT_EQ(Counts().badReadings, 0);
+  ASSERT_GT(Counts().position, 0);
+  ASSERT_TRUE(StepUntil([&] { return Finished(); }, 10));
+  EXPECT_EQ(Counts().result, VotePolling::kComplete);
+  EXPECT_EQ(Counts().yesCount, 10);
+  EXPECT_EQ(seats.GetVote(0).key, 3);
+  EXPECT_TRUE(seats.GetVote(0).finalRead);
+}
+
+TEST_F(VotePollingTest, AReadAgainAskedAsTheFinalSweepEndsIsStillRead) {
+  Voters(std::vector<float>(10, 1.0f));
+  StartVoting(2);
+  for (std::uint32_t u = 101; u <= 110; ++u)
+    Key(u, 3);
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(110, true); });
+  ASSERT_TRUE(StepUntil([&] { return Counts().finalSweep == 1 && Counts().position == 0; }));
+  ASSERT_EQ(Counts().badReadings, 1);
+  ASSERT_TRUE(votes().RequestFinishWithBadReadings());
+  Step(2);  // the finish is taken at the end of this pass over the voters: one more follows
+  ASSERT_EQ(Counts().position, 0);
+  Step();
+  ASSERT_EQ(Counts().position, 5);
+  // Asked while the last pass runs: the sweep ends before the request is performed.
+  peer.With([](CentralUnitModel& m) { return m.SetSilent(110, false); });
+  ASSERT_TRUE(votes().RetryBadReading(9));
+  ASSERT_TRUE(StepUntil([&] { return Finished(); }, 10));
+  EXPECT_EQ(Counts().yesCount, 10);
+  EXPECT_EQ(seats.GetVote(9).key, 3);
+  EXPECT_TRUE(seats.GetVote(9).finalRead);
+}
+
 TEST_F(VotePollingTest, VoteTimeZeroNeverOpensVoting) {
   Voters({1.0f, 1.0f});
   StartVoting(0);
@@ -239,11 +283,48 @@ TEST_F(VotePollingTest, APreparationStoppedBeforeTheControllerTakesItUpNeverStar
   EXPECT_FALSE(votes().AbortVote());  // nothing left to abort, so nothing to wait for
 }
 
+TEST_F(VotePollingTest, ALostVoteModeAcknowledgementIsTriedAgainWithoutStartingOver) {
+  Voters({1.0f, 1.0f, 1.0f});
+  ASSERT_TRUE(votes().PrepareVoteUnits(true));
+  Step(2);
+  ASSERT_EQ(SentTo(0x10, 102).size(), 1u);
+  peer.Withhold(0x10, true);
+  Step(VotePolling::kPrepareTries - 1);
+  EXPECT_EQ(votes().GetVoteState(), VotePolling::kPreparing);
+  EXPECT_EQ(link.TakeError(), Sercomm::kMessageTypeError);
+  peer.Withhold(0x10, false);
+  ASSERT_TRUE(StepUntil([&] { return Finished(); }, 5));
+  EXPECT_EQ(Counts().result, VotePolling::kComplete);
+  EXPECT_EQ(SentTo(0x10, 101).size(), 1u);  // not sent again: the preparation went on
+  EXPECT_EQ(SentTo(0x10, 103).size(), static_cast<std::size_t>(VotePolling::kPrepareTries));
+}
+
+TEST_F(VotePollingTest, AVoteThatCannotBeOpenedOrClosedEndsWithItsEvent) {
+  for (const std::uint8_t command : {0x30, 0x31}) {
+    SCOPED_TRACE(command);
+    if (command == 0x30)
+      Voters({1.0f, 1.0f});
+    Prepare();
+    ASSERT_TRUE(controller.SetDelegateVoteTime(2));
+    peer.Withhold(command, true);
+    events.seen.clear();
+    link.TakeError();
+    ASSERT_TRUE(votes().StartVote());
+    ASSERT_TRUE(StepUntil([&] { return Finished(); }, 40));
+    peer.Withhold(command, false);
+    EXPECT_EQ(Counts().result, VotePolling::kIncomplete);
+    EXPECT_EQ(link.TakeError(), Sercomm::kMessageTypeError);
+    // The dashboard learns of the failed vote from the event, as of any other end.
+    Flush();
+    EXPECT_EQ(events.Count("VoteFinished"), 1);
+  }
+}
+
 TEST_F(VotePollingTest, FailedPreparationAndEndOfVoteMode) {
   Voters({1.0f});
   peer.Withhold(0x10, true);
   ASSERT_TRUE(votes().PrepareVoteUnits(true));
-  Step();
+  Step(VotePolling::kPrepareTries);
   EXPECT_TRUE(Finished());
   EXPECT_EQ(Counts().result, VotePolling::kIncomplete);
   EXPECT_EQ(link.TakeError(), Sercomm::kMessageTypeError);
