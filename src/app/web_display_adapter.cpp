@@ -3,8 +3,9 @@
 #include "common/string_table.h"
 #include "display/display_form.h"
 #include "settings/config/user_prompts.h"
+#include "settings/web_display_settings.h"
 #include "web/web_display_server.h"
-#include "web/web_display_settings.h"
+#include "web/web_display_url.h"
 
 #include <QBuffer>
 #include <QPixmap>

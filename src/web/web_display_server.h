@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web/web_display_settings.h"
+#include "settings/web_display_settings.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -4,26 +4,18 @@
 #include "settings/config/configure_rules.h"
 #include "settings/config/configure_target.h"
 #include "settings/settings_store.h"
+#include "settings/web_display_settings.h"
 
 #include <QHostAddress>
 
 namespace murmex {
 
-namespace {
-
-const QString kEnabled = QStringLiteral("WebDisplayEnabled");
-const QString kAddress = QStringLiteral("WebDisplayAddress");
-const QString kPort = QStringLiteral("WebDisplayPort");
-const QString kKey = QStringLiteral("WebDisplayKey");
-constexpr int kHighestPort = 65535;
-
-}  // namespace
-
 void ConfigureRules::LoadWebDisplay(ConfigureForm& form) {
-  form.webDisplayEnabled = store_.ReadBoolSetting(kEnabled);
-  form.webDisplayAddress = store_.ReadStringSetting(kAddress);
-  form.webDisplayPort = QString::number(store_.ReadIntSetting(kPort));
-  form.webDisplayKey = store_.ReadStringSetting(kKey);
+  const WebDisplaySettings values = ReadWebDisplaySettings(store_);
+  form.webDisplayEnabled = values.enabled;
+  form.webDisplayAddress = values.address;
+  form.webDisplayPort = QString::number(values.port);
+  form.webDisplayKey = values.key;
 }
 
 // The four values go together: a refused port or address keeps all of them as they were, so
@@ -35,7 +27,8 @@ void ConfigureRules::ApplyWebDisplay(const ConfigureForm& form) {
     return;
   bool portOk = false;
   const int port = form.webDisplayPort.toInt(&portOk);
-  if (!portOk || port < 1 || port > kHighestPort) {
+  if (!portOk || port < WebDisplaySettings::kLowestPort ||
+      port > WebDisplaySettings::kHighestPort) {
     Refuse(Str(20808));
     return;
   }
@@ -43,10 +36,8 @@ void ConfigureRules::ApplyWebDisplay(const ConfigureForm& form) {
     Refuse(Str(20809).arg(form.webDisplayAddress));
     return;
   }
-  store_.WriteBoolSetting(kEnabled, form.webDisplayEnabled);
-  store_.WriteStringSetting(kAddress, form.webDisplayAddress);
-  store_.WriteIntSetting(kPort, port);
-  store_.WriteStringSetting(kKey, form.webDisplayKey);
+  WriteWebDisplaySettings(
+      store_, {form.webDisplayEnabled, form.webDisplayAddress, port, form.webDisplayKey});
   for (F field : {F::WebDisplayEnabled, F::WebDisplayAddress, F::WebDisplayPort, F::WebDisplayKey})
     changes_.Clear(field);
   target_.WebDisplayChanged();

@@ -17,12 +17,8 @@ struct WebDisplaySettings {
   QString key;  // empty: no key needed
 };
 
-// Reads the four values (read-or-create).
+// Reads the four values (read-or-create) and writes them together.
 WebDisplaySettings ReadWebDisplaySettings(SettingsStore& settings);
 void WriteWebDisplaySettings(SettingsStore& settings, const WebDisplaySettings& values);
-
-// The address a browser opens, with the key when one is set; a listen address that means every
-// address of the machine is shown as this machine's loopback address.
-QString WebDisplayUrl(const WebDisplaySettings& values, int port);
 
 }  // namespace murmex
