@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format ccache
-  qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libqt6sql6-sqlite qt6-translations-l10n
+  qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libqt6sql6-sqlite libqt6sql6-psql
+  qt6-translations-l10n
   qt6-httpserver-dev qt6-websockets-dev
   libxlsxwriter-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -16,6 +17,8 @@ if [ "${1:-}" = "--with-tests" ]; then
   packages+=(xvfb xauth poppler-utils clang libclang-rt-dev)
   # The web display's browser tests drive headless Chromium.
   packages+=(chromium)
+  # The server database tests run against a throw-away PostgreSQL cluster of their own.
+  packages+=(postgresql)
 fi
 
 missing=()

@@ -5,6 +5,7 @@
 #include "data/folder_ops.h"
 #include "data/message_sink.h"
 #include "data/schema.h"
+#include "data/server_address.h"
 #include "settings/settings_store.h"
 
 #include <QDir>
@@ -165,7 +166,22 @@ void DatabaseCatalog::UseList(const QStringList& lines, int selected) {
 QString DatabaseCatalog::Directory(int i) const {
   if (i < 0 || i >= Count())
     return {};
-  return AbsoluteDir(RelativeDir(i));
+  const QString stored = RelativeDir(i);
+  if (IsServerAddress(stored))
+    return ServerAddress::Parse(stored) ? stored : QString();
+  return AbsoluteDir(stored);
+}
+
+bool DatabaseCatalog::IsServerDatabase(int i) const {
+  return IsServerAddress(RelativeDir(i));
+}
+
+bool DatabaseCatalog::AddServerDatabase(const QString& name, const ServerAddress& address) {
+  const QString location = address.ToString();
+  if (!CreateEmptyDatabase(location))
+    return false;
+  lines_ << name << location;
+  return Save();
 }
 
 bool DatabaseCatalog::ContainsName(const QString& name) const {
@@ -222,7 +238,9 @@ bool DatabaseCatalog::DeleteDatabase(int index) {
   if (dir.isEmpty() || Count() < 2)
     return false;
   // A folder that keeps a backup folder stays behind without its files; the list forgets it.
-  DeleteFolderFiles(dir);
+  // A server database belongs to the server's administrator: the console only forgets it.
+  if (!IsServerDatabase(index))
+    DeleteFolderFiles(dir);
   lines_.remove(2 * index, 2);
   if (selected_ >= Count())
     selected_ = 0;
@@ -271,7 +289,7 @@ bool DatabaseCatalog::RestoreDatabase(int index) {
 }
 
 bool DatabaseCatalog::CreateEmptyDatabase(const QString& dir) {
-  if (dir.isEmpty() || !QDir().mkpath(dir))
+  if (dir.isEmpty() || (!IsServerAddress(dir) && !QDir().mkpath(dir)))
     return false;
   DbConnection db;
   if (!db.Open(dir, true))

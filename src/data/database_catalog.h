@@ -8,6 +8,7 @@ namespace murmex {
 
 class MessageSink;
 class SettingsStore;
+struct ServerAddress;
 
 // The databases under the data root: the list file "mxdbconf2" (pairs of lines: display name,
 // then the folder relative to the data root written as "\DB_..."), the selected database, and
@@ -32,6 +33,8 @@ class DatabaseCatalog {
   // would lead outside the data root.
   QString Directory(int i) const;
   bool ContainsName(const QString& name) const;
+  // Whether database i lives on a PostgreSQL server; Directory answers its address then.
+  bool IsServerDatabase(int i) const;
 
   int Selected() const { return selected_; }
   void SetSelected(int index) { selected_ = index; }
@@ -48,6 +51,9 @@ class DatabaseCatalog {
   // Database manager operations. The tables must be closed while they run.
   QString NextFreeDirectory() const;  // "\DB_" + the smallest free positive number
   bool AddDatabase(const QString& name);
+  // Adds the server database at address under name; an empty server database gets every table
+  // first. False when the server cannot be reached or another console holds the database.
+  bool AddServerDatabase(const QString& name, const ServerAddress& address);
   bool CopyDatabase(int from, const QString& name);
   bool DeleteDatabase(int index);
   bool RenameDatabase(int index, const QString& name);
@@ -56,7 +62,8 @@ class DatabaseCatalog {
   bool BackupDatabase(int index);
   bool RestoreDatabase(int index);
 
-  // Makes folder dir (with parents) and an empty database with every table in it.
+  // Makes folder dir (with parents) and an empty database with every table in it; for a server
+  // address, the tables in the server database when it has none yet.
   static bool CreateEmptyDatabase(const QString& dir);
 
   // Reading and writing of the list files: CR LF after every line; UTF-8, and an older file

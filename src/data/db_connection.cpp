@@ -1,6 +1,7 @@
 #include "data/db_connection.h"
 
 #include "data/sqlite_store.h"
+#include "data/store.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ DbConnection::~DbConnection() {
 
 bool DbConnection::Open(const QString& dir, bool create) {
   Close();
-  db_ = sqlite_store::Open(name_, dir, create);
+  db_ = store::Open(name_, dir, create);
   if (!db_.isValid())
     return false;
   dir_ = dir;
@@ -60,12 +61,24 @@ void DbConnection::Close() {
     ++it.value();
 }
 
+bool DbConnection::IsServer() const {
+  return store::IsServer(db_);
+}
+
 bool DbConnection::IsOpen() const {
   return db_.isValid() && db_.isOpen();
 }
 
 bool DbConnection::Exec(const QString& sql, const QVariantList& values) {
   QSqlQuery query(db_);
+  // A statement without values runs as it is: a server cannot prepare statements that define
+  // the schema.
+  if (values.isEmpty()) {
+    if (query.exec(sql))
+      return true;
+    qCWarning(lcDb) << "statement failed:" << query.lastError().text();
+    return false;
+  }
   if (!query.prepare(sql)) {
     qCWarning(lcDb) << "prepare failed:" << query.lastError().text();
     return false;

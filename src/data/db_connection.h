@@ -7,7 +7,7 @@
 
 namespace murmex {
 
-// One open database folder: the SQL connection with its transactions, and a change counter per
+// One open delegate database: the SQL connection with its transactions, and a change counter per
 // table so that cursors on the same table notice each other's writes.
 class DbConnection {
  public:
@@ -16,12 +16,14 @@ class DbConnection {
   DbConnection(const DbConnection&) = delete;
   DbConnection& operator=(const DbConnection&) = delete;
 
-  // Opens the database of dir exclusively; create allows a missing file to be made.
+  // Opens the database at dir exclusively: a local folder, or the address of a server database
+  // (see store.h); create allows a missing local file to be made.
   bool Open(const QString& dir, bool create);
   // Opens the database file at path exclusively (a file that is not a delegate database).
   bool OpenFile(const QString& path, bool create);
   void Close();
   bool IsOpen() const;
+  bool IsServer() const;
   QString Directory() const { return dir_; }
   QSqlDatabase& Database() { return db_; }
 

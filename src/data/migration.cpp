@@ -3,6 +3,7 @@
 #include "data/db_connection.h"
 #include "data/schema.h"
 #include "data/sqlite_store.h"
+#include "data/store.h"
 
 #include <QDir>
 #include <QHash>
@@ -62,7 +63,7 @@ bool RebuildFeeTables(DbConnection& db, const QString& feeMethodHourText) {
       !db.Exec(QStringLiteral("DROP TABLE \"FeeType\"")))
     return false;
   for (const TableDef* def : {&FeeTypeTableDef(), &FeeTableDef()})
-    for (const QString& statement : CreateTableStatements(*def))
+    for (const QString& statement : CreateTableStatements(*def, store::DialectOf(db.Database())))
       if (!db.Exec(statement))
         return false;
 
@@ -125,11 +126,15 @@ bool MigrateDatabase(const QString& dir, const QString& feeMethodHourText) {
   }
   if (version == kSchemaVersion)
     return true;
-  db.Close();
-  if (!sqlite_store::CopyDatabaseFiles(dir, QDir(dir).filePath(FeeBackupDirName()), false))
-    return false;
-  if (!db.Open(dir, false))
-    return false;
+  // A local database keeps a copy of its files from before the conversion; a server database is
+  // converted inside one transaction and backed up by the server's own means.
+  if (!db.IsServer()) {
+    db.Close();
+    if (!sqlite_store::CopyDatabaseFiles(dir, QDir(dir).filePath(FeeBackupDirName()), false))
+      return false;
+    if (!db.Open(dir, false))
+      return false;
+  }
   const bool ok = RebuildFeeTables(db, feeMethodHourText);
   if (!ok)
     qCWarning(lcMigration) << "fee table conversion failed in" << dir;

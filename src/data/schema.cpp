@@ -1,7 +1,7 @@
 #include "data/schema.h"
 
 #include "data/db_connection.h"
-#include "data/sqlite_store.h"
+#include "data/store.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -183,12 +183,12 @@ QString QuotedIdentifier(const QString& identifier) {
   return u'"' + identifier + u'"';
 }
 
-QString ColumnText(const FieldDef& f) {
+QString ColumnText(const FieldDef& f, const SqlDialect& dialect) {
   const QString name = QuotedIdentifier(f.name);
   QString text = name + u' ';
   switch (f.type) {
     case FieldType::AutoInc:
-      return text + sqlite_store::AutoIncColumnType();
+      return text + dialect.autoIncColumnType;
     case FieldType::Integer:
       text += QStringLiteral("INTEGER");
       break;
@@ -197,7 +197,7 @@ QString ColumnText(const FieldDef& f) {
       break;
     case FieldType::Float:
     case FieldType::Currency:
-      text += sqlite_store::FloatColumnType();
+      text += dialect.floatColumnType;
       break;
     case FieldType::Time:
       text += QStringLiteral("INTEGER CHECK (%1 BETWEEN 0 AND 86399999)").arg(name);
@@ -267,11 +267,11 @@ std::vector<const TableDef*> AllTableDefs() {
           &AgendaTableDef(),       &DelegateLogTableDef()};
 }
 
-QStringList CreateTableStatements(const TableDef& def) {
+QStringList CreateTableStatements(const TableDef& def, const SqlDialect& dialect) {
   QStringList columns;
   for (const FieldDef& f : def.fields)
     if (f.kind == FieldKind::Stored)
-      columns << ColumnText(f);
+      columns << ColumnText(f, dialect);
   QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)")
                              .arg(QuotedIdentifier(def.name), columns.join(QStringLiteral(", ")))};
   for (const IndexDef& index : def.indexes) {
@@ -281,8 +281,7 @@ QStringList CreateTableStatements(const TableDef& def) {
       // Case-insensitive text indexes fold case in the index itself where the engine can; the
       // cursors order rows by the same rule with full Unicode case folding.
       const bool fold = index.caseInsensitive && f != nullptr && f->type == FieldType::String;
-      parts << QuotedIdentifier(field) +
-                   (fold ? sqlite_store::CaseInsensitiveCollation() : QString());
+      parts << QuotedIdentifier(field) + (fold ? dialect.caseInsensitiveCollation : QString());
     }
     statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                       .arg(QuotedIdentifier(def.name + u'_' + index.name),
@@ -293,8 +292,12 @@ QStringList CreateTableStatements(const TableDef& def) {
 
 bool CreateSchema(DbConnection& db) {
   DbConnection::Transaction tx(db);
+  const SqlDialect& dialect = store::DialectOf(db.Database());
+  for (const QString& statement : dialect.schemaPrelude)
+    if (!db.Exec(statement))
+      return false;
   for (const TableDef* def : AllTableDefs())
-    for (const QString& statement : CreateTableStatements(*def))
+    for (const QString& statement : CreateTableStatements(*def, dialect))
       if (!db.Exec(statement))
         return false;
   if (!db.Exec(QStringLiteral("CREATE TABLE %1 (\"Version\" INTEGER NOT NULL)").arg(kSchemaTable)))

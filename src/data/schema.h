@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/sql_dialect.h"
 #include "data/table_def.h"
 
 #include <vector>
@@ -24,8 +25,8 @@ std::vector<const TableDef*> AllTableDefs();
 // Version 1: the fee types without a fee method. Version 2: the current layout.
 constexpr int kSchemaVersion = 2;
 
-// The portable statements that create one table with its indexes.
-QStringList CreateTableStatements(const TableDef& def);
+// The statements that create one table with its indexes on the engine of dialect.
+QStringList CreateTableStatements(const TableDef& def, const SqlDialect& dialect);
 
 // Creates every table of an empty database and stamps it with the current version.
 bool CreateSchema(DbConnection& db);

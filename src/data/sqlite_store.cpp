@@ -42,16 +42,12 @@ bool DatabaseExists(const QString& dir) {
   return QFileInfo(DatabaseFilePath(dir)).isFile();
 }
 
-QString AutoIncColumnType() {
-  return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-}
-
-QString FloatColumnType() {
-  return QStringLiteral("REAL");
-}
-
-QString CaseInsensitiveCollation() {
-  return QStringLiteral(" COLLATE NOCASE");
+const SqlDialect& Dialect() {
+  static const SqlDialect dialect{QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"),
+                                  QStringLiteral("REAL"),
+                                  QStringLiteral(" COLLATE NOCASE"),
+                                  {}};
+  return dialect;
 }
 
 QSqlDatabase Open(const QString& connectionName, const QString& dir, bool create) {

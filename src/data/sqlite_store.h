@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/sql_dialect.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 // Everything that depends on SQLite lives behind these functions: the file that holds a database
 // in its folder, the column types the portable schema needs, opening with exclusive locking and
-// copying a database's files. A server engine for a shared register replaces this file.
+// copying a database's files. The server engine lives in pg_store.
 namespace murmex::sqlite_store {
 
 // The single file that holds the ten tables of a database folder.
@@ -14,10 +16,8 @@ QString DatabaseFilePath(const QString& dir);
 bool DatabaseExists(const QString& dir);
 
 // Column types and the case-folding collation that the portable schema text leaves to the
-// engine.
-QString AutoIncColumnType();
-QString FloatColumnType();
-QString CaseInsensitiveCollation();
+// engine. SQLite's own NOCASE folds ASCII letters only; the cursors sort with full folding.
+const SqlDialect& Dialect();
 
 // Opens the database file of dir under connectionName, locked for this connection until it
 // closes, so that a second program gets a refusal instead of sharing the file; the refusal is

@@ -6,6 +6,7 @@
 #include "data/migration.h"
 #include "data/schema.h"
 #include "data/sqlite_store.h"
+#include "data/store.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -137,7 +138,7 @@ void TDM1::SetDatabaseDirectory(const QString& dir) {
 bool TDM1::OpenTables() {
   SetDatabaseDirectory(catalog_.CurrentDatabaseDir());
   if (!connection_.IsOpen()) {
-    if (directory_.isEmpty() || !sqlite_store::DatabaseExists(directory_) ||
+    if (directory_.isEmpty() || !store::DatabaseExists(directory_) ||
         !MigrateDatabase(directory_, feeMethodHourText_) || !connection_.Open(directory_, false) ||
         ReadSchemaVersion(connection_) != kSchemaVersion) {
       qCInfo(lcTdm) << "the database in" << directory_ << "cannot be opened";
@@ -273,6 +274,9 @@ void TDM1::SetConferenceProbe(std::function<bool()> running, std::function<QStri
 void TDM1::UpgradeFeeTables() {
   for (int i = 0; i < catalog_.Count(); ++i) {
     QString dir = catalog_.Directory(i);
+    // A server database may be in use in another hall and is converted when it is opened.
+    if (catalog_.IsServerDatabase(i))
+      continue;
     while (!dir.isEmpty() && sqlite_store::DatabaseExists(dir)) {
       if (!MigrateDatabase(dir, feeMethodHourText_))
         qCWarning(lcTdm) << "the database in" << dir << "was left as it is";

@@ -27,7 +27,7 @@ void CreateVersion1Database(const QString& dir) {
     TableDef old = *def;
     if (old.name == QStringLiteral("FeeType"))
       old.fields.pop_back();
-    for (const QString& statement : CreateTableStatements(old))
+    for (const QString& statement : CreateTableStatements(old, sqlite_store::Dialect()))
       ASSERT_TRUE(db.Exec(statement));
   }
   ASSERT_TRUE(db.Exec("INSERT INTO FeeType (FeeTypeID, FeeName) VALUES (1, 'Zeta'), (2, 'Alpha')"));

@@ -124,7 +124,7 @@ bool FillOldFeeDatabase(const QString& dir) {
     TableDef old = *def;
     if (old.name == QStringLiteral("FeeType"))
       old.fields.pop_back();  // no fee method yet
-    for (const QString& statement : CreateTableStatements(old))
+    for (const QString& statement : CreateTableStatements(old, sqlite_store::Dialect()))
       if (!db.Exec(statement))
         return false;
   }

@@ -1,0 +1,36 @@
+#include "data/store.h"
+
+#include "data/pg_store.h"
+#include "data/server_address.h"
+#include "data/sqlite_store.h"
+
+namespace murmex::store {
+
+bool IsServerLocation(const QString& location) {
+  return IsServerAddress(location);
+}
+
+bool DatabaseExists(const QString& location) {
+  if (IsServerLocation(location))
+    return ServerAddress::Parse(location).has_value();
+  return sqlite_store::DatabaseExists(location);
+}
+
+QSqlDatabase Open(const QString& connectionName, const QString& location, bool create) {
+  if (!IsServerLocation(location))
+    return sqlite_store::Open(connectionName, location, create);
+  const std::optional<ServerAddress> address = ServerAddress::Parse(location);
+  if (!address)
+    return {};
+  return pg_store::Open(connectionName, *address);
+}
+
+bool IsServer(const QSqlDatabase& db) {
+  return db.driverName() == QStringLiteral("QPSQL");
+}
+
+const SqlDialect& DialectOf(const QSqlDatabase& db) {
+  return IsServer(db) ? pg_store::Dialect() : sqlite_store::Dialect();
+}
+
+}  // namespace murmex::store
