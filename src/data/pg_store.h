@@ -18,6 +18,11 @@ const SqlDialect& Dialect();
 // failure the connection is removed again and an invalid handle comes back.
 QSqlDatabase Open(const QString& connectionName, const ServerAddress& address);
 
+// Gives the lock back before the connection closes. The server would free it anyway, but only
+// once it has processed the disconnection, after the client went on: a console that closes and
+// at once reopens its database would find it still held.
+void ReleaseLock(QSqlDatabase& db);
+
 // Whether the connection to the server is gone (as opposed to a statement the server refused).
 bool IsConnectionLost(const QSqlDatabase& db);
 
