@@ -28,9 +28,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Murmex Control developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
-# dpkg-shlibdeps finds the libraries the programs link; Qt loads the SQLite driver as a plugin,
-# which it cannot see. Qt's own dialogs speak Russian with the translation catalogs.
+# dpkg-shlibdeps finds the libraries the programs link; Qt loads the SQLite and PostgreSQL
+# drivers as plugins, which it cannot see. Qt's own dialogs speak Russian with the translation
+# catalogs; backups of server databases are made with PostgreSQL's own client programs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, postgresql-client")
 include(CPack)

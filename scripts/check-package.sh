@@ -24,7 +24,8 @@ dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 
 depends="$(dpkg-deb --field "$deb" Depends)"
-for needed in libqt6widgets6 libqt6serialport6 libqt6sql6 libqt6sql6-sqlite libqt6multimedia6 \
+for needed in libqt6widgets6 libqt6serialport6 libqt6sql6 libqt6sql6-sqlite libqt6sql6-psql \
+  libqt6multimedia6 \
   libqt6printsupport6 libxlsxwriter; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
