@@ -143,6 +143,10 @@ bool TDM1::OpenTables() {
         ReadSchemaVersion(connection_) != kSchemaVersion) {
       qCInfo(lcTdm) << "the database in" << directory_ << "cannot be opened";
       CloseTables();
+      // A local database that cannot be opened is held by another program on this computer; a
+      // server may also be out of reach, which the operator has to hear about.
+      if (store::IsServerLocation(directory_))
+        messages_.ShowMessage(21090, {}, MessageIcon::Warning);
       return false;
     }
   }

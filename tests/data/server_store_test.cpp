@@ -103,5 +103,18 @@ TEST_F(ServerStoreTest, TheDataModuleWorksOnAServerDatabaseOfTheCatalog) {
   }
 }
 
+TEST_F(ServerStoreTest, ADatabaseHeldByAnotherConsoleIsReportedToTheOperator) {
+  test::DataFixture f;
+  f.Start();
+  ASSERT_TRUE(f.Catalog().AddServerDatabase(QStringLiteral("Зал 2"),
+                                            *ServerAddress::Parse(scratch_.Location())));
+  DbConnection otherHall;
+  ASSERT_TRUE(otherHall.Open(scratch_.Location(), false));
+  f.Catalog().SetSelected(1);
+  f.Sink().Clear();
+  EXPECT_FALSE(f.Dm().OpenTables());
+  EXPECT_EQ(f.Sink().Ids(), std::vector<int>{21090});
+}
+
 }  // namespace
 }  // namespace murmex
