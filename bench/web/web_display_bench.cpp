@@ -1,6 +1,8 @@
 // The web publisher under 100 browsers of our own: how long one change of the display state
 // takes to reach every client (median and 95th percentile over many changes), and the
-// publisher's CPU use while the 100 clients stay connected and nothing changes.
+// publisher's CPU use while the 100 clients stay connected and nothing changes. Then what one
+// new seating picture costs the user-interface thread: a hall of 500 seats with a floor plan
+// drawn into the paint box of a full-HD display, compared and encoded as PNG.
 //
 //   web_display_bench [clients] [changes] [idle seconds]     (runs without and with 500 voters)
 //   web_display_bench --console HOST:PORT PID [clients] [idle seconds]
@@ -8,13 +10,18 @@
 // The second form connects the clients to a running console and reports its process CPU use
 // without and with the idle clients.
 #include "display/display_state.h"
+#include "display/vrs_demo_hall.h"
+#include "display/vrs_look.h"
+#include "display/vrs_renderer.h"
 #include "link/list_mirror.h"
 #include "web/display_snapshot.h"
+#include "web/seating_picture.h"
 #include "web/web_display_server.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QPainter>
 #include <QThread>
 #include <QTimer>
 #include <QWebSocket>
@@ -214,6 +221,85 @@ int RunInProcess(int clientCount, int changes, int idleSeconds, int voters) {
   return 0;
 }
 
+// 25 columns of 20 seats like the demo hall's (ring, turned square, as-Yes vote objects).
+murmex::VrsSeatMap MakeHall(int seatCount) {
+  using namespace murmex;
+  VrsSeatMap row;
+  BuildVrsDemoHall(row, 1, false);
+  const GEVrsSeat& model = *row.begin()->second;
+  VrsSeatMap seats;
+  for (int n = 0; n < seatCount; ++n) {
+    auto seat = std::make_unique<GEVrsSeat>(false);
+    for (int i = 0; i < kVrsObjectCount; ++i) {
+      const VrsObject& object = model.Object(i);
+      seat->SetShape(i, object.shape);
+      seat->SetXSize(i, object.xSize);
+      seat->SetYSize(i, object.ySize);
+      seat->SetXPos(i, object.xPos - model.Object(0).xPos + 60 + (n % 25) * 70);
+      seat->SetYPos(i, object.yPos - model.Object(0).yPos + 30 + (n / 25) * 40);
+      seat->SetAngle(i, object.angle);
+      seat->SetONColor(i, object.onColor);
+      seat->SetOFFColor(i, object.offColor);
+      seat->SetONOutlineThickness(i, object.onOutlineThickness);
+      seat->SetOFFOutlineThickness(i, object.offOutlineThickness);
+    }
+    seat->Active = true;
+    seats.emplace(static_cast<quint32>(n + 1), std::move(seat));
+  }
+  return seats;
+}
+
+int MeasureSeatingPicture(int seatCount, int rounds) {
+  using namespace murmex;
+  const QSize box(1918, 861);  // the seating page of a 1920 x 1080 display
+  VrsSeatMap seats = MakeHall(seatCount);
+  VrsBackground background;
+  background.color = 0x3D332B;
+  background.picture = VrsDemoHallPicture(QSize(1800, 840));
+  int round = 0;
+  std::vector<double> draw;
+  SeatingPicture picture;
+  picture.SetSource([&] {
+    // Every round a new vote on every seat, one bad reading in 97 blinking.
+    ++round;
+    for (auto& [number, seat] : seats)
+      ApplyVrsVoteState(*seat, static_cast<int>((number + round) % 4), number % 97 == 0, true);
+    const auto start = Clock::now();
+    QImage frame(box, QImage::Format_RGB32);
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    DrawVrsView(painter, box, background, seats, (round & 1) != 0);
+    painter.end();
+    draw.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    return frame;
+  });
+  std::vector<double> update;
+  std::vector<double> encode;
+  std::vector<double> both;
+  for (int i = 0; i < rounds; ++i) {
+    picture.MarkChanged();
+    const auto start = Clock::now();
+    if (!picture.Update()) {
+      std::fprintf(stderr, "the seating picture did not change\n");
+      return 1;
+    }
+    const auto taken = Clock::now();
+    picture.Png();  // the first browser's request
+    const auto encoded = Clock::now();
+    update.push_back(std::chrono::duration<double, std::milli>(taken - start).count());
+    encode.push_back(std::chrono::duration<double, std::milli>(encoded - taken).count());
+    both.push_back(std::chrono::duration<double, std::milli>(encoded - start).count());
+  }
+  std::printf(
+      "seating picture %d x %d, %d seats, PNG %d bytes, over %d changes (medians): draw "
+      "%.1f ms, draw + compare %.1f ms, PNG encoding %.1f ms; render + encode median "
+      "%.1f ms, p95 %.1f ms\n",
+      box.width(), box.height(), seatCount, static_cast<int>(picture.Png().size()), rounds,
+      Percentile(draw, 0.5), Percentile(update, 0.5), Percentile(encode, 0.5),
+      Percentile(both, 0.5), Percentile(both, 0.95));
+  return 0;
+}
+
 int RunAgainstConsole(const QString& hostPort, qint64 pid, int clientCount, int idleSeconds) {
   auto measure = [&](const char* what) {
     const double before = ProcessCpuSeconds(pid);
@@ -249,5 +335,5 @@ int main(int argc, char* argv[]) {
     if (const int failed = RunInProcess(clients, changes, idle, voters); failed != 0)
       return failed;
   }
-  return 0;
+  return MeasureSeatingPicture(500, 30);
 }

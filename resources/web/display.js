@@ -78,21 +78,40 @@
     fillHead(byId("vote-rows"), texts.voteColumns);
   }
 
+  // A viewer may pin a page, or the vote page's seating view with "seating". Answers whether
+  // the seating view is on show.
   function showPage(state) {
-    const page = pages.includes(pinned) ? pinned : state.page;
+    const seatingPinned = pinned === "seating";
+    const page = seatingPinned ? "vote" : pages.includes(pinned) ? pinned : state.page;
+    const view = seatingPinned ? "seating" : state.voteView;
     for (const name of pages) byId("page-" + name).hidden = name !== page;
-    // The seating view is not drawn in the browser: its vote shows as the table.
-    const bars = state.voteView === "bars";
-    byId("vote-bars-view").hidden = !bars;
-    byId("vote-table-view").hidden = bars;
+    byId("vote-bars-view").hidden = view !== "bars";
+    byId("vote-seating-view").hidden = view !== "seating";
+    byId("vote-table-view").hidden = view === "bars" || view === "seating";
     document.body.dataset.page = page;
+    return page === "vote" && view === "seating";
+  }
+
+  // The seating view as the console draws it, fetched only while it is on show and then only
+  // when its version moved; an empty box, as in the hall, while no view is open.
+  function showSeating(version, shown) {
+    const image = byId("seating");
+    if (version === 0) {
+      image.hidden = true;
+      image.removeAttribute("src");
+      return;
+    }
+    if (!shown) return;
+    const source = "seating.png?v=" + version + "&key=" + encodeURIComponent(key);
+    if (image.getAttribute("src") !== source) image.src = source;
+    image.hidden = false;
   }
 
   function render(state) {
     if (latest === null || JSON.stringify(latest.texts) !== JSON.stringify(state.texts))
       applyTexts(state.texts);
     latest = state;
-    showPage(state);
+    const seatingShown = showPage(state);
 
     const queue = state.queue;
     setText("queue-matter", queue.matter);
@@ -125,6 +144,7 @@
       setText("meter-" + name + "-text", percent + " %");
     });
     fillRows(byId("vote-rows"), vote.rows);
+    showSeating(state.seatingVersion, seatingShown);
 
     setText("welcome-text", state.welcome.text);
     // The picture the hall shows: welcome or goodbye, fetched again when that changes.

@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kPreparingUnits = 20100;
 constexpr int kProgressStepMs = 100;
+constexpr int kClosedVote = 1;
 
 }  // namespace
 
@@ -235,15 +236,22 @@ void VoteDashAdapter::UpdateSeatingViewVotes() {
   if (!view.Page().IsOpen())
     return;
   const bool nonVotingAbsent = Program().NonVotingVotersAreAbsent;
+  const bool closed = form_.Link().controller().GetVoteType() == kClosedVote;
   const SeatInformation::Reader snapshot = form_.Seats().Read();
   int position = 0;
   for (const std::int32_t index : snapshot->VoterSeats) {
     const SeatInfo& seat = snapshot->seats[static_cast<std::size_t>(index)];
-    // An absent voter's seat stays dark.
-    if (seat.PresentAndVoting)
-      view.ApplyVote(position, seat.VoteKey.load(), seat.BadReading.load(), nonVotingAbsent);
-    else
+    const int key = seat.VoteKey.load();
+    // An absent voter's seat stays dark. A closed vote shows no choice, as the vote list shows
+    // "Закрыто": the vote objects stay dark and the presence mark follows the same rule as in
+    // an open vote (so it may tell that a seat has voted, never how).
+    if (!seat.PresentAndVoting)
       view.ApplyVote(position, kVrsVoteNone, false, true);
+    else if (closed)
+      view.ApplyVote(position, kVrsVoteNone, seat.BadReading.load(),
+                     nonVotingAbsent && key == kVrsVoteNone);
+    else
+      view.ApplyVote(position, key, seat.BadReading.load(), nonVotingAbsent);
     ++position;
   }
   view.Refresh();

@@ -2,6 +2,7 @@
 
 #include "common/string_table.h"
 #include "display/display_form.h"
+#include "display/seating_paint_box.h"
 #include "settings/config/user_prompts.h"
 #include "settings/web_display_settings.h"
 #include "web/web_display_server.h"
@@ -25,6 +26,11 @@ WebDisplayAdapter::WebDisplayAdapter(const DisplayState& state, const TDisplayFo
       picture.save(&buffer, "PNG");
     return png;
   });
+  // The seating page is the one the display window draws, pixel for pixel.
+  const SeatingPaintBox& seating = window.SeatingBox();
+  server_->SetSeatingSource([&seating] { return seating.Picture(); });
+  QObject::connect(&seating, &SeatingPaintBox::Changed, server_.get(),
+                   &WebDisplayServer::SeatingChanged);
   Apply();
 }
 

@@ -15,7 +15,7 @@ class WebDisplayServer;
 // without it) and prints the address to open when it listens.
 class WebDisplayAdapter {
  public:
-  // The welcome page's picture is the one the display window shows.
+  // The welcome page's picture and the seating page are the ones the display window shows.
   WebDisplayAdapter(const DisplayState& state, const TDisplayForm& window, SettingsStore& settings,
                     UserPrompts& prompts);
   ~WebDisplayAdapter();

@@ -22,25 +22,25 @@ bool SeatingPaintBox::Open(TDM2& dm, int viewId,
     blink_.start();
   else
     blink_.stop();
-  update();
+  Repaint();
   return shown;
 }
 
 void SeatingPaintBox::Close() {
   blink_.stop();
   page_.Close();
-  update();
+  Repaint();
 }
 
 void SeatingPaintBox::ResetVotes() {
   page_.ResetVotes();
-  update();
+  Repaint();
 }
 
 void SeatingPaintBox::Recenter() {
   if (page_.IsOpen())
     page_.Recenter(size());
-  update();
+  Repaint();
 }
 
 void SeatingPaintBox::paintEvent(QPaintEvent*) {
@@ -57,7 +57,21 @@ void SeatingPaintBox::resizeEvent(QResizeEvent* event) {
 
 void SeatingPaintBox::BlinkTick() {
   if (page_.BlinkTick())
-    update();
+    Repaint();
+}
+
+void SeatingPaintBox::Repaint() {
+  update();
+  emit Changed();
+}
+
+QImage SeatingPaintBox::Picture() const {
+  if (!page_.IsOpen() || size().isEmpty())
+    return {};
+  QImage picture(size(), QImage::Format_RGB32);
+  QPainter painter(&picture);
+  page_.Paint(painter, size());
+  return picture;
 }
 
 }  // namespace murmex

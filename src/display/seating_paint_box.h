@@ -2,6 +2,7 @@
 
 #include "display/vrs_seating_page.h"
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,6 +14,7 @@ namespace murmex {
 // keeps its seats centred when the box changes size and lets bad readings blink on a 500 ms
 // tick while a view is open. Without a view the empty box shows.
 class SeatingPaintBox : public QWidget {
+  Q_OBJECT
  public:
   explicit SeatingPaintBox(QWidget* parent = nullptr);
 
@@ -25,10 +27,17 @@ class SeatingPaintBox : public QWidget {
     page_.ApplyVote(position, voteCode, badReading, nonVotingAbsent);
   }
   void ResetVotes();
-  void Refresh() { update(); }
+  void Refresh() { Repaint(); }
   void Recenter();
 
   const VrsSeatingPage& Page() const { return page_; }
+  // What the box draws now, as an image of its size; null without a view or without a size.
+  QImage Picture() const;
+
+ signals:
+  // What the box draws changed: a view opened or closed, seat looks after a batch of votes, a
+  // reset, blinking, or the box's size.
+  void Changed();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -36,6 +45,7 @@ class SeatingPaintBox : public QWidget {
 
  private:
   void BlinkTick();
+  void Repaint();
 
   VrsSeatingPage page_;
   QTimer blink_;

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace murmex {
 
 bool VrsSeatingPage::Open(TDM2& dm, int selectedViewId,
@@ -48,6 +50,18 @@ void VrsSeatingPage::ApplyVote(int position, int voteCode, bool badReading, bool
 
 void VrsSeatingPage::ResetVotes() {
   ResetVrsVoteStates(seats_);
+}
+
+bool VrsSeatingPage::BlinkTick() {
+  if (!blink_.Tick())
+    return false;
+  return std::any_of(seats_.begin(), seats_.end(), [](const auto& entry) {
+    for (int i = 0; i < kVrsObjectCount; ++i) {
+      if (entry.second->Object(i).blink)
+        return true;
+    }
+    return false;
+  });
 }
 
 void VrsSeatingPage::Recenter(const QSize& areaSize) {

@@ -29,8 +29,9 @@ class VrsSeatingPage {
   void ApplyVote(int position, int voteCode, bool badReading, bool nonVotingAbsent);
   // A vote reset: everything off.
   void ResetVotes();
-  // The 500 ms tick; true when the blinking objects need a repaint.
-  bool BlinkTick() { return blink_.Tick(); }
+  // The 500 ms tick; true when the blink phase flipped while some object blinks (a repaint is
+  // needed).
+  bool BlinkTick();
   // Centres the seats again after the area changed size.
   void Recenter(const QSize& areaSize);
 

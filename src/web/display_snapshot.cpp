@@ -84,7 +84,7 @@ QJsonObject Captions() {
 
 }  // namespace
 
-QJsonObject DisplaySnapshot(const DisplayState& state) {
+QJsonObject DisplaySnapshot(const DisplayState& state, int seatingVersion) {
   static const QJsonObject captions = Captions();
   QJsonObject queue;
   queue[QStringLiteral("matter")] = state.Matter();
@@ -125,6 +125,7 @@ QJsonObject DisplaySnapshot(const DisplayState& state) {
   QJsonObject snapshot;
   snapshot[QStringLiteral("page")] = PageName(state.Page());
   snapshot[QStringLiteral("voteView")] = ViewName(state.VoteViewPage());
+  snapshot[QStringLiteral("seatingVersion")] = seatingVersion;
   snapshot[QStringLiteral("texts")] = captions;
   snapshot[QStringLiteral("queue")] = queue;
   snapshot[QStringLiteral("vote")] = vote;
@@ -132,8 +133,8 @@ QJsonObject DisplaySnapshot(const DisplayState& state) {
   return snapshot;
 }
 
-QByteArray DisplaySnapshotJson(const DisplayState& state) {
-  return QJsonDocument(DisplaySnapshot(state)).toJson(QJsonDocument::Compact);
+QByteArray DisplaySnapshotJson(const DisplayState& state, int seatingVersion) {
+  return QJsonDocument(DisplaySnapshot(state, seatingVersion)).toJson(QJsonDocument::Compact);
 }
 
 }  // namespace murmex

@@ -67,9 +67,11 @@ bool WebDisplayHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket
       qCInfo(lcWebDisplay) << "socket refused:" << path;
     return accepted;
   }
-  if (path == QLatin1String("/greeting.png")) {
-    const QByteArray png = greeting_ ? greeting_() : QByteArray();
-    if (!AccessKeyMatches(key_, given) || png.isEmpty())
+  if (const auto picture = pictures_.find(path); picture != pictures_.end()) {
+    if (!AccessKeyMatches(key_, given))
+      return false;
+    const QByteArray png = picture->second ? picture->second() : QByteArray();
+    if (png.isEmpty())
       return false;
     Respond(request, socket, png, "image/png", QHttpServerResponder::StatusCode::Ok);
     return true;

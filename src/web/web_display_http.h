@@ -5,20 +5,24 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 
 namespace murmex {
 
-// The page's HTTP side: the page itself (only with the access key when one is set) and its
-// style sheet and script, each with headers that forbid framing by other sites, sniffing and
-// referrers; 404 for every other request. The WebSocket upgrade is handled by the server's
-// owner (newWebSocketConnection).
+// The page's HTTP side: the page itself and its pictures (only with the access key when one is
+// set) and its style sheet and script, each with headers that forbid framing by other sites,
+// sniffing and referrers; 404 for every other request. The WebSocket upgrade is handled by the
+// server's owner (newWebSocketConnection).
 class WebDisplayHttp : public QAbstractHttpServer {
   Q_OBJECT
  public:
   explicit WebDisplayHttp(QString key, QObject* parent = nullptr);
 
-  // The greeting picture of the welcome page as PNG (empty: none), asked for on each request.
-  void SetGreeting(std::function<QByteArray()> png) { greeting_ = std::move(png); }
+  // A picture of the hall display at path (e.g. "/greeting.png") as PNG, asked for on each
+  // request; like the page it needs the key, and an empty answer means 404 (none now).
+  void SetPicture(const QString& path, std::function<QByteArray()> png) {
+    pictures_[path] = std::move(png);
+  }
 
   // The path of the live state's WebSocket.
   static QString SocketPath() { return QStringLiteral("/ws"); }
@@ -32,7 +36,7 @@ class WebDisplayHttp : public QAbstractHttpServer {
                const QByteArray& type, QHttpServerResponder::StatusCode status);
 
   QString key_;
-  std::function<QByteArray()> greeting_;
+  std::map<QString, std::function<QByteArray()>> pictures_;
 };
 
 }  // namespace murmex

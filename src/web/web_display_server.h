@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/web_display_settings.h"
+#include "web/seating_picture.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -24,6 +25,10 @@ class WebDisplayServer : public QObject {
   Q_OBJECT
  public:
   static constexpr int kIntervalMs = 100;
+  // The seating picture is drawn and encoded on this thread (tens of milliseconds for a large
+  // hall on a full-HD display) and every browser showing it fetches each new one: at most one
+  // every kSeatingIntervalMs, which still shows each blink (one second on, one second off).
+  static constexpr int kSeatingIntervalMs = 500;
 
   explicit WebDisplayServer(const DisplayState& state, QObject* parent = nullptr);
   ~WebDisplayServer() override;
@@ -38,6 +43,14 @@ class WebDisplayServer : public QObject {
   int ClientCount() const;
   // Where the welcome page's picture comes from: PNG bytes, empty when there is none.
   void SetGreetingSource(std::function<QByteArray()> png);
+  // Where the seating page comes from (see SeatingPicture::Source). It is served as
+  // /seating.png and taken again only after SeatingChanged, when a state is published, at most
+  // every kSeatingIntervalMs.
+  void SetSeatingSource(SeatingPicture::Source source);
+  // The seating page's look may have changed.
+  void SeatingChanged();
+  // The version of the seating picture served now (0: none); the state carries it.
+  int SeatingVersion() const { return seating_.Version(); }
 
  signals:
   // A new state went out to the clients.
@@ -46,6 +59,8 @@ class WebDisplayServer : public QObject {
  private:
   void StateChanged();
   void Publish();
+  QByteArray Snapshot() const;
+  void TakeSeatingPicture();
   void Accept();
 
   const DisplayState& state_;
@@ -53,6 +68,9 @@ class WebDisplayServer : public QObject {
   WebDisplayClients* clients_ = nullptr;
   quint16 port_ = 0;
   std::function<QByteArray()> greeting_;
+  SeatingPicture seating_;
+  QTimer seatingLater_;
+  QElapsedTimer sinceSeating_;
   QTimer throttle_;
   QElapsedTimer sincePublish_;
   QByteArray published_;

@@ -43,6 +43,9 @@ TEST(VrsSeatingPageTest, LinksListPositionsToSeatsAndFollowsTheVote) {
   page.ResetVotes();
   EXPECT_FALSE(page.SeatAt(0)->Object(kVrsAbstain).on);
   EXPECT_FALSE(page.SeatAt(2)->Object(kVrsPresent).blink);
+  // Without a blinking object the phase flips unseen: nothing to repaint.
+  EXPECT_FALSE(page.BlinkTick());
+  EXPECT_FALSE(page.BlinkTick());
 
   page.Close();
   EXPECT_FALSE(page.IsOpen());

@@ -662,6 +662,33 @@ TEST_F(VoteMainWindowTest, TheHallViewFollowsTheVoteOnTheDisplaysSeatingPage) {
   EXPECT_FALSE(page.IsOpen());
 }
 
+TEST_F(VoteMainWindowTest, AClosedVoteLightsNoChoiceOnTheSeatingPage) {
+  for (const vrsviews& view : form->Views().views) {
+    if (view.ViewName == Str(20700))
+      form->Display().StoreSelectedViewID(view.ViewID);
+  }
+  const VrsSeatingPage& page = form->Display().SeatingView().Page();
+  OpenDashboard();
+  ASSERT_TRUE(page.IsOpen());
+  Dash().DuringItem(4)->click();
+  Dash().VoteTypeItem(1)->click();
+  StartVote();
+  Press(101, "yes");
+  Press(102, "no");
+  Press(103, "abstain");
+  WaitForVotesMade(3);
+  ASSERT_TRUE(WaitUntil([&] { return page.SeatAt(0)->Object(kVrsPresent).on; }));
+  for (int position = 0; position < 40; ++position) {
+    for (int object : {kVrsYes, kVrsNo, kVrsAbstain}) {
+      EXPECT_FALSE(page.SeatAt(position)->Object(object).on) << position << " " << object;
+      EXPECT_FALSE(page.SeatAt(position)->Object(object).blink) << position << " " << object;
+    }
+  }
+  EndVote();
+  EXPECT_FALSE(page.SeatAt(0)->Object(kVrsYes).on);
+  EXPECT_FALSE(page.SeatAt(1)->Object(kVrsNo).on);
+}
+
 // Pictures for the documentation, saved only when MURMEX_SNAPSHOT_DIR names a folder.
 TEST_F(VoteMainWindowTest, Snapshots) {
   const QString folder = qEnvironmentVariable("MURMEX_SNAPSHOT_DIR");

@@ -7,7 +7,12 @@
 #include "app/web_display_adapter.h"
 #include "chromium_driver.h"
 #include "common/string_table.h"
+#include "display/display_form.h"
 #include "display/display_state.h"
+#include "display/seat_views.h"
+#include "display/seating_paint_box.h"
+#include "display/vrs_look.h"
+#include "display/win_color.h"
 #include "main_form_fixture.h"
 #include "meeting/vote_dash_form.h"
 #include "meeting/vote_session.h"
@@ -16,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
@@ -115,6 +122,48 @@ class WebDisplayBrowserTest : public testing::MainFormTest {
     simulator->PostScriptLine(QStringLiteral("vote %1 %2").arg(unit).arg(QLatin1String(key)));
   }
 
+  // The demo hall on the vote's seating page, as the display configuration selects it, on a
+  // display window large enough for the whole hall (the picture is what that window draws).
+  void SelectHallView() {
+    for (const vrsviews& view : form->Views().views) {
+      if (view.ViewName == Str(20700))
+        form->Display().StoreSelectedViewID(view.ViewID);
+    }
+    form->Display().Form().resize(1280, 720);
+  }
+  const VrsSeatingPage& SeatingPage() { return form->Display().SeatingView().Page(); }
+  // The seating view on show with the picture the page was last told to load, loaded.
+  bool SeatingLoaded() {
+    return browser_->WaitForTrue(
+        QStringLiteral("(() => { const i = document.getElementById('seating'); "
+                       "return !document.getElementById('vote-seating-view').hidden && "
+                       "!i.hidden && i.complete && i.naturalWidth > 0 && "
+                       "i.getAttribute('src') === 'seating.png?v=%1&key=' + "
+                       "encodeURIComponent('%2'); })()")
+            .arg(Server().SeatingVersion())
+            .arg(kKey));
+  }
+  // The picture a browser gets now.
+  QImage ServedSeating() {
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.get(
+        QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/seating.png?key=%2")
+                                 .arg(port())
+                                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(kKey)))))));
+    EXPECT_TRUE(WaitUntil([&] { return reply->isFinished(); }));
+    return QImage::fromData(reply->readAll()).convertToFormat(QImage::Format_RGB32);
+  }
+  // How many pixels of the picture show the on colour of the first voter's object.
+  int PixelsOf(const QImage& picture, int object) {
+    const QRgb colour = ColorFromWin(SeatingPage().SeatAt(0)->Object(object).onColor).rgb();
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+      count += static_cast<int>(std::count(line, line + picture.width(), colour));
+    }
+    return count;
+  }
+
   static inline const QString kKey = QStringLiteral("s3cret key");
   static inline testing::ChromiumDriver* browser_ = nullptr;
   static inline QString startError_;
@@ -179,6 +228,7 @@ TEST_F(WebDisplayBrowserTest, TheTallyFollowsTheKeysAndAPinnedPageStays) {
 }
 
 TEST_F(WebDisplayBrowserTest, AClosedVoteShowsNoChoice) {
+  SelectHallView();
   ASSERT_TRUE(OpenPage());
   OpenVote(true);
   Press(101, "yes");
@@ -190,6 +240,14 @@ TEST_F(WebDisplayBrowserTest, AClosedVoteShowsNoChoice) {
   const QStringList choices = {Str(51), Str(52), Str(53)};
   for (const QString& cell : VoteResultCells())
     EXPECT_FALSE(choices.contains(cell)) << cell.toStdString();
+  // Nor does the seating picture: the seats are lit as present, in no vote colour.
+  ASSERT_TRUE(WaitUntil([&] { return SeatingPage().SeatAt(2)->Object(kVrsPresent).on; }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return ServedSeating() == form->Display().SeatingView().Picture(); }));
+  const QImage served = ServedSeating();
+  EXPECT_GT(PixelsOf(served, kVrsPresent), 0);
+  for (int object : {kVrsYes, kVrsNo, kVrsAbstain})
+    EXPECT_EQ(PixelsOf(served, object), 0) << object;
   Dash().VoteDoneButton()->click();
   ASSERT_TRUE(WaitUntil([&] { return VoteState() == VoteDashState::Finished; }));
   ASSERT_TRUE(browser_->WaitForTrue(
@@ -197,6 +255,30 @@ TEST_F(WebDisplayBrowserTest, AClosedVoteShowsNoChoice) {
                      ".every(r => r.cells[1].textContent === '%1')")
           .arg(Str(3361))));
   EXPECT_TRUE(Shows("yes-weight", form->Display().State().YesWeight()));
+}
+
+TEST_F(WebDisplayBrowserTest, TheSeatingPageShowsTheHallAsTheDisplayDrawsIt) {
+  SelectHallView();
+  ASSERT_TRUE(browser_->Navigate(Url(QStringLiteral("page=seating&key=") + kKey)));
+  OpenVote(false);
+  ASSERT_TRUE(SeatingPage().IsOpen());
+  ASSERT_TRUE(SeatingLoaded()) << Server().SeatingVersion();
+  const int before = Server().SeatingVersion();
+  Press(101, "yes");
+  Press(102, "no");
+  ASSERT_TRUE(WaitUntil([&] {
+    return SeatingPage().SeatAt(0)->Object(kVrsYes).on &&
+           SeatingPage().SeatAt(1)->Object(kVrsNo).on;
+  }));
+  // What a browser gets is what the display window draws, the votes included, within one
+  // publication.
+  ASSERT_TRUE(
+      WaitUntil([&] { return ServedSeating() == form->Display().SeatingView().Picture(); }));
+  EXPECT_NE(Server().SeatingVersion(), before);
+  EXPECT_TRUE(SeatingLoaded());
+  const QImage served = ServedSeating();
+  EXPECT_GT(PixelsOf(served, kVrsYes), 0);
+  EXPECT_GT(PixelsOf(served, kVrsNo), 0);
 }
 
 TEST_F(WebDisplayBrowserTest, WithoutTheKeyThePageIsRefused) {
@@ -250,6 +332,7 @@ TEST_F(WebDisplayConsoleTest, APortInUseIsReportedAndTheConsoleGoesOnWithoutIt) 
 // Pictures for the documentation, saved only when MURMEX_SNAPSHOT_DIR names a folder.
 TEST_F(WebDisplayBrowserTest, Snapshots) {
   const QString folder = qEnvironmentVariable("MURMEX_SNAPSHOT_DIR");
+  SelectHallView();
   ASSERT_TRUE(OpenPage());
   form->Display().State().SetWelcomeText(QStringLiteral("Место 12: Александр Иванов"));
   ASSERT_TRUE(browser_->WaitForTrue(
@@ -279,6 +362,9 @@ TEST_F(WebDisplayBrowserTest, Snapshots) {
   ASSERT_TRUE(
       browser_->WaitForTrue(QStringLiteral("!document.getElementById('vote-bars-view').hidden")));
   EXPECT_TRUE(browser_->Screenshot(folder + QStringLiteral("/web-display-vote-bars.png")));
+  form->Display().State().SelectVoteResultPage(4);
+  ASSERT_TRUE(SeatingLoaded());
+  EXPECT_TRUE(browser_->Screenshot(folder + QStringLiteral("/web-display-vote-seating.png")));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The web publisher of the hall display over real sockets on the loopback address.
 #include "common/string_table.h"
 #include "display/display_state.h"
+#include "display/vrs_demo_hall.h"
+#include "display/vrs_look.h"
+#include "display/vrs_renderer.h"
 #include "link/list_mirror.h"
 #include "wait_until.h"
 #include "web/access_key.h"
@@ -13,6 +16,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QWebSocket>
 
 #include <gtest/gtest.h>
@@ -142,13 +146,20 @@ TEST_F(WebDisplayServerTest, ThePageNeedsTheKeyAndEveryAnswerForbidsFramingAndSn
     const char* path;
     int status;
   } cases[] = {
-      {"GET", "/?key=k%26y", 200},    {"GET", "/display.js", 200},
-      {"GET", "/display.css", 200},   {"GET", "/", 403},
-      {"GET", "/?key=k", 403},        {"GET", "/?key=k%26yy", 403},
-      {"GET", "/index.html", 404},    {"GET", "/ws", 404},
-      {"GET", "/../etc/passwd", 404}, {"POST", "/?key=k%26y", 404},
-      {"PUT", "/display.js", 404},    {"DELETE", "/", 404},
-      {"GET", "/greeting.png", 404},  // without the key as without a picture
+      {"GET", "/?key=k%26y", 200},
+      {"GET", "/display.js", 200},
+      {"GET", "/display.css", 200},
+      {"GET", "/", 403},
+      {"GET", "/?key=k", 403},
+      {"GET", "/?key=k%26yy", 403},
+      {"GET", "/index.html", 404},
+      {"GET", "/ws", 404},
+      {"GET", "/../etc/passwd", 404},
+      {"POST", "/?key=k%26y", 404},
+      {"PUT", "/display.js", 404},
+      {"DELETE", "/", 404},
+      {"GET", "/greeting.png", 404},           // without the key as without a picture
+      {"GET", "/seating.png?key=k%26y", 404},  // no seating view
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.verb) + " " + c.path);
@@ -189,6 +200,79 @@ TEST_F(WebDisplayServerTest, AClientGetsTheWholeStateAndThenOnlyTheLatestOfABurs
   ASSERT_TRUE(WaitUntil([&] { return client->messages.size() >= 3; }));
   EXPECT_EQ(client->messages.size(), 3);
   EXPECT_EQ(server.ClientCount(), 1);
+}
+
+TEST_F(WebDisplayServerTest, TheSeatingPictureIsTheDrawnViewAndMovesOnlyWithItsLook) {
+  VrsSeatMap seats;
+  BuildVrsDemoHall(seats, 40, false);
+  bool viewOpen = false;
+  int drawn = 0;
+  const auto draw = [&] {
+    QImage image(kVrsDemoHallSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+    DrawVrsView(painter, image.size(), VrsBackground(), seats, false);
+    return image;
+  };
+  server.SetSeatingSource([&] {
+    ++drawn;
+    return viewOpen ? draw() : QImage();
+  });
+  const std::unique_ptr<Client> client = Connect(QStringLiteral("/ws?key=k%26y"));
+  ASSERT_TRUE(WaitUntil([&] { return !client->messages.isEmpty(); }));
+  const auto version = [&] {
+    return client->messages.back()[QStringLiteral("seatingVersion")].toInt(-1);
+  };
+  EXPECT_EQ(version(), 0);
+  const auto fetch = [&](const char* query) {
+    return Request("GET", QStringLiteral("/seating.png") + QLatin1String(query));
+  };
+  EXPECT_EQ(Status(*fetch("?key=k%26y")), 404);
+
+  // A view opens: a new state names the picture, which is exactly what was drawn.
+  viewOpen = true;
+  server.SeatingChanged();
+  ASSERT_TRUE(WaitUntil([&] { return version() > 0; }));
+  const int opened = version();
+  for (const char* query : {"", "?v=1", "?key=k"})
+    EXPECT_EQ(Status(*fetch(query)), 404) << query;
+  const std::unique_ptr<QNetworkReply> first = fetch("?v=1&key=k%26y");
+  ASSERT_EQ(Status(*first), 200);
+  EXPECT_EQ(first->header(QNetworkRequest::ContentTypeHeader).toString(),
+            QStringLiteral("image/png"));
+  EXPECT_EQ(first->rawHeader("X-Content-Type-Options"), QByteArray("nosniff"));
+  const QImage served = QImage::fromData(first->readAll()).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(served, draw());
+
+  // A repaint that draws the same seats is no new picture: nothing goes out for it.
+  const int drawnBefore = drawn;
+  const qsizetype messages = client->messages.size();
+  server.SeatingChanged();
+  ASSERT_TRUE(WaitUntil([&] { return drawn == drawnBefore + 1; }));
+  state.SetMatter(QStringLiteral("Повестка"));
+  ASSERT_TRUE(WaitUntil([&] { return client->messages.size() > messages; }));
+  EXPECT_EQ(client->messages.size(), messages + 1);
+  EXPECT_EQ(version(), opened);
+  // Requests never draw.
+  fetch("?key=k%26y");
+  EXPECT_EQ(drawn, drawnBefore + 1);
+
+  // A burst of seat changes is drawn once, and the picture shows the vote.
+  ApplyVrsVoteState(*seats.at(1), kVrsVoteYes, false, false);
+  server.SeatingChanged();
+  ApplyVrsVoteState(*seats.at(2), kVrsVoteNo, false, false);
+  server.SeatingChanged();
+  ASSERT_TRUE(WaitUntil([&] { return version() != opened; }));
+  EXPECT_EQ(drawn, drawnBefore + 2);
+  const QImage voted =
+      QImage::fromData(fetch("?key=k%26y")->readAll()).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(voted, draw());
+  EXPECT_NE(voted, served);
+
+  // The view closes: no picture.
+  viewOpen = false;
+  server.SeatingChanged();
+  ASSERT_TRUE(WaitUntil([&] { return version() == 0; }));
+  EXPECT_EQ(Status(*fetch("?key=k%26y")), 404);
 }
 
 TEST_F(WebDisplayServerTest, SocketsWithoutTheKeyOrOnAnotherPathAreClosedUnanswered) {
