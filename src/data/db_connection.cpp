@@ -1,5 +1,6 @@
 #include "data/db_connection.h"
 
+#include "data/pg_store.h"
 #include "data/sqlite_store.h"
 #include "data/store.h"
 
@@ -52,6 +53,8 @@ void DbConnection::Close() {
     db_.rollback();
   depth_ = 0;
   failed_ = false;
+  if (IsServer() && db_.isOpen())
+    pg_store::ReleaseLock(db_);
   db_.close();
   db_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(name_);
