@@ -78,7 +78,7 @@ TManageDatabaseForm::TManageDatabaseForm(DatabaseCatalog& catalog, MessageSink& 
   layout->addWidget(list_, 1);
   layout->addWidget(backupState_);
   layout->addLayout(bottom);
-  resize(520, 340);
+  resize(620, 340);
 
   connect(list_, &QListWidget::currentRowChanged, this, &TManageDatabaseForm::SelectionChanged);
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
@@ -116,7 +116,9 @@ void TManageDatabaseForm::FillList() {
       continue;
     }
     text += QStringLiteral(" \u2014 %1 %2").arg(Str(14054), address->DisplayText());
-    list_->addItem(new QListWidgetItem(style()->standardIcon(QStyle::SP_DriveNetIcon), text));
+    auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DriveNetIcon), text);
+    item->setToolTip(address->DisplayText());
+    list_->addItem(item);
   }
   const int selected = catalog_.Selected();
   const int row = selected >= 0 && selected < catalog_.Count() ? selected : 0;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace murmex {
@@ -81,6 +82,10 @@ TServerDatabaseForm::TServerDatabaseForm(QWidget* parent)
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+  // The settings of each way to connect sit indented under its choice.
+  const int indent = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + 6;
+  parameters->setContentsMargins(indent, 0, 0, 0);
+  serviceForm->setContentsMargins(indent, 0, 0, 0);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(byParameters_);
