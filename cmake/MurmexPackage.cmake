@@ -32,5 +32,6 @@ set(CPACK_STRIP_FILES ON)
 # which it cannot see. Qt's own dialogs speak Russian with the translation catalogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# The server's own dump programs back up and restore delegate databases kept on PostgreSQL.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, postgresql-client")
 include(CPack)

@@ -275,9 +275,14 @@ CopyOutcome DatabaseCatalog::PublishDatabase(int from, const QString& name,
 }
 
 bool DatabaseCatalog::SetServerAddress(int index, const ServerAddress& address) {
-  if (!IsServerDatabase(index) || !ServerAddress::Parse(address.ToString()))
+  const QString location = address.ToString();
+  if (!IsServerDatabase(index) || !ServerAddress::Parse(location))
     return false;
-  lines_[2 * index + 1] = address.ToString();
+  if (location == RelativeDir(index))
+    return true;
+  if (!CreateEmptyDatabase(location))
+    return false;
+  lines_[2 * index + 1] = location;
   return Save();
 }
 

@@ -63,8 +63,8 @@ class DatabaseCatalog {
   // Copies database from into the empty server database at address and adds it under name.
   CopyOutcome PublishDatabase(int from, const QString& name, const ServerAddress& address,
                               MessageSink* progress = nullptr);
-  // Changes the address of server database index; false for a local one or an unreadable
-  // address.
+  // Changes the address of server database index, checked as AddServerDatabase checks a new
+  // one; false for a local entry or when the new address cannot be used.
   bool SetServerAddress(int index, const ServerAddress& address);
   bool DeleteDatabase(int index);
   bool RenameDatabase(int index, const QString& name);

@@ -185,6 +185,19 @@ TEST_F(ServerCopyTest, ATargetWithDataOrADatabaseInUseIsRefusedAndLeftAsItWas) {
   EXPECT_EQ(Catalog().Count(), 2);
   console.Close();
 
+  // A database of another layout is converted by the console that opens it, not by a copy.
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(Catalog().Directory(0), false));
+    ASSERT_TRUE(WriteSchemaVersion(db, kSchemaVersion - 1));
+  }
+  EXPECT_EQ(Catalog().CopyToLocal(0, QStringLiteral("Копия")), CopyOutcome::SourceOutdated);
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(Catalog().Directory(0), false));
+    ASSERT_TRUE(WriteSchemaVersion(db, kSchemaVersion));
+  }
+
   // A local database held by a console is refused as a source too.
   DbConnection local;
   ASSERT_TRUE(local.Open(Catalog().Directory(0), false));

@@ -315,12 +315,21 @@ void TManageDatabaseForm::ServerSettingsClick() {
   const std::optional<ServerAddress> address = ServerAddress::Parse(catalog_.Directory(index));
   if (!catalog_.IsServerDatabase(index) || !address)
     return;
-  const std::optional<ServerEntry> entry =
-      AskServerEntryWithFreeName(14052, {catalog_.Name(index), *address}, catalog_.Name(index));
-  if (!entry)
-    return;
-  catalog_.SetServerAddress(index, entry->address);
-  catalog_.RenameDatabase(index, entry->name);
+  ServerEntry initial{catalog_.Name(index), *address};
+  for (;;) {
+    const std::optional<ServerEntry> entry =
+        AskServerEntryWithFreeName(14052, initial, catalog_.Name(index));
+    if (!entry)
+      break;
+    bool ok = false;
+    WithProgress(15001, [&] { ok = catalog_.SetServerAddress(index, entry->address); });
+    if (ok) {
+      catalog_.RenameDatabase(index, entry->name);
+      break;
+    }
+    ShowServerProblem(entry->address, 14066);
+    initial = *entry;
+  }
   FillList();
 }
 

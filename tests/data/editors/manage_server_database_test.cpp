@@ -98,9 +98,13 @@ TEST_F(ManageServerDatabaseTest, AddingAServerDatabaseTellsPlainlyWhatStandsInTh
   EXPECT_FALSE(Enabled("PublishButton"));
   ServerAddress moved = *ServerAddress::Parse(scratch_.Location());
   moved.sslMode = QStringLiteral("disable");
-  servers_ = {ServerEntry{QStringLiteral("Зал 2 (сервер)"), moved}};
+  data_.Sink().Clear();
+  servers_ = {ServerEntry{QStringLiteral("Зал 2 (сервер)"), nowhere},
+              ServerEntry{QStringLiteral("Зал 2 (сервер)"), moved}};
   Click("ServerSettingsButton");
-  EXPECT_EQ(initials_.back().name, QStringLiteral("Зал 2"));
+  EXPECT_EQ(data_.Sink().Ids(), std::vector<int>{14062});
+  EXPECT_EQ(initials_.at(initials_.size() - 2).name, QStringLiteral("Зал 2"));
+  EXPECT_EQ(initials_.back().address, nowhere);
   EXPECT_EQ(Catalog().Name(1), QStringLiteral("Зал 2 (сервер)"));
   EXPECT_EQ(Catalog().Directory(1), moved.ToString());
   List()->setCurrentRow(0);
