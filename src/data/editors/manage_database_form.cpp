@@ -18,6 +18,14 @@
 #include <QVBoxLayout>
 
 namespace murmex {
+namespace {
+
+// The address of server entry index; an empty one for an entry the list cannot read.
+ServerAddress AddressOf(const DatabaseCatalog& catalog, int index) {
+  return ServerAddress::Parse(catalog.Directory(index)).value_or(ServerAddress{});
+}
+
+}  // namespace
 
 TManageDatabaseForm::TManageDatabaseForm(DatabaseCatalog& catalog, MessageSink& messages,
                                          AskName askName, QWidget* parent)
@@ -174,8 +182,7 @@ void TManageDatabaseForm::CopyClick() {
   if (!name)
     return;
   if (catalog_.IsServerDatabase(from))
-    ShowCopyOutcome(catalog_.CopyToLocal(from, *name, &messages_),
-                    ServerAddress::Parse(catalog_.Directory(from)).value_or(ServerAddress{}), true);
+    ShowCopyOutcome(catalog_.CopyToLocal(from, *name, &messages_), AddressOf(catalog_, from), true);
   else
     WithProgress(15001, [&] { catalog_.CopyDatabase(from, *name); });
   FillList();
@@ -212,8 +219,7 @@ void TManageDatabaseForm::BackupClick() {
   bool ok = false;
   WithProgress(14048, [&] { ok = catalog_.BackupDatabase(index); });
   if (!ok && catalog_.IsServerDatabase(index))
-    ShowServerProblem(ServerAddress::Parse(catalog_.Directory(index)).value_or(ServerAddress{}),
-                      14071);
+    ShowServerProblem(AddressOf(catalog_, index), 14071);
   FillList();
 }
 
@@ -226,8 +232,7 @@ void TManageDatabaseForm::RestoreClick() {
   bool ok = false;
   WithProgress(14050, [&] { ok = catalog_.RestoreDatabase(index); });
   if (!ok && catalog_.IsServerDatabase(index))
-    ShowServerProblem(ServerAddress::Parse(catalog_.Directory(index)).value_or(ServerAddress{}),
-                      14072);
+    ShowServerProblem(AddressOf(catalog_, index), 14072);
   FillList();
 }
 
