@@ -1,11 +1,16 @@
+#include "app/console_profile.h"
 #include "app/demo_profile.h"
+#include "data/database_catalog.h"
 #include "data/database_copy.h"
 #include "data/db_connection.h"
 #include "data/server_address.h"
 #include "data_test_support.h"
 #include "reports/report_command.h"
 #include "scratch_server_database.h"
+#include "settings/data_root.h"
+#include "settings/settings_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -90,6 +95,37 @@ TEST_F(ReportCommandServerTest, AServerDatabaseByAddressOrServiceGivesTheSameRep
     EXPECT_EQ(FileBytes(byService), FileBytes(local));
   }
   qunsetenv("PGSERVICEFILE");
+}
+
+TEST_F(ReportCommandServerTest, TheConsolesSelectedServerDatabaseIsReadWithoutAnOption) {
+  const QString profile = profile_.filePath(QStringLiteral("demo"));
+  const QString list = QDir(DataRootFromBase(profile)).filePath(DatabaseCatalog::ListFileName());
+  ASSERT_TRUE(DatabaseCatalog::SaveListFile(
+      list, DatabaseCatalog::LoadListFile(list) +
+                QStringList{QStringLiteral("Секретариат"), scratch_.Location()}));
+  SettingsStore::OpenFile(ProfileSettingsFile(profile))
+      ->WriteIntSetting(QStringLiteral("SelectedDatabase"), 1);
+  // The server's register differs from the local one, so that the report shows which was read.
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(scratch_.Location(), false));
+    ASSERT_TRUE(db.Exec(QStringLiteral("UPDATE \"Delegate\" SET \"LastName\" = ? WHERE "
+                                       "\"DelegateID\" = (SELECT MIN(\"DelegateID\") FROM "
+                                       "\"Delegate\")"),
+                        {QStringLiteral("Сервернова")}));
+  }
+  const QString byAddress = Output(QStringLiteral("server.csv"));
+  const QString selected = Output(QStringLiteral("selected.csv"));
+  ASSERT_EQ(RunCommand({QStringLiteral("delegates"), byAddress, QStringLiteral("--database"),
+                        scratch_.Location()})
+                .code,
+            0);
+  qputenv("MURMEX_PROFILE", profile.toUtf8());
+  const CommandResult r = RunCommand({QStringLiteral("delegates"), selected});
+  qunsetenv("MURMEX_PROFILE");
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(FileBytes(selected).contains(QStringLiteral("Сервернова").toUtf8()));
+  EXPECT_EQ(FileBytes(selected), FileBytes(byAddress));
 }
 
 TEST_F(ReportCommandServerTest, AHeldUnreachableOrMalformedServerDatabaseGivesOneClearLine) {
