@@ -4,6 +4,7 @@
 #include "data/db_connection.h"
 #include "data/folder_ops.h"
 #include "data/message_sink.h"
+#include "data/pg_client_tools.h"
 #include "data/schema.h"
 #include "data/server_address.h"
 #include "settings/settings_store.h"
@@ -24,6 +25,9 @@ Q_LOGGING_CATEGORY(lcCatalog, "murmex.data")
 const QString kSelectedDatabase = QStringLiteral("SelectedDatabase");
 const QString kBackupDir = QStringLiteral("Backup");
 const QString kBackupMarker = QStringLiteral("BT");
+const QString kServerBackupDir = QStringLiteral("ServerBackup");
+// The caption of the progress window while a database is copied row by row.
+constexpr int kCopyCaption = 14061;
 
 // The last folder name of a stored path, whatever separators it was written with.
 QString LastComponent(const QString& path) {
@@ -219,7 +223,9 @@ bool DatabaseCatalog::AddDatabase(const QString& name) {
   return AppendDatabase(name, &dir) && CreateEmptyDatabase(dir);
 }
 
-bool DatabaseCatalog::CopyDatabase(int from, const QString& name) {
+bool DatabaseCatalog::CopyDatabase(int from, const QString& name, MessageSink* progress) {
+  if (IsServerDatabase(from))
+    return CopyToLocal(from, name, progress) == CopyOutcome::Copied;
   const QString source = Directory(from);
   if (source.isEmpty())
     return false;
@@ -230,6 +236,53 @@ bool DatabaseCatalog::CopyDatabase(int from, const QString& name) {
   if (!CreateFolderAsCopy(source, dir))
     return false;
   lines_ << name << relative;
+  return Save();
+}
+
+CopyOutcome DatabaseCatalog::CopyToLocal(int from, const QString& name, MessageSink* progress) {
+  const QString source = Directory(from);
+  if (source.isEmpty())
+    return CopyOutcome::SourceUnavailable;
+  // As with a folder copy, the new database is complete before it takes its folder's name.
+  const QString relative = NextFreeDirectory();
+  const QString dir = AbsoluteDir(relative);
+  const QString partial = PartialCopyName(dir);
+  if (QFileInfo::exists(partial) && !QDir(partial).removeRecursively())
+    return CopyOutcome::TargetUnavailable;
+  const CopyOutcome outcome = DatabaseCopy(progress, kCopyCaption).Run(source, partial);
+  if (outcome != CopyOutcome::Copied) {
+    QDir(partial).removeRecursively();
+    return outcome;
+  }
+  if (!SyncFolder(partial) || !QDir().rename(partial, dir) ||
+      !SyncFolder(QFileInfo(dir).absolutePath()))
+    return CopyOutcome::Failed;
+  lines_ << name << relative;
+  return Save() ? CopyOutcome::Copied : CopyOutcome::Failed;
+}
+
+CopyOutcome DatabaseCatalog::PublishDatabase(int from, const QString& name,
+                                             const ServerAddress& address, MessageSink* progress) {
+  const QString source = Directory(from);
+  if (source.isEmpty())
+    return CopyOutcome::SourceUnavailable;
+  const QString location = address.ToString();
+  const CopyOutcome outcome = DatabaseCopy(progress, kCopyCaption).Run(source, location);
+  if (outcome != CopyOutcome::Copied)
+    return outcome;
+  lines_ << name << location;
+  return Save() ? CopyOutcome::Copied : CopyOutcome::Failed;
+}
+
+bool DatabaseCatalog::SetServerAddress(int index, const ServerAddress& address) {
+  const QString location = address.ToString();
+  if (!IsServerDatabase(index) || !ServerAddress::Parse(location))
+    return false;
+  if (location == RelativeDir(index))
+    return true;
+  if (!CreateEmptyDatabase(location))
+    return false;
+  lines_[2 * index + 1] = location;
   return Save();
 }
 
@@ -254,12 +307,27 @@ bool DatabaseCatalog::RenameDatabase(int index, const QString& name) {
   return Save();
 }
 
+QString DatabaseCatalog::ServerBackupFile(int index) const {
+  const std::optional<ServerAddress> address =
+      IsServerDatabase(index) ? ServerAddress::Parse(RelativeDir(index)) : std::nullopt;
+  if (!address)
+    return {};
+  // One dump per server database: the address as the operator reads it, made a file name.
+  QString name = address->DisplayText();
+  name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9@._-]")), QStringLiteral("_"));
+  return QDir(dataRoot_).filePath(kServerBackupDir + u'/' + name + QStringLiteral(".dump"));
+}
+
 bool DatabaseCatalog::HasBackup(int index) const {
+  if (IsServerDatabase(index))
+    return QFileInfo(ServerBackupFile(index)).isFile();
   const QString dir = Directory(index);
   return !dir.isEmpty() && QFileInfo(QDir(dir).filePath(kBackupDir)).isDir();
 }
 
 QDateTime DatabaseCatalog::BackupTime(int index) const {
+  if (IsServerDatabase(index))
+    return QFileInfo(ServerBackupFile(index)).lastModified();
   const QString dir = Directory(index);
   if (dir.isEmpty())
     return {};
@@ -267,6 +335,11 @@ QDateTime DatabaseCatalog::BackupTime(int index) const {
 }
 
 bool DatabaseCatalog::BackupDatabase(int index) {
+  if (IsServerDatabase(index)) {
+    const QString file = ServerBackupFile(index);
+    return !file.isEmpty() && QDir().mkpath(QFileInfo(file).absolutePath()) &&
+           pg_client::DumpDatabase(*ServerAddress::Parse(RelativeDir(index)), file);
+  }
   const QString dir = Directory(index);
   if (dir.isEmpty())
     return false;
@@ -283,6 +356,12 @@ bool DatabaseCatalog::RestoreDatabase(int index) {
   const QString dir = Directory(index);
   if (dir.isEmpty() || !HasBackup(index))
     return false;
+  if (IsServerDatabase(index)) {
+    // Holding the database keeps every other console out until the restore is done.
+    DbConnection hold;
+    return hold.Open(dir, false) &&
+           pg_client::RestoreDatabase(*ServerAddress::Parse(dir), ServerBackupFile(index));
+  }
   const bool ok = CopyFolderFiles(QDir(dir).filePath(kBackupDir), dir, true);
   QFile::remove(QDir(dir).filePath(kBackupMarker));
   return ok;

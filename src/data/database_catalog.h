@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/database_copy.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -54,13 +56,27 @@ class DatabaseCatalog {
   // Adds the server database at address under name; an empty server database gets every table
   // first. False when the server cannot be reached or another console holds the database.
   bool AddServerDatabase(const QString& name, const ServerAddress& address);
-  bool CopyDatabase(int from, const QString& name);
+  // A new local database as a copy of database from; a server database is copied row by row
+  // (see DatabaseCopy), progress (may be null) showing the tables.
+  bool CopyDatabase(int from, const QString& name, MessageSink* progress = nullptr);
+  CopyOutcome CopyToLocal(int from, const QString& name, MessageSink* progress = nullptr);
+  // Copies database from into the empty server database at address and adds it under name.
+  CopyOutcome PublishDatabase(int from, const QString& name, const ServerAddress& address,
+                              MessageSink* progress = nullptr);
+  // Changes the address of server database index, checked as AddServerDatabase checks a new
+  // one; false for a local entry or when the new address cannot be used.
+  bool SetServerAddress(int index, const ServerAddress& address);
   bool DeleteDatabase(int index);
   bool RenameDatabase(int index, const QString& name);
   bool HasBackup(int index) const;
-  QDateTime BackupTime(int index) const;  // modification time of the marker "BT"
+  // A local database keeps its backup in its folder (the marker "BT" tells the time); a server
+  // database is saved by the server's own dump program into one file per address under the
+  // data root, and restored from it while the console holds the database, so that no other
+  // console works on it meanwhile.
+  QDateTime BackupTime(int index) const;
   bool BackupDatabase(int index);
   bool RestoreDatabase(int index);
+  QString ServerBackupFile(int index) const;
 
   // Makes folder dir (with parents) and an empty database with every table in it; for a server
   // address, the tables in the server database when it has none yet.

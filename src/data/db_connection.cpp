@@ -53,7 +53,8 @@ void DbConnection::Close() {
     db_.rollback();
   depth_ = 0;
   failed_ = false;
-  if (IsServer())
+  // A connection known to be gone is not asked again; the server frees its lock by itself.
+  if (IsServer() && !pg_store::IsConnectionLost(db_))
     pg_store::ReleaseLock(db_);
   db_.close();
   db_ = QSqlDatabase();

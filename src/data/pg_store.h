@@ -18,10 +18,19 @@ const SqlDialect& Dialect();
 // failure the connection is removed again and an invalid handle comes back.
 QSqlDatabase Open(const QString& connectionName, const ServerAddress& address);
 
-// Gives the lock back before the connection closes. The server would free it anyway, but only
-// once it has processed the disconnection, after the client went on: a console that closes and
-// at once reopens its database would find it still held.
+// Gives the database's lock back before the connection closes: the server ends a session some
+// moments after its client has gone, and a lock left to that end would refuse the next open.
 void ReleaseLock(QSqlDatabase& db);
+
+// Why a server database could not be opened, learned by asking the server again without the lock.
+enum class OpenProblem {
+  None,           // it opens now
+  Unreachable,    // no answer from the host and port, or the server does not take connections
+  Refused,        // the server answers but refuses the login or does not know the database
+  InUse,          // another console holds the database
+  CannotConnect,  // the connection fails and the client programs cannot tell why
+};
+OpenProblem DiagnoseOpen(const ServerAddress& address);
 
 // Whether the connection to the server is gone (as opposed to a statement the server refused).
 bool IsConnectionLost(const QSqlDatabase& db);

@@ -13,6 +13,10 @@ struct SqlDialect {
   QString floatColumnType;
   QString caseInsensitiveCollation;
   QStringList schemaPrelude;
+  // The statement that makes the key counter of a table continue after its largest key, once
+  // rows were written with their keys given: %1 the table and %2 its key column, both quoted, %3
+  // the key column as it is named. Empty where the engine follows given keys by itself.
+  QString keyCounterReset;
 };
 
 }  // namespace murmex

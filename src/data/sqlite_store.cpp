@@ -46,6 +46,7 @@ const SqlDialect& Dialect() {
   static const SqlDialect dialect{QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"),
                                   QStringLiteral("REAL"),
                                   QStringLiteral(" COLLATE NOCASE"),
+                                  {},
                                   {}};
   return dialect;
 }

@@ -4,8 +4,10 @@
 #include "data/database_catalog.h"
 #include "data/db_connection.h"
 #include "data/message_sink.h"
+#include "data/pg_store.h"
 #include "data/schema.h"
-#include "data/sqlite_store.h"
+#include "data/server_address.h"
+#include "data/store.h"
 #include "data/tdm1.h"
 #include "reports/database_reports.h"
 #include "reports/report_export.h"
@@ -37,12 +39,16 @@ struct Request {
 
 QString Usage() {
   return QStringLiteral(
-             "Usage: murmex-report LAYOUT OUTPUT [--database DIR]\n"
+             "Usage: murmex-report LAYOUT OUTPUT [--database DIR|ADDRESS|service=NAME]\n"
              "Renders a report of the delegate database into OUTPUT.\n\n"
              "Layouts: %1\n"
              "Formats (by the extension of OUTPUT): .pdf .rtf .csv .xlsx\n"
              "DIR: a database folder; default: the selected database of the user's settings\n"
-             "(of the profile named in MURMEX_PROFILE when it is set).\n")
+             "(of the profile named in MURMEX_PROFILE when it is set).\n"
+             "ADDRESS: a database on a PostgreSQL server, "
+             "postgresql://user@host:port/database?sslmode=MODE;\n"
+             "service=NAME: the server database of a service of the user's libpq service file.\n"
+             "The password comes from the user's password file (~/.pgpass), never from here.\n")
       .arg(DatabaseReportNames().join(QStringLiteral(", ")));
 }
 
@@ -56,7 +62,7 @@ std::optional<Request> Parse(const QStringList& args, QString* error) {
       r.help = true;
     } else if (a == QLatin1String("--database")) {
       if (i + 1 >= args.size()) {
-        *error = QStringLiteral("--database needs a folder");
+        *error = QStringLiteral("--database needs a folder or a server address");
         return std::nullopt;
       }
       r.database = args[++i];
@@ -103,13 +109,58 @@ QString SelectedDatabaseDir(SettingsStore& settings, const QString& profile) {
   return catalog.CurrentDatabaseDir();
 }
 
-// Whether dir holds a database of the current version that nobody holds open; the version is
-// checked first so that an old database is never converted by a program that only reads.
-bool DatabaseReadable(const QString& dir) {
-  if (!sqlite_store::DatabaseExists(dir))
+// The catalog form of a server database named on the command line ("service=NAME" for a service
+// of the libpq service file); the text itself when it names a folder; empty with error set when
+// it is neither.
+QString DatabaseLocation(const QString& text, QString* error) {
+  static const QString kService = QStringLiteral("service=");
+  QString location = text;
+  if (text.startsWith(kService)) {
+    ServerAddress address;
+    address.service = text.mid(kService.size());
+    location = address.ToString();
+  }
+  if (!store::IsServerLocation(location))
+    return location;
+  QString why;
+  if (!ServerAddress::Parse(location, &why)) {
+    // The text itself is not repeated: it may carry a password by mistake.
+    *error = QStringLiteral("not a server database address (%1)").arg(why);
+    return {};
+  }
+  return location;
+}
+
+// Why a database that exists cannot be read, in the words of the one-line error.
+QString Unreadable(const QString& location) {
+  const std::optional<ServerAddress> address = ServerAddress::Parse(location);
+  if (!address)
+    return QStringLiteral("not a database of this version, or held open by a running console");
+  switch (pg_store::DiagnoseOpen(*address)) {
+    case pg_store::OpenProblem::InUse:
+      return QStringLiteral("held open by a running console");
+    case pg_store::OpenProblem::Unreachable:
+      return QStringLiteral("the server does not answer");
+    case pg_store::OpenProblem::Refused:
+      return QStringLiteral(
+          "the server refused the connection: check the user, the database "
+          "name and the password file");
+    case pg_store::OpenProblem::CannotConnect:
+      return QStringLiteral("cannot connect to the server");
+    case pg_store::OpenProblem::None:
+      break;
+  }
+  return QStringLiteral("not a database of this version");
+}
+
+// Whether the database at location is one of the current version that nobody holds open; the
+// version is checked first so that an old database is never converted by a program that only
+// reads.
+bool DatabaseReadable(const QString& location) {
+  if (!store::DatabaseExists(location))
     return false;
   DbConnection probe;
-  if (!probe.Open(dir, false))
+  if (!probe.Open(location, false))
     return false;
   return ReadSchemaVersion(probe) == kSchemaVersion;
 }
@@ -154,23 +205,34 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
       return kReportCommandFailed;
     }
   }
-  dir = QDir(dir).absolutePath();
-  if (!QFileInfo(dir).isDir()) {
-    err << "murmex-report: no database folder " << dir << Qt::endl;
+  dir = DatabaseLocation(dir, &error);
+  if (dir.isEmpty()) {
+    err << "murmex-report: " << error << Qt::endl;
     return kReportCommandFailed;
   }
+  const bool server = store::IsServerLocation(dir);
+  if (!server) {
+    dir = QDir(dir).absolutePath();
+    if (!QFileInfo(dir).isDir()) {
+      err << "murmex-report: no database folder " << dir << Qt::endl;
+      return kReportCommandFailed;
+    }
+  }
+  const QString shown = server ? ServerAddress::Parse(dir)->DisplayText() : dir;
   if (!DatabaseReadable(dir)) {
-    err << "murmex-report: cannot read the database in " << dir
-        << " (not a database of this version, or held open by a running console)" << Qt::endl;
+    err << "murmex-report: cannot read the database in " << shown << " (" << Unreadable(dir) << ")"
+        << Qt::endl;
     return kReportCommandFailed;
   }
 
-  DatabaseCatalog catalog(QFileInfo(dir).absolutePath());
-  catalog.UseList({QFileInfo(dir).fileName(), u'\\' + QFileInfo(dir).fileName()}, 0);
+  // A server database is named by its address alone; a folder by its place under its data root.
+  DatabaseCatalog catalog(server ? QString() : QFileInfo(dir).absolutePath());
+  const QString name = server ? shown : QFileInfo(dir).fileName();
+  catalog.UseList({name, server ? dir : u'\\' + name}, 0);
   SilentSink sink;
   TDM1 dm(catalog, sink);
   if (!dm.TablesOpen()) {
-    err << "murmex-report: cannot open the tables in " << dir << Qt::endl;
+    err << "murmex-report: cannot open the tables in " << shown << Qt::endl;
     return kReportCommandFailed;
   }
   DatabaseReportOptions options;

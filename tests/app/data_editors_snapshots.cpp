@@ -1,13 +1,15 @@
 // Saves pictures of the data editors on the demo database:
 //   data_editors_snapshots OUTPUT_FOLDER
 // seating-editor.png, register-editor.png, register-editor-data.png, database-manager.png,
-// import-preview.png.
+// database-manager-server.png, server-database-form.png, import-preview.png.
 #include "app/data_editors_adapter.h"
 #include "app/main_form.h"
+#include "data/database_catalog.h"
 #include "data/editors/edit_delegate_form.h"
 #include "data/editors/edit_seating_form.h"
 #include "data/editors/import_register_form.h"
 #include "data/editors/manage_database_form.h"
+#include "data/editors/server_database_form.h"
 #include "data/register_import.h"
 #include "data/schema.h"
 #include "snapshot_console.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -58,6 +61,26 @@ int main(int argc, char* argv[]) {
     manager.show();
     ok &= SaveSnapshot(manager, out.filePath(QStringLiteral("database-manager.png")));
     manager.hide();
+
+    // A hall's list with the secretariat's register on the server; the list is only shown, the
+    // server is never asked.
+    const QString secretariat = QStringLiteral(
+        "postgresql://murmex_hall@db.secretariat:5432/murmex_register?sslmode=verify-full");
+    murmex::DatabaseCatalog& catalog = form.Catalog();
+    catalog.UseList(
+        catalog.DatabaseList() + QStringList{QStringLiteral("Реестр секретариата"), secretariat},
+        0);
+    manager.show();
+    manager.AvailableDatabasesListBox()->setCurrentRow(1);
+    ok &= SaveSnapshot(manager, out.filePath(QStringLiteral("database-manager-server.png")));
+    manager.hide();
+
+    murmex::TServerDatabaseForm server;
+    server.SetEntry(
+        {QStringLiteral("Реестр секретариата"), *murmex::ServerAddress::Parse(secretariat)});
+    server.show();
+    ok &= SaveSnapshot(server, out.filePath(QStringLiteral("server-database-form.png")));
+    server.hide();
 
     // A spreadsheet's list as the operator receives it, with two rows that cannot be taken.
     const QByteArray list = QStringLiteral(

@@ -65,6 +65,18 @@ TEST_F(ServerStoreTest, AnEmptyServerDatabaseGetsEveryTableAndASecondConsoleIsRe
   EXPECT_TRUE(second.Open(scratch_.Location(), false));
 }
 
+TEST_F(ServerStoreTest, AClosedDatabaseCanBeOpenedAgainAtOnce) {
+  // The server ends a connection's session some time after the client has gone; a lock left to
+  // that end would refuse the console's own next open (the data module opens and closes a
+  // database several times while it starts).
+  ASSERT_TRUE(DatabaseCatalog::CreateEmptyDatabase(scratch_.Location()));
+  DbConnection db;
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_TRUE(db.Open(scratch_.Location(), false)) << "open " << i;
+    db.Close();
+  }
+}
+
 TEST_F(ServerStoreTest, TextIndexesFoldCaseOfCyrillicLetters) {
   ASSERT_TRUE(DatabaseCatalog::CreateEmptyDatabase(scratch_.Location()));
   DbConnection db;

@@ -4,6 +4,7 @@
 #include "data/database_catalog.h"
 #include "data/dialogs/progress_bar_form.h"
 #include "data/message_sink.h"
+#include "data/pg_store.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -17,13 +18,24 @@
 #include <QVBoxLayout>
 
 namespace murmex {
+namespace {
+
+// The address of server entry index; an empty one for an entry the list cannot read.
+ServerAddress AddressOf(const DatabaseCatalog& catalog, int index) {
+  return ServerAddress::Parse(catalog.Directory(index)).value_or(ServerAddress{});
+}
+
+}  // namespace
 
 TManageDatabaseForm::TManageDatabaseForm(DatabaseCatalog& catalog, MessageSink& messages,
                                          AskName askName, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       catalog_(catalog),
       messages_(messages),
-      askName_(std::move(askName)) {
+      askName_(std::move(askName)),
+      askServer_([this](const QString& title, const ServerEntry& initial) {
+        return AskServerEntry(title, initial, this);
+      }) {
   setObjectName(QStringLiteral("ManageDatabaseForm"));
   setWindowTitle(Str(14000));
 
@@ -47,11 +59,15 @@ TManageDatabaseForm::TManageDatabaseForm(DatabaseCatalog& catalog, MessageSink& 
     connect(button, &QAbstractButton::clicked, this, handler);
   };
   add("AddButton", 14021, QStyle::SP_FileDialogNewFolder, &TManageDatabaseForm::AddClick);
+  add("AddServerButton", 14051, QStyle::SP_DriveNetIcon, &TManageDatabaseForm::AddServerClick);
   add("CopyButton", 14023, QStyle::SP_FileLinkIcon, &TManageDatabaseForm::CopyClick);
+  add("PublishButton", 14053, QStyle::SP_ArrowUp, &TManageDatabaseForm::PublishClick);
   add("DeleteButton", 14022, QStyle::SP_TrashIcon, &TManageDatabaseForm::DeleteClick);
   add("BackupButton", 14024, QStyle::SP_DialogSaveButton, &TManageDatabaseForm::BackupClick);
   add("RestoreButton", 14026, QStyle::SP_BrowserReload, &TManageDatabaseForm::RestoreClick);
   add("RenameButton", 14025, QStyle::SP_FileDialogDetailedView, &TManageDatabaseForm::RenameClick);
+  add("ServerSettingsButton", 14052, QStyle::SP_FileDialogInfoView,
+      &TManageDatabaseForm::ServerSettingsClick);
   tools->addStretch(1);
 
   auto* close = new QPushButton(Str(14030), this);
@@ -70,7 +86,7 @@ TManageDatabaseForm::TManageDatabaseForm(DatabaseCatalog& catalog, MessageSink& 
   layout->addWidget(list_, 1);
   layout->addWidget(backupState_);
   layout->addLayout(bottom);
-  resize(420, 340);
+  resize(620, 340);
 
   connect(list_, &QListWidget::currentRowChanged, this, &TManageDatabaseForm::SelectionChanged);
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
@@ -99,8 +115,19 @@ void TManageDatabaseForm::showEvent(QShowEvent* event) {
 void TManageDatabaseForm::FillList() {
   filling_ = true;
   list_->clear();
-  for (int i = 0; i < catalog_.Count(); ++i)
-    list_->addItem(catalog_.Name(i) + (i == marked_ ? QStringLiteral(" (*)") : QString()));
+  for (int i = 0; i < catalog_.Count(); ++i) {
+    QString text = catalog_.Name(i) + (i == marked_ ? QStringLiteral(" (*)") : QString());
+    const std::optional<ServerAddress> address =
+        catalog_.IsServerDatabase(i) ? ServerAddress::Parse(catalog_.RelativeDir(i)) : std::nullopt;
+    if (!address) {
+      list_->addItem(text);
+      continue;
+    }
+    text += QStringLiteral(" \u2014 %1 %2").arg(Str(14054), address->DisplayText());
+    auto* item = new QListWidgetItem(style()->standardIcon(QStyle::SP_DriveNetIcon), text);
+    item->setToolTip(address->DisplayText());
+    list_->addItem(item);
+  }
   const int selected = catalog_.Selected();
   const int row = selected >= 0 && selected < catalog_.Count() ? selected : 0;
   list_->setCurrentRow(row);
@@ -113,7 +140,10 @@ void TManageDatabaseForm::SelectionChanged(int row) {
     return;
   catalog_.SetSelected(row);
   const bool backup = catalog_.HasBackup(row);
+  const bool server = catalog_.IsServerDatabase(row);
   Button(QStringLiteral("RestoreButton"))->setEnabled(backup);
+  Button(QStringLiteral("ServerSettingsButton"))->setEnabled(server);
+  Button(QStringLiteral("PublishButton"))->setEnabled(!server);
   backupState_->setText(
       backup ? Str(14047) + QLocale().toString(catalog_.BackupTime(row), QLocale::ShortFormat)
              : Str(14046));
@@ -151,7 +181,10 @@ void TManageDatabaseForm::CopyClick() {
   const std::optional<QString> name = AskNewName();
   if (!name)
     return;
-  WithProgress(15001, [&] { catalog_.CopyDatabase(from, *name); });
+  if (catalog_.IsServerDatabase(from))
+    ShowCopyOutcome(catalog_.CopyToLocal(from, *name, &messages_), AddressOf(catalog_, from), true);
+  else
+    WithProgress(15001, [&] { catalog_.CopyDatabase(from, *name); });
   FillList();
 }
 
@@ -183,7 +216,10 @@ void TManageDatabaseForm::RenameClick() {
 
 void TManageDatabaseForm::BackupClick() {
   const int index = catalog_.Selected();
-  WithProgress(14048, [&] { catalog_.BackupDatabase(index); });
+  bool ok = false;
+  WithProgress(14048, [&] { ok = catalog_.BackupDatabase(index); });
+  if (!ok && catalog_.IsServerDatabase(index))
+    ShowServerProblem(AddressOf(catalog_, index), 14071);
   FillList();
 }
 
@@ -193,7 +229,125 @@ void TManageDatabaseForm::RestoreClick() {
     return;
   if (messages_.Ask(14049, {}, MessageIcon::Warning, MessageButtons::YesNo) != kResultYes)
     return;
-  WithProgress(14050, [&] { catalog_.RestoreDatabase(index); });
+  bool ok = false;
+  WithProgress(14050, [&] { ok = catalog_.RestoreDatabase(index); });
+  if (!ok && catalog_.IsServerDatabase(index))
+    ShowServerProblem(AddressOf(catalog_, index), 14072);
+  FillList();
+}
+
+std::optional<ServerEntry> TManageDatabaseForm::AskServerEntryWithFreeName(
+    int titleId, ServerEntry initial, const QString& keepName) {
+  for (;;) {
+    std::optional<ServerEntry> entry =
+        askServer_ ? askServer_(Str(titleId), initial) : std::nullopt;
+    if (!entry || entry->name == keepName || !catalog_.ContainsName(entry->name))
+      return entry;
+    messages_.ShowMessage(14041, {}, MessageIcon::Stop);
+    initial = *entry;
+  }
+}
+
+void TManageDatabaseForm::ShowServerProblem(const ServerAddress& address, int fallbackId) {
+  int id = fallbackId;
+  switch (pg_store::DiagnoseOpen(address)) {
+    case pg_store::OpenProblem::Unreachable:
+      id = 14062;
+      break;
+    case pg_store::OpenProblem::Refused:
+      id = 14063;
+      break;
+    case pg_store::OpenProblem::InUse:
+      id = 14064;
+      break;
+    case pg_store::OpenProblem::CannotConnect:
+      id = 14065;
+      break;
+    case pg_store::OpenProblem::None:
+      break;
+  }
+  messages_.ShowMessage(id, {}, MessageIcon::Stop);
+}
+
+void TManageDatabaseForm::ShowCopyOutcome(CopyOutcome outcome, const ServerAddress& server,
+                                          bool serverIsSource) {
+  switch (outcome) {
+    case CopyOutcome::Copied:
+      return;
+    case CopyOutcome::SourceUnavailable:
+      if (serverIsSource)
+        ShowServerProblem(server, 14070);
+      else
+        messages_.ShowMessage(14068, {}, MessageIcon::Stop);
+      return;
+    case CopyOutcome::TargetUnavailable:
+      if (serverIsSource)
+        messages_.ShowMessage(14070, {}, MessageIcon::Stop);
+      else
+        ShowServerProblem(server, 14070);
+      return;
+    case CopyOutcome::SourceOutdated:
+      messages_.ShowMessage(14069, {}, MessageIcon::Stop);
+      return;
+    case CopyOutcome::TargetHasData:
+      messages_.ShowMessage(14067, {}, MessageIcon::Stop);
+      return;
+    case CopyOutcome::Failed:
+      messages_.ShowMessage(14070, {}, MessageIcon::Stop);
+      return;
+  }
+}
+
+void TManageDatabaseForm::AddServerClick() {
+  ServerEntry initial;
+  for (;;) {
+    const std::optional<ServerEntry> entry = AskServerEntryWithFreeName(14080, initial);
+    if (!entry)
+      break;
+    bool ok = false;
+    WithProgress(15001, [&] { ok = catalog_.AddServerDatabase(entry->name, entry->address); });
+    if (ok)
+      break;
+    // The operator corrects the settings in the form again.
+    ShowServerProblem(entry->address, 14066);
+    initial = *entry;
+  }
+  FillList();
+}
+
+void TManageDatabaseForm::ServerSettingsClick() {
+  const int index = catalog_.Selected();
+  const std::optional<ServerAddress> address = ServerAddress::Parse(catalog_.Directory(index));
+  if (!catalog_.IsServerDatabase(index) || !address)
+    return;
+  ServerEntry initial{catalog_.Name(index), *address};
+  for (;;) {
+    const std::optional<ServerEntry> entry =
+        AskServerEntryWithFreeName(14052, initial, catalog_.Name(index));
+    if (!entry)
+      break;
+    bool ok = false;
+    WithProgress(15001, [&] { ok = catalog_.SetServerAddress(index, entry->address); });
+    if (ok) {
+      catalog_.RenameDatabase(index, entry->name);
+      break;
+    }
+    ShowServerProblem(entry->address, 14066);
+    initial = *entry;
+  }
+  FillList();
+}
+
+void TManageDatabaseForm::PublishClick() {
+  const int from = catalog_.Selected();
+  if (catalog_.IsServerDatabase(from))
+    return;
+  const std::optional<ServerEntry> entry =
+      AskServerEntryWithFreeName(14053, {catalog_.Name(from), {}});
+  if (!entry)
+    return;
+  ShowCopyOutcome(catalog_.PublishDatabase(from, entry->name, entry->address, &messages_),
+                  entry->address, false);
   FillList();
 }
 

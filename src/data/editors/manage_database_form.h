@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/database_copy.h"
+#include "data/editors/server_database_form.h"
+
 #include <QDialog>
 #include <QHash>
 
@@ -16,15 +19,19 @@ namespace murmex {
 class DatabaseCatalog;
 class MessageSink;
 
-// The database manager: the operator chooses the database to open, adds new ones (empty or as a
-// copy), deletes and renames them and keeps one backup of each. The tables are closed while it
-// is shown; closing it makes the selected database the current one.
+// The database manager: the operator chooses the database to open, adds new ones (empty, as a
+// copy, or on a PostgreSQL server), deletes and renames them and keeps one backup of each. A
+// server database is copied home as a local one, a local one published to a server. The tables
+// are closed while it is shown; closing it makes the selected database the current one.
 class TManageDatabaseForm : public QDialog {
   Q_OBJECT
 
  public:
   // Asks for a database name; nothing when the operator cancels.
   using AskName = std::function<std::optional<QString>()>;
+  // Asks for a server database's name and connection settings, starting from initial.
+  using AskServer =
+      std::function<std::optional<ServerEntry>(const QString& title, const ServerEntry& initial)>;
 
   TManageDatabaseForm(DatabaseCatalog& catalog, MessageSink& messages, AskName askName,
                       QWidget* parent = nullptr);
@@ -34,6 +41,8 @@ class TManageDatabaseForm : public QDialog {
   // Buttons by object name ("AddButton", "RestoreButton", ...).
   QAbstractButton* Button(const QString& name) const { return buttons_.value(name); }
   int MarkedIndex() const { return marked_; }
+  // Replaces the connection settings form (tests answer it themselves).
+  void SetAskServer(AskServer askServer) { askServer_ = std::move(askServer); }
 
   void done(int result) override;
 
@@ -53,10 +62,21 @@ class TManageDatabaseForm : public QDialog {
   void RenameClick();
   void BackupClick();
   void RestoreClick();
+  void AddServerClick();
+  void ServerSettingsClick();
+  void PublishClick();
+  // Asks for a server entry until its name is free (or is keepName); nothing on cancel.
+  std::optional<ServerEntry> AskServerEntryWithFreeName(int titleId, ServerEntry initial,
+                                                        const QString& keepName = {});
+  // Tells the operator plainly why the server database at address cannot be used; fallbackId
+  // when the server itself takes connections.
+  void ShowServerProblem(const ServerAddress& address, int fallbackId);
+  void ShowCopyOutcome(CopyOutcome outcome, const ServerAddress& server, bool serverIsSource);
 
   DatabaseCatalog& catalog_;
   MessageSink& messages_;
   AskName askName_;
+  AskServer askServer_;
   QListWidget* list_ = nullptr;
   QLineEdit* backupState_ = nullptr;
   QHash<QString, QAbstractButton*> buttons_;

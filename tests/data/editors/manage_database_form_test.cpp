@@ -118,12 +118,15 @@ TEST_F(ManageDatabaseFormTest, TheKeyboardReachesEveryCommandAndEscapeCloses) {
   ASSERT_TRUE(testing::WaitUntil([&] { return QApplication::activeWindow() == form_.get(); }));
   form_->AvailableDatabasesListBox()->setFocus();
   QStringList reached;
-  for (int i = 0; i < 8; ++i) {
+  // Once around the focus chain, back to the list.
+  for (int i = 0; i < 20 && !reached.contains(form_->AvailableDatabasesListBox()->objectName());
+       ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     reached << QApplication::focusWidget()->objectName();
   }
-  for (const char* button : {"AddButton", "CopyButton", "DeleteButton", "BackupButton",
-                             "RestoreButton", "RenameButton", "CloseButton"})
+  for (const char* button :
+       {"AddButton", "AddServerButton", "CopyButton", "PublishButton", "DeleteButton",
+        "BackupButton", "RestoreButton", "RenameButton", "ServerSettingsButton", "CloseButton"})
     EXPECT_TRUE(reached.contains(QString::fromLatin1(button)) ||
                 !form_->Button(button)->isEnabled())
         << button;
