@@ -52,7 +52,7 @@ void DbConnection::Close() {
     db_.rollback();
   depth_ = 0;
   failed_ = false;
-  db_.close();
+  store::Close(db_);
   db_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(name_);
   dir_.clear();

@@ -81,6 +81,15 @@ QSqlDatabase Open(const QString& connectionName, const ServerAddress& address) {
   return db;
 }
 
+void Close(QSqlDatabase& db) {
+  if (db.isOpen() && !IsConnectionLost(db)) {
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kConsoleLockKey)))
+      qCInfo(lcPg) << "cannot give the database lock back:" << query.lastError().text();
+  }
+  db.close();
+}
+
 bool IsConnectionLost(const QSqlDatabase& db) {
   return !db.isOpen() || db.lastError().type() == QSqlError::ConnectionError;
 }

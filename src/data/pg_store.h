@@ -18,6 +18,11 @@ const SqlDialect& Dialect();
 // failure the connection is removed again and an invalid handle comes back.
 QSqlDatabase Open(const QString& connectionName, const ServerAddress& address);
 
+// Closes a connection made by Open. The lock is given back first: the server ends a closed
+// connection's session only a moment after the client has gone, and until then a console that
+// opens the database again at once would find its own old session holding it.
+void Close(QSqlDatabase& db);
+
 // Whether the connection to the server is gone (as opposed to a statement the server refused).
 bool IsConnectionLost(const QSqlDatabase& db);
 

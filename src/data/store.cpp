@@ -25,6 +25,13 @@ QSqlDatabase Open(const QString& connectionName, const QString& location, bool c
   return pg_store::Open(connectionName, *address);
 }
 
+void Close(QSqlDatabase& db) {
+  if (IsServer(db))
+    pg_store::Close(db);
+  else
+    db.close();
+}
+
 bool IsServer(const QSqlDatabase& db) {
   return db.driverName() == QStringLiteral("QPSQL");
 }
