@@ -141,14 +141,15 @@ TEST_F(FeeUpgradeTest, BackupsAreConvertedAsWellDownToTheLastOne) {
   }
 }
 
-TEST(SchemaVersionTest, ADatabaseFromANewerProgramIsLeftAloneAndNotOpened) {
-  DataFixture f;
-  f.Start();
+class SchemaVersionTest : public test::EngineTest {};
+
+TEST_P(SchemaVersionTest, ADatabaseFromANewerProgramIsLeftAloneAndNotOpened) {
   const QString dir = f.Catalog().CurrentDatabaseDir();
   f.Dm().CloseTables();
   {
     DbConnection db;
     ASSERT_TRUE(db.Open(dir, false));
+    EXPECT_EQ(ReadSchemaVersion(db), kSchemaVersion);
     ASSERT_TRUE(WriteSchemaVersion(db, kSchemaVersion + 1));
   }
   const QByteArray before = FileBytes(dir + "/" + sqlite_store::DatabaseFileName());
@@ -156,7 +157,12 @@ TEST(SchemaVersionTest, ADatabaseFromANewerProgramIsLeftAloneAndNotOpened) {
   EXPECT_FALSE(f.Dm().TablesOpen());
   EXPECT_EQ(FileBytes(dir + "/" + sqlite_store::DatabaseFileName()), before);
   EXPECT_FALSE(QFileInfo::exists(dir + "/DBUD1"));
+  DbConnection db;
+  ASSERT_TRUE(db.Open(dir, false));
+  EXPECT_EQ(ReadSchemaVersion(db), kSchemaVersion + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaVersionTest, test::BothEngines(), test::EngineName);
 
 }  // namespace
 }  // namespace murmex
