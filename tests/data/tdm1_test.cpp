@@ -336,6 +336,58 @@ TEST_P(Tdm1Test, MarksOfAttendanceAreSetFilteredAndCleared) {
   EXPECT_EQ(dm().DelegateCount(), 5);
 }
 
+// Bulk writes split a large register over several statements; every row must arrive once, in
+// order, and a refused row must leave none stored.
+TEST_P(Tdm1Test, ALargeRegisterIsStoredAndMarkedWhole) {
+  constexpr int kRows = 1200;
+  Table& reg = dm().DelegateTable();
+  const auto rowsNamed = [&reg](const QString& prefix) {
+    std::vector<QList<QVariant>> rows;
+    for (int i = 0; i < kRows; ++i) {
+      QList<QVariant> row(static_cast<qsizetype>(reg.Def().fields.size()));
+      row[reg.FieldIndex("FirstName")] = QStringLiteral("Имя");
+      row[reg.FieldIndex("LastName")] = prefix + QString::number(i);
+      row[reg.FieldIndex("VoteWeight")] = 1.0 + i % 3;
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  std::vector<QList<QVariant>> refused = rowsNamed(QStringLiteral("R"));
+  refused[1000][reg.FieldIndex("LastName")] = QVariant();
+  EXPECT_FALSE(reg.InsertRows(refused));
+  EXPECT_EQ(reg.RecordCount(), 0);
+
+  ASSERT_TRUE(reg.InsertRows(rowsNamed(QStringLiteral("L"))));
+  dm().CloseTables();
+  ASSERT_TRUE(dm().OpenTables());
+  ASSERT_EQ(reg.RecordCount(), kRows);
+  QList<int> ids;
+  int i = 0;
+  for (reg.First(); !reg.Eof(); reg.Next(), ++i) {
+    EXPECT_EQ(reg.Value("LastName").toString(), QStringLiteral("L%1").arg(i));
+    EXPECT_DOUBLE_EQ(reg.Value("VoteWeight").toDouble(), 1.0 + i % 3);
+    ids << reg.IntValue("DelegateID");
+  }
+
+  ASSERT_TRUE(dm().MarkDelegates(ids.mid(1)));
+  const auto marked = [&reg] {
+    int n = 0;
+    for (reg.First(); !reg.Eof(); reg.Next())
+      n += reg.IsNull("VoteResultSeatNumber") ? 0 : 1;
+    return n;
+  };
+  EXPECT_EQ(marked(), kRows - 1);
+  dm().CloseTables();
+  ASSERT_TRUE(dm().OpenTables());
+  EXPECT_EQ(marked(), kRows - 1);
+  reg.First();
+  EXPECT_TRUE(reg.IsNull("VoteResultSeatNumber"));
+  ASSERT_TRUE(dm().ClearVoteResultMarks());
+  dm().CloseTables();
+  ASSERT_TRUE(dm().OpenTables());
+  EXPECT_EQ(marked(), 0);
+}
+
 TEST_P(Tdm1Test, RegisterFilterComparesTheSelectedTexts) {
   f.AddDelegate("A", "A", 1, "Alpha");
   f.AddDelegate("B", "B", 1, "Beta");
