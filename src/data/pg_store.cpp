@@ -52,7 +52,12 @@ const SqlDialect& Dialect() {
       // Case-insensitive comparison by the Unicode root collation at secondary strength: letters
       // differing only in case (Cyrillic included) compare equal and sort together.
       {QStringLiteral("CREATE COLLATION IF NOT EXISTS \"murmex_nocase\" (provider = icu, "
-                      "locale = 'und-u-ks-level2', deterministic = false)")}};
+                      "locale = 'und-u-ks-level2', deterministic = false)")},
+      // A changed row is written anew. With room left on its page the new version stays there
+      // and the indexes are left alone when no indexed column changed; on full pages, marking a
+      // whole register (a vote's marks, every seat's presence) adds an entry to every index for
+      // every row, and the case-folding indexes make that many times the work of the change.
+      QStringLiteral(" WITH (fillfactor = 50)")};
   return dialect;
 }
 

@@ -274,8 +274,9 @@ QStringList CreateTableStatements(const TableDef& def, const SqlDialect& dialect
   for (const FieldDef& f : def.fields)
     if (f.kind == FieldKind::Stored)
       columns << ColumnText(f, dialect);
-  QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)")
-                             .arg(QuotedIdentifier(def.name), columns.join(QStringLiteral(", ")))};
+  QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)%3")
+                             .arg(QuotedIdentifier(def.name), columns.join(QStringLiteral(", ")),
+                                  dialect.tableOptions)};
   for (const IndexDef& index : def.indexes) {
     QStringList parts;
     for (const QString& field : index.fields) {

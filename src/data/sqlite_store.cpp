@@ -46,7 +46,8 @@ const SqlDialect& Dialect() {
   static const SqlDialect dialect{QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"),
                                   QStringLiteral("REAL"),
                                   QStringLiteral(" COLLATE NOCASE"),
-                                  {}};
+                                  {},
+                                  QString()};
   return dialect;
 }
 
