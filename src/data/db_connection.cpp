@@ -53,10 +53,7 @@ void DbConnection::Close() {
     db_.rollback();
   depth_ = 0;
   failed_ = false;
-  // A connection known to be gone is not asked again; the server frees its lock by itself.
-  if (IsServer() && !pg_store::IsConnectionLost(db_))
-    pg_store::ReleaseLock(db_);
-  db_.close();
+  store::Close(db_);
   db_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(name_);
   dir_.clear();

@@ -99,7 +99,8 @@ bool RebuildFeeTables(DbConnection& db, const QString& feeMethodHourText) {
   if (!newIds.isEmpty()) {
     mapping = QStringLiteral("CASE \"FeeID\"");
     for (auto it = newIds.cbegin(); it != newIds.cend(); ++it) {
-      mapping += QStringLiteral(" WHEN ? THEN ?");
+      // The new id typed: a server cannot tell the type of a bare value in a CASE result.
+      mapping += QStringLiteral(" WHEN ? THEN CAST(? AS INTEGER)");
       values << it.key() << it.value();
     }
     mapping += QStringLiteral(" ELSE NULL END");

@@ -72,7 +72,12 @@ const SqlDialect& Dialect() {
       {QStringLiteral("CREATE COLLATION IF NOT EXISTS \"murmex_nocase\" (provider = icu, "
                       "locale = 'und-u-ks-level2', deterministic = false)")},
       QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%3'), "
-                     "COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")};
+                     "COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)"),
+      // A changed row is written anew. With room left on its page the new version stays there
+      // and the indexes are left alone when no indexed column changed; on full pages, marking a
+      // whole register (a vote's marks, every seat's presence) adds an entry to every index for
+      // every row, and the case-folding indexes make that many times the work of the change.
+      QStringLiteral(" WITH (fillfactor = 50)")};
   return dialect;
 }
 

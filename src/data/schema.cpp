@@ -10,6 +10,8 @@
 namespace murmex {
 namespace {
 
+// Quoted in every statement like the other tables: a server folds an unquoted name to lower
+// case, and the table list would then not know it by this name.
 const QString kSchemaTable = QStringLiteral("SchemaInfo");
 
 FieldDef Key(const char* name) {
@@ -272,8 +274,9 @@ QStringList CreateTableStatements(const TableDef& def, const SqlDialect& dialect
   for (const FieldDef& f : def.fields)
     if (f.kind == FieldKind::Stored)
       columns << ColumnText(f, dialect);
-  QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)")
-                             .arg(QuotedIdentifier(def.name), columns.join(QStringLiteral(", ")))};
+  QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)%3")
+                             .arg(QuotedIdentifier(def.name), columns.join(QStringLiteral(", ")),
+                                  dialect.tableOptions)};
   for (const IndexDef& index : def.indexes) {
     QStringList parts;
     for (const QString& field : index.fields) {
@@ -300,9 +303,11 @@ bool CreateSchema(DbConnection& db) {
     for (const QString& statement : CreateTableStatements(*def, dialect))
       if (!db.Exec(statement))
         return false;
-  if (!db.Exec(QStringLiteral("CREATE TABLE %1 (\"Version\" INTEGER NOT NULL)").arg(kSchemaTable)))
+  if (!db.Exec(QStringLiteral("CREATE TABLE %1 (\"Version\" INTEGER NOT NULL)")
+                   .arg(QuotedIdentifier(kSchemaTable))))
     return false;
-  if (!db.Exec(QStringLiteral("INSERT INTO %1 (\"Version\") VALUES (?)").arg(kSchemaTable),
+  if (!db.Exec(QStringLiteral("INSERT INTO %1 (\"Version\") VALUES (?)")
+                   .arg(QuotedIdentifier(kSchemaTable)),
                {kSchemaVersion}))
     return false;
   return tx.Commit();
@@ -314,7 +319,8 @@ int ReadSchemaVersion(DbConnection& db) {
     return -1;
   if (tables.contains(kSchemaTable)) {
     QSqlQuery query(db.Database());
-    if (!query.exec(QStringLiteral("SELECT MAX(\"Version\") FROM %1").arg(kSchemaTable)) ||
+    if (!query.exec(QStringLiteral("SELECT MAX(\"Version\") FROM %1")
+                        .arg(QuotedIdentifier(kSchemaTable))) ||
         !query.next())
       return -1;
     return query.value(0).toInt();
@@ -326,10 +332,12 @@ int ReadSchemaVersion(DbConnection& db) {
 
 bool WriteSchemaVersion(DbConnection& db, int version) {
   if (!db.Database().tables().contains(kSchemaTable) &&
-      !db.Exec(QStringLiteral("CREATE TABLE %1 (\"Version\" INTEGER NOT NULL)").arg(kSchemaTable)))
+      !db.Exec(QStringLiteral("CREATE TABLE %1 (\"Version\" INTEGER NOT NULL)")
+                   .arg(QuotedIdentifier(kSchemaTable))))
     return false;
-  return db.Exec(QStringLiteral("DELETE FROM %1").arg(kSchemaTable)) &&
-         db.Exec(QStringLiteral("INSERT INTO %1 (\"Version\") VALUES (?)").arg(kSchemaTable),
+  return db.Exec(QStringLiteral("DELETE FROM %1").arg(QuotedIdentifier(kSchemaTable))) &&
+         db.Exec(QStringLiteral("INSERT INTO %1 (\"Version\") VALUES (?)")
+                     .arg(QuotedIdentifier(kSchemaTable)),
                  {version});
 }
 

@@ -47,6 +47,7 @@ const SqlDialect& Dialect() {
                                   QStringLiteral("REAL"),
                                   QStringLiteral(" COLLATE NOCASE"),
                                   {},
+                                  {},
                                   {}};
   return dialect;
 }

@@ -25,6 +25,13 @@ QSqlDatabase Open(const QString& connectionName, const QString& location, bool c
   return pg_store::Open(connectionName, *address);
 }
 
+void Close(QSqlDatabase& db) {
+  // A connection known to be gone is not asked again; the server frees its lock by itself.
+  if (IsServer(db) && db.isOpen() && !pg_store::IsConnectionLost(db))
+    pg_store::ReleaseLock(db);
+  db.close();
+}
+
 bool IsServer(const QSqlDatabase& db) {
   return db.driverName() == QStringLiteral("QPSQL");
 }

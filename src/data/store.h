@@ -19,6 +19,9 @@ bool DatabaseExists(const QString& location);
 // local file to be made. An invalid handle when it cannot be opened or another program holds it.
 QSqlDatabase Open(const QString& connectionName, const QString& location, bool create);
 
+// Closes a database opened by Open, giving its lock back first.
+void Close(QSqlDatabase& db);
+
 // The engine's pieces of the schema for an open database.
 const SqlDialect& DialectOf(const QSqlDatabase& db);
 bool IsServer(const QSqlDatabase& db);

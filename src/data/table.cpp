@@ -13,6 +13,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcTable, "murmex.data")
 
+// Bulk writes put many rows into one statement, each statement being a round trip to a server;
+// no statement carries more values than every engine takes (999 for older SQLite).
+constexpr int kMaxValuesPerStatement = 999;
+
 QString Quote(const QString& identifier) {
   return u'"' + identifier + u'"';
 }
@@ -752,33 +756,31 @@ bool Table::InsertRows(const std::vector<QList<QVariant>>& rows) {
     return false;
   Cancel();
   bool ok = true;
-  {
-    DbConnection::Transaction tx(connection_);
-    for (const QList<QVariant>& input : rows) {
-      QList<QVariant> row(static_cast<qsizetype>(def_.fields.size()));
-      for (int i : storedFields_) {
-        if (i == keyIndex_ || i >= input.size())
-          continue;
-        const std::optional<QVariant> converted = ConvertIn(i, input[i]);
-        if (!converted) {
-          lastError_ = PostError::OutOfRange;
-          lastErrorField_ = def_.fields[static_cast<size_t>(i)].name;
-          ok = false;
-          break;
-        }
-        row[i] = *converted;
-      }
-      if (!ok || !Validate(row)) {
+  std::vector<QList<QVariant>> checked;
+  checked.reserve(rows.size());
+  for (const QList<QVariant>& input : rows) {
+    QList<QVariant> row(static_cast<qsizetype>(def_.fields.size()));
+    for (int i : storedFields_) {
+      if (i == keyIndex_ || i >= input.size())
+        continue;
+      const std::optional<QVariant> converted = ConvertIn(i, input[i]);
+      if (!converted) {
+        lastError_ = PostError::OutOfRange;
+        lastErrorField_ = def_.fields[static_cast<size_t>(i)].name;
         ok = false;
         break;
       }
-      if (!InsertRow(row)) {
-        lastError_ = PostError::Database;
-        ok = false;
-        break;
-      }
+      row[i] = *converted;
     }
-    ok = ok && tx.Commit();
+    if (!ok || !Validate(row)) {
+      ok = false;
+      break;
+    }
+    checked.push_back(std::move(row));
+  }
+  if (ok && !StoreNewRows(checked)) {
+    lastError_ = PostError::Database;
+    ok = false;
   }
   if (ok) {
     lastError_ = PostError::None;
@@ -786,6 +788,113 @@ bool Table::InsertRows(const std::vector<QList<QVariant>>& rows) {
   }
   Refresh();
   return ok;
+}
+
+bool Table::StoreNewRows(const std::vector<QList<QVariant>>& rows) {
+  std::vector<int> fields;
+  QStringList columns;
+  for (int i : storedFields_) {
+    if (i == keyIndex_)
+      continue;
+    fields.push_back(i);
+    columns << Quote(def_.fields[static_cast<size_t>(i)].name);
+  }
+  if (fields.empty())
+    return false;
+  const QString rowMarks =
+      u'(' + QStringList(static_cast<qsizetype>(fields.size()), QStringLiteral("?")).join(u',') +
+      u')';
+  const size_t rowsPerStatement =
+      std::max<size_t>(1, kMaxValuesPerStatement / static_cast<size_t>(fields.size()));
+  const auto prepare = [&](QSqlQuery& query, size_t count) {
+    if (query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                          .arg(Quote(def_.name), columns.join(u','),
+                               QStringList(static_cast<qsizetype>(count), rowMarks).join(u','))))
+      return true;
+    qCWarning(lcTable) << "cannot prepare rows for" << def_.name << query.lastError().text();
+    return false;
+  };
+  DbConnection::Transaction tx(connection_);
+  // The full-sized statement is prepared once; a shorter last one on its own.
+  QSqlQuery full(connection_.Database());
+  bool fullPrepared = false;
+  for (size_t start = 0; start < rows.size(); start += rowsPerStatement) {
+    const size_t count = std::min(rowsPerStatement, rows.size() - start);
+    const bool isFull = count == rowsPerStatement;
+    QSqlQuery tail(connection_.Database());
+    QSqlQuery& query = isFull ? full : tail;
+    if (!(isFull && fullPrepared) && !prepare(query, count))
+      return false;
+    fullPrepared = fullPrepared || isFull;
+    int position = 0;
+    for (size_t r = start; r < start + count; ++r)
+      for (int i : fields)
+        query.bindValue(position++, ToSql(def_.fields[static_cast<size_t>(i)].type, rows[r][i]));
+    if (!query.exec()) {
+      qCWarning(lcTable) << "cannot insert into" << def_.name << query.lastError().text();
+      return false;
+    }
+  }
+  return tx.Commit();
+}
+
+bool Table::SetValueOfRows(const QString& field, const QVariant& value, const QList<qint64>& keys) {
+  const int f = FieldIndex(field);
+  if (!IsOpen() || f < 0 || f == keyIndex_ ||
+      def_.fields[static_cast<size_t>(f)].kind != FieldKind::Stored)
+    return false;
+  const std::optional<QVariant> converted = ConvertIn(f, value);
+  if (!converted)
+    return false;
+  Cancel();
+  if (keys.isEmpty())
+    return true;
+  const std::optional<qint64> current = Key();
+  // Changing one field of a row must pass the same checks as a post of the whole row.
+  for (qint64 key : keys) {
+    const int row = RowIndexOfKey(key);
+    if (row < 0)
+      continue;
+    QList<QVariant> changed = rows_[static_cast<size_t>(row)];
+    changed[f] = *converted;
+    if (!Validate(changed))
+      return false;
+  }
+  const QString setField = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 IN (")
+                               .arg(Quote(def_.name), Quote(field), Quote(def_.keyField));
+  const qsizetype keysPerStatement = kMaxValuesPerStatement - 1;
+  {
+    DbConnection::Transaction tx(connection_);
+    for (qsizetype start = 0; start < keys.size(); start += keysPerStatement) {
+      const QList<qint64> part = keys.mid(start, keysPerStatement);
+      QVariantList values{ToSql(def_.fields[static_cast<size_t>(f)].type, *converted)};
+      for (qint64 key : part)
+        values << key;
+      const QString sql =
+          setField + QStringList(part.size(), QStringLiteral("?")).join(u',') + u')';
+      if (!connection_.Exec(sql, values))
+        return false;
+    }
+    if (!tx.Commit())
+      return false;
+  }
+  for (qint64 key : keys) {
+    const int row = RowIndexOfKey(key);
+    if (row < 0)
+      continue;
+    QList<QVariant>& stored = rows_[static_cast<size_t>(row)];
+    stored[f] = *converted;
+    if (calc_)
+      calc_(*this, stored);
+  }
+  if (std::find(indexFields_.begin(), indexFields_.end(), f) != indexFields_.end()) {
+    Sort();
+    keysDirty_ = true;
+  }
+  RebuildVisible(current);
+  generation_ = connection_.Touch(def_.name);
+  Changed();
+  return true;
 }
 
 void Table::Cancel() {

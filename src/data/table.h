@@ -143,6 +143,11 @@ class Table {
   // without the data module's handlers. False, with nothing stored, when a row is refused
   // (LastPostError says why) or the database fails. The cursor reads the table again.
   bool InsertRows(const std::vector<QList<QVariant>>& rows);
+  // Sets one stored field to value in the rows with the given keys, with one statement for many
+  // rows instead of a post per row (a post is a round trip to a server). No handlers run, as in
+  // a walk with the controls held still. False, with nothing changed, when the value is refused
+  // or the database fails.
+  bool SetValueOfRows(const QString& field, const QVariant& value, const QList<qint64>& keys);
   PostError LastPostError() const { return lastError_; }
   QString LastErrorField() const { return lastErrorField_; }
 
@@ -184,6 +189,7 @@ class Table {
   void IndexKeys() const;
   bool Validate(const QList<QVariant>& row);
   bool InsertRow(QList<QVariant>& row);
+  bool StoreNewRows(const std::vector<QList<QVariant>>& rows);
   bool UpdateRow(const QList<QVariant>& row, const std::vector<int>& changed);
   QSqlQuery* PreparedQuery(quint64 mask, const QString& sql);
   void Changed();

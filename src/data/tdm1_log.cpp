@@ -138,6 +138,8 @@ void TDM1::CollectLoggedDelegates(QList<int>& delegateIDs) {
   }
 }
 
+// The marks are written for all delegates at once: a post per delegate would be a round trip
+// to a server for each of them.
 bool TDM1::MarkDelegates(const QList<int>& delegateIDs) {
   const QSet<int> marked(delegateIDs.cbegin(), delegateIDs.cend());
   bool ok = true;
@@ -146,14 +148,15 @@ bool TDM1::MarkDelegates(const QList<int>& delegateIDs) {
     const bool progress = messages_.ProgressOpen();
     if (progress)
       messages_.SetProgressMaximum(delegate_->RecordCount());
-    DbConnection::Transaction tx(connection_);
-    for (delegate_->First(); ok && !delegate_->Eof(); delegate_->Next()) {
-      if (marked.contains(delegate_->IntValue(kLogDelegateID)))
-        ok = delegate_->SetValue(kVoteResultSeatNumber, 1) && delegate_->Post();
+    QList<qint64> keys;
+    for (delegate_->First(); !delegate_->Eof(); delegate_->Next()) {
+      const int id = delegate_->IntValue(kLogDelegateID);
+      if (marked.contains(id))
+        keys << id;
       if (progress)
         messages_.StepProgress();
     }
-    ok = ok && tx.Commit();
+    ok = delegate_->SetValueOfRows(kVoteResultSeatNumber, 1, keys);
   }
   if (!ok)
     delegate_->Refresh();
@@ -165,13 +168,13 @@ bool TDM1::ClearVoteResultMarks() {
   {
     WalkScope walk(*delegate_);
     messages_.OpenProgress(66, delegate_->RecordCount());
-    DbConnection::Transaction tx(connection_);
-    for (delegate_->First(); ok && !delegate_->Eof(); delegate_->Next()) {
+    QList<qint64> keys;
+    for (delegate_->First(); !delegate_->Eof(); delegate_->Next()) {
       if (!delegate_->IsNull(kVoteResultSeatNumber))
-        ok = delegate_->SetValue(kVoteResultSeatNumber, QVariant()) && delegate_->Post();
+        keys << delegate_->IntValue(kLogDelegateID);
       messages_.StepProgress();
     }
-    ok = ok && tx.Commit();
+    ok = delegate_->SetValueOfRows(kVoteResultSeatNumber, QVariant(), keys);
     messages_.CloseProgress();
   }
   if (!ok)

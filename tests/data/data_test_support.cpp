@@ -1,10 +1,15 @@
 #include "data_test_support.h"
 
+#include "data/server_address.h"
+#include "scratch_server_database.h"
+
 #include <QCoreApplication>
 
-#include <gtest/gtest.h>
-
 namespace murmex::test {
+
+std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
+  return info.param == Engine::Server ? "Server" : "Local";
+}
 
 void EnsureCoreApplication() {
   if (QCoreApplication::instance() != nullptr)
@@ -50,17 +55,34 @@ DataFixture::DataFixture() {
 
 DataFixture::~DataFixture() {
   Stop();
+  server_.reset();
 }
 
-void DataFixture::Start() {
+void DataFixture::Start(Engine engine) {
   catalog_ = std::make_unique<DatabaseCatalog>(Root());
   ASSERT_TRUE(catalog_->Startup(*settings_, nullptr));
+  if (engine == Engine::Server && server_ == nullptr) {
+    server_ = std::make_unique<ScratchServerDatabase>();
+    const std::optional<ServerAddress> address = ServerAddress::Parse(server_->Location());
+    ASSERT_TRUE(address.has_value()) << "no database on the test server";
+    ASSERT_TRUE(catalog_->AddServerDatabase(QStringLiteral("Сервер"), *address));
+    const int index = catalog_->Count() - 1;
+    catalog_->SetSelected(index);
+    settings_->WriteIntSetting(QStringLiteral("SelectedDatabase"), index);
+    settings_->Sync();
+  }
   dm_ = std::make_unique<TDM1>(*catalog_, sink_);
 }
 
 void DataFixture::Stop() {
   dm_.reset();
   catalog_.reset();
+}
+
+void EngineTest::SetUp() {
+  if (GetParam() == Engine::Server && TestServerAddress().isEmpty())
+    GTEST_SKIP() << "no test server (MURMEX_TEST_PG)";
+  f.Start(GetParam());
 }
 
 int DataFixture::AddDelegate(const QString& first, const QString& last, double weight,

@@ -7,11 +7,23 @@
 
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace murmex::test {
+
+class ScratchServerDatabase;
+
+// Where a data test keeps its delegate database: a folder under the data root (SQLite) or a
+// fresh database on the test server (PostgreSQL).
+enum class Engine { Local, Server };
+
+// "Local" or "Server", the suffix of a test run on that engine.
+std::string EngineName(const ::testing::TestParamInfo<Engine>& info);
 
 // Qt needs an application object for its plugins (the SQLite driver).
 void EnsureCoreApplication();
@@ -47,6 +59,8 @@ class RecordingSink : public MessageSink {
 };
 
 // A temporary data root with its settings file, the catalog after start-up and the data module.
+// On the server engine the catalog also lists a fresh server database, selected as the console's
+// current database (in the settings as well, so that a second program finds it).
 class DataFixture {
  public:
   DataFixture();
@@ -58,9 +72,11 @@ class DataFixture {
   TDM1& Dm() { return *dm_; }
   RecordingSink& Sink() { return sink_; }
 
-  // Starts the catalog (creating the data root on the first call) and the data module.
-  void Start();
+  // Starts the catalog (creating the data root on the first call) and the data module. The
+  // engine is chosen on the first call; later calls keep the database of the first.
+  void Start(Engine engine = Engine::Local);
   void Stop();
+  bool OnServer() const { return server_ != nullptr; }
 
   // Adds a delegate and answers its DelegateID.
   int AddDelegate(const QString& first, const QString& last, double weight = 1.0,
@@ -77,6 +93,21 @@ class DataFixture {
   std::unique_ptr<DatabaseCatalog> catalog_;
   RecordingSink sink_;
   std::unique_ptr<TDM1> dm_;
+  std::unique_ptr<ScratchServerDatabase> server_;
 };
+
+// A data test that runs once on each engine: instantiate the suite with
+//   INSTANTIATE_TEST_SUITE_P(Engines, Suite, test::BothEngines(), test::EngineName);
+// SetUp starts the fixture; the server run is skipped when the suite has no test server
+// (MURMEX_TEST_PG). A suite's own SetUp calls this one first and returns when IsSkipped().
+class EngineTest : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override;
+  DataFixture f;
+};
+
+inline auto BothEngines() {
+  return ::testing::Values(Engine::Local, Engine::Server);
+}
 
 }  // namespace murmex::test

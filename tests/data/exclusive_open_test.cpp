@@ -1,8 +1,13 @@
+#include "data/db_connection.h"
 #include "data_test_support.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace murmex {
 namespace {
@@ -14,18 +19,32 @@ struct ProbeResult {
   QString output;
 };
 
+QStringList ProbeArguments(DataFixture& f) {
+  return {f.Root(), f.Base() + QStringLiteral("/settings.ini")};
+}
+
 ProbeResult RunProbe(DataFixture& f) {
   QProcess probe;
-  probe.start(QStringLiteral(MURMEX_DATA_PROBE),
-              {f.Root(), f.Base() + QStringLiteral("/settings.ini")});
+  probe.start(QStringLiteral(MURMEX_DATA_PROBE), ProbeArguments(f));
   if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit)
     return {};
   return {probe.exitCode(), QString::fromLocal8Bit(probe.readAllStandardOutput()).trimmed()};
 }
 
-TEST(ExclusiveOpenTest, ASecondConsoleIsRefusedAndTheFirstKeepsItsData) {
-  DataFixture f;
-  f.Start();
+// The first line a running probe prints, empty when it ends or stays silent.
+QString FirstLine(QProcess& probe) {
+  if (!probe.waitForStarted(30000))
+    return {};
+  QElapsedTimer clock;
+  clock.start();
+  while (!probe.canReadLine() && probe.state() == QProcess::Running && clock.elapsed() < 30000)
+    probe.waitForReadyRead(1000);
+  return QString::fromLocal8Bit(probe.readLine()).trimmed();
+}
+
+class ExclusiveOpenTest : public test::EngineTest {};
+
+TEST_P(ExclusiveOpenTest, ASecondConsoleIsRefusedAndTheFirstKeepsItsData) {
   f.AddDelegate("Anna", "Berg");
   f.AddDelegate("Boris", "Adler");
   f.Settings().Sync();
@@ -44,6 +63,46 @@ TEST(ExclusiveOpenTest, ASecondConsoleIsRefusedAndTheFirstKeepsItsData) {
   EXPECT_EQ(after.exitCode, 0);
   EXPECT_EQ(after.output, QStringLiteral("3"));
 }
+
+TEST_P(ExclusiveOpenTest, AKilledConsoleFreesTheDatabaseWithWhatItHadWritten) {
+  f.AddDelegate("Anna", "Berg");
+  f.Settings().Sync();
+  f.Dm().CloseTables();
+
+  QProcess first;
+  first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  first.start(QStringLiteral(MURMEX_DATA_PROBE), ProbeArguments(f) << QStringLiteral("hold"));
+  ASSERT_EQ(FirstLine(first), QStringLiteral("2"));
+
+  EXPECT_EQ(RunProbe(f).exitCode, 3);
+  EXPECT_FALSE(f.Dm().OpenTables());
+
+  first.kill();
+  ASSERT_TRUE(first.waitForFinished(30000));
+
+  // The lock goes with the dead process: the operating system drops a file lock at once, the
+  // server when it reads the end of the killed client's connection.
+  QElapsedTimer clock;
+  clock.start();
+  int attempts = 0;
+  bool opened = false;
+  while (!opened && clock.elapsed() < 30000) {
+    DbConnection db;
+    opened = db.Open(f.Catalog().CurrentDatabaseDir(), false);
+    ++attempts;
+    if (!opened)
+      QThread::msleep(10);
+  }
+  ASSERT_TRUE(opened);
+  std::printf("database free %lld ms after the kill (%d attempts)\n",
+              static_cast<long long>(clock.elapsed()), attempts);
+
+  const ProbeResult after = RunProbe(f);
+  EXPECT_EQ(after.exitCode, 0);
+  EXPECT_EQ(after.output, QStringLiteral("2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExclusiveOpenTest, test::BothEngines(), test::EngineName);
 
 }  // namespace
 }  // namespace murmex

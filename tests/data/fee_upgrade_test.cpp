@@ -1,8 +1,11 @@
 #include "common/string_table.h"
 #include "data/db_connection.h"
 #include "data/schema.h"
+#include "data/server_address.h"
 #include "data/sqlite_store.h"
+#include "data/store.h"
 #include "data_test_support.h"
+#include "scratch_server_database.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,26 +20,33 @@ namespace {
 
 using test::DataFixture;
 
-// A database as the first layout stored it: fee types without a fee method, no version stamp.
-// Fee type ids are in creation order, which differs from name order.
-void CreateVersion1Database(const QString& dir) {
-  ASSERT_TRUE(QDir().mkpath(dir));
-  DbConnection db;
-  ASSERT_TRUE(db.Open(dir, true));
+// The tables as the first layout stored them, in an empty database of either engine: fee types
+// without a fee method, no version stamp. Fee type ids are in creation order, which differs from
+// name order.
+void CreateVersion1Tables(DbConnection& db) {
+  const SqlDialect& dialect = store::DialectOf(db.Database());
+  for (const QString& statement : dialect.schemaPrelude)
+    ASSERT_TRUE(db.Exec(statement));
   for (const TableDef* def : AllTableDefs()) {
     TableDef old = *def;
     if (old.name == QStringLiteral("FeeType"))
       old.fields.pop_back();
-    for (const QString& statement : CreateTableStatements(old, sqlite_store::Dialect()))
+    for (const QString& statement : CreateTableStatements(old, dialect))
       ASSERT_TRUE(db.Exec(statement));
   }
-  ASSERT_TRUE(db.Exec("INSERT INTO FeeType (FeeTypeID, FeeName) VALUES (1, 'Zeta'), (2, 'Alpha')"));
-  ASSERT_TRUE(
-      db.Exec("INSERT INTO Fee (FeeTypeID, FeeAmount, FeeTime) VALUES "
-              "(1, 100, 0), (2, 50, 3600000), (1, 200, 7200000)"));
-  ASSERT_TRUE(
-      db.Exec("INSERT INTO Delegate (DelegateID, FirstName, LastName, FeeID) VALUES "
-              "(1, 'Z', 'Zed', 1), (2, 'A', 'Ace', 2), (3, 'N', 'None', 9)"));
+  ASSERT_TRUE(db.Exec(
+      R"(INSERT INTO "FeeType" ("FeeTypeID", "FeeName") VALUES (1, 'Zeta'), (2, 'Alpha'))"));
+  ASSERT_TRUE(db.Exec(R"(INSERT INTO "Fee" ("FeeTypeID", "FeeAmount", "FeeTime") VALUES )"
+                      "(1, 100, 0), (2, 50, 3600000), (1, 200, 7200000)"));
+  ASSERT_TRUE(db.Exec(R"(INSERT INTO "Delegate" ("DelegateID", "FirstName", "LastName", "FeeID") )"
+                      "VALUES (1, 'Z', 'Zed', 1), (2, 'A', 'Ace', 2), (3, 'N', 'None', 9)"));
+}
+
+void CreateVersion1Database(const QString& dir) {
+  ASSERT_TRUE(QDir().mkpath(dir));
+  DbConnection db;
+  ASSERT_TRUE(db.Open(dir, true));
+  CreateVersion1Tables(db);
 }
 
 struct FeeRow {
@@ -76,20 +86,25 @@ class FeeUpgradeTest : public ::testing::Test {
   DataFixture f;
 };
 
-TEST_F(FeeUpgradeTest, OldFeeTablesAreSavedAndRebuiltWithTheHourMethod) {
-  f.Start();
-  ASSERT_TRUE(f.Dm().TablesOpen());
-  EXPECT_TRUE(sqlite_store::DatabaseExists(dir() + "/DBUD1"));
+// The converted fee tables of the database the data module has open.
+void ExpectConvertedFees(TDM1& dm) {
   const QString hour = Str(45);
-  EXPECT_EQ(FeeRows(f.Dm()), (std::vector<FeeRow>{{"Alpha", hour, 50, QTime(1, 0)},
-                                                  {"Zeta", hour, 100, QTime(0, 0)},
-                                                  {"Zeta", hour, 200, QTime(2, 0)}}));
+  EXPECT_EQ(FeeRows(dm), (std::vector<FeeRow>{{"Alpha", hour, 50, QTime(1, 0)},
+                                              {"Zeta", hour, 100, QTime(0, 0)},
+                                              {"Zeta", hour, 200, QTime(2, 0)}}));
   // Each delegate keeps the fee type it had, under that type's new id.
-  Table& reg = f.Dm().DelegateTable();
+  Table& reg = dm.DelegateTable();
   QStringList feeTypes;
   for (reg.First(); !reg.Eof(); reg.Next())
     feeTypes << reg.DisplayText("FeeTypeLookup");
   EXPECT_EQ(feeTypes, (QStringList{"Zeta", "Alpha", ""}));
+}
+
+TEST_F(FeeUpgradeTest, OldFeeTablesAreSavedAndRebuiltWithTheHourMethod) {
+  f.Start();
+  ASSERT_TRUE(f.Dm().TablesOpen());
+  EXPECT_TRUE(sqlite_store::DatabaseExists(dir() + "/DBUD1"));
+  ExpectConvertedFees(f.Dm());
 
   // The saved copy still has the old layout.
   DbConnection saved;
@@ -141,14 +156,41 @@ TEST_F(FeeUpgradeTest, BackupsAreConvertedAsWellDownToTheLastOne) {
   }
 }
 
-TEST(SchemaVersionTest, ADatabaseFromANewerProgramIsLeftAloneAndNotOpened) {
+// A server database is converted in place, inside one transaction; its backups are the
+// server's business.
+TEST(ServerFeeUpgradeTest, OldFeeTablesAreRebuiltInPlaceWithTheHourMethod) {
+  test::EnsureCoreApplication();
+  if (test::TestServerAddress().isEmpty())
+    GTEST_SKIP() << "no test server (MURMEX_TEST_PG)";
+  test::ScratchServerDatabase scratch;
+  ASSERT_FALSE(scratch.Location().isEmpty());
+  {
+    DbConnection db;
+    ASSERT_TRUE(db.Open(scratch.Location(), false));
+    ASSERT_NO_FATAL_FAILURE(CreateVersion1Tables(db));
+  }
   DataFixture f;
   f.Start();
+  f.Dm().CloseTables();
+  ASSERT_TRUE(f.Catalog().AddServerDatabase("Old", *ServerAddress::Parse(scratch.Location())));
+  f.Catalog().SetSelected(f.Catalog().Count() - 1);
+  ASSERT_TRUE(f.Dm().OpenTables());
+  ExpectConvertedFees(f.Dm());
+  f.Dm().CloseTables();
+  DbConnection db;
+  ASSERT_TRUE(db.Open(scratch.Location(), false));
+  EXPECT_EQ(ReadSchemaVersion(db), kSchemaVersion);
+}
+
+class SchemaVersionTest : public test::EngineTest {};
+
+TEST_P(SchemaVersionTest, ADatabaseFromANewerProgramIsLeftAloneAndNotOpened) {
   const QString dir = f.Catalog().CurrentDatabaseDir();
   f.Dm().CloseTables();
   {
     DbConnection db;
     ASSERT_TRUE(db.Open(dir, false));
+    EXPECT_EQ(ReadSchemaVersion(db), kSchemaVersion);
     ASSERT_TRUE(WriteSchemaVersion(db, kSchemaVersion + 1));
   }
   const QByteArray before = FileBytes(dir + "/" + sqlite_store::DatabaseFileName());
@@ -156,7 +198,12 @@ TEST(SchemaVersionTest, ADatabaseFromANewerProgramIsLeftAloneAndNotOpened) {
   EXPECT_FALSE(f.Dm().TablesOpen());
   EXPECT_EQ(FileBytes(dir + "/" + sqlite_store::DatabaseFileName()), before);
   EXPECT_FALSE(QFileInfo::exists(dir + "/DBUD1"));
+  DbConnection db;
+  ASSERT_TRUE(db.Open(dir, false));
+  EXPECT_EQ(ReadSchemaVersion(db), kSchemaVersion + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, SchemaVersionTest, test::BothEngines(), test::EngineName);
 
 }  // namespace
 }  // namespace murmex

@@ -12,12 +12,12 @@
 namespace murmex {
 namespace {
 
-using test::DataFixture;
-
-class RegisterImportTest : public ::testing::Test {
+class RegisterImportTest : public test::EngineTest {
  protected:
   void SetUp() override {
-    f.Start();
+    EngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
     Table& types = f.Dm().FeeTypeTable();
     types.Insert();
     types.SetValue(QStringLiteral("FeeName"), QStringLiteral("Почасовая"));
@@ -36,9 +36,12 @@ class RegisterImportTest : public ::testing::Test {
       names << d.DisplayText(QStringLiteral("LastName"));
     return names;
   }
-  // Every file of the open database folder with its digest.
+  // Every file of the open database folder with its digest; nothing for a server database,
+  // whose files belong to the server.
   QStringList FolderDigest() {
     QStringList digest;
+    if (f.OnServer())
+      return digest;
     const QDir dir(f.Catalog().CurrentDatabaseDir());
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
       QFile file(dir.filePath(name));
@@ -49,11 +52,10 @@ class RegisterImportTest : public ::testing::Test {
     return digest;
   }
 
-  DataFixture f;
   int hourly = 0;
 };
 
-TEST_F(RegisterImportTest, ReadsEachEncodingAndSeparator) {
+TEST_P(RegisterImportTest, ReadsEachEncodingAndSeparator) {
   const QString commaText = QStringLiteral(
       "Фамилия,Имя,Организация,Вес голоса,Тип оплаты,Время доклада\r\n"
       "Петрова,Анна,\"Дума, город\",1,почасовая,00:02:00\r\n"
@@ -99,7 +101,7 @@ TEST_F(RegisterImportTest, ReadsEachEncodingAndSeparator) {
   EXPECT_EQ(d.IntValue(QStringLiteral("FeeID")), hourly);
 }
 
-TEST_F(RegisterImportTest, BadRowsAreListedByLineAndNothingIsWrittenBeforeAcceptance) {
+TEST_P(RegisterImportTest, BadRowsAreListedByLineAndNothingIsWrittenBeforeAcceptance) {
   f.AddDelegate("Олег", "Кузнецов");
   const QString text = QStringLiteral(
       "Фамилия;Имя;Тип оплаты;Номер ордера;Примечание\n"
@@ -123,7 +125,7 @@ TEST_F(RegisterImportTest, BadRowsAreListedByLineAndNothingIsWrittenBeforeAccept
   EXPECT_EQ(plan.problems[2].reason, "Неизвестный тип оплаты «Суточная»");
   EXPECT_EQ(plan.problems[3].line, 8);
   EXPECT_EQ(plan.rowLines, QList<int>({2, 9}));
-  // Planning (and then cancelling) leaves the database as it was, byte for byte.
+  // Planning (and then cancelling) leaves the database as it was, byte for byte in a folder.
   EXPECT_EQ(FolderDigest(), before);
   EXPECT_EQ(LastNames(), QStringList({"Кузнецов"}));
 
@@ -131,12 +133,12 @@ TEST_F(RegisterImportTest, BadRowsAreListedByLineAndNothingIsWrittenBeforeAccept
   EXPECT_EQ(LastNames(), QStringList({"Кузнецов", "Петрова", "Егоров"}));
 }
 
-TEST_F(RegisterImportTest, AFileWithoutAKnownHeaderIsRefused) {
+TEST_P(RegisterImportTest, AFileWithoutAKnownHeaderIsRefused) {
   EXPECT_FALSE(Plan(QByteArray()).error.isEmpty());
   EXPECT_FALSE(Plan("a,b,c\n1,2,3\n").error.isEmpty());
 }
 
-TEST_F(RegisterImportTest, ARefusedRowStoresNothing) {
+TEST_P(RegisterImportTest, ARefusedRowStoresNothing) {
   RegisterImportPlan plan =
       Plan(QStringLiteral("Фамилия,Имя\nПетрова,Анна\nСидоров,Иван\n").toUtf8());
   ASSERT_EQ(plan.rows.size(), 2u);
@@ -145,6 +147,8 @@ TEST_F(RegisterImportTest, ARefusedRowStoresNothing) {
   EXPECT_FALSE(ApplyRegisterImport(f.Dm().DelegateTable(), plan));
   EXPECT_EQ(LastNames(), QStringList());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, RegisterImportTest, test::BothEngines(), test::EngineName);
 
 }  // namespace
 }  // namespace murmex

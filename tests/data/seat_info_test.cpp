@@ -11,17 +11,13 @@
 namespace murmex {
 namespace {
 
-using test::DataFixture;
-
-class SeatInfoTest : public ::testing::Test {
+class SeatInfoTest : public test::EngineTest {
  protected:
-  void SetUp() override { f.Start(); }
   void Rebuild() { info.Rebuild(f.Dm().SeatingTable(), f.Dm().YesText()); }
-  DataFixture f;
   SeatInformation info;
 };
 
-TEST_F(SeatInfoTest, CountsVotersOfTheThreeSeatExample) {
+TEST_P(SeatInfoTest, CountsVotersOfTheThreeSeatExample) {
   const int one = f.AddDelegate("A", "One", 1.0);
   const int two = f.AddDelegate("B", "Two", 2.0);
   const int zero = f.AddDelegate("C", "Zero", 0.0);
@@ -43,7 +39,7 @@ TEST_F(SeatInfoTest, CountsVotersOfTheThreeSeatExample) {
   EXPECT_FALSE(info.WholeWeights.load());
 }
 
-TEST_F(SeatInfoTest, SeatWithoutDelegateNeverVotesButCanMissItsUnit) {
+TEST_P(SeatInfoTest, SeatWithoutDelegateNeverVotesButCanMissItsUnit) {
   f.AddSeat(1, 0, 0, /*present=*/true, /*voting=*/true);
   Rebuild();
   const SeatInformation::Reader r = info.Read();
@@ -58,7 +54,7 @@ TEST_F(SeatInfoTest, SeatWithoutDelegateNeverVotesButCanMissItsUnit) {
   EXPECT_TRUE(r->UnitMissing);
 }
 
-TEST_F(SeatInfoTest, RecordHoldsCutTextsAndTimesInTenths) {
+TEST_P(SeatInfoTest, RecordHoldsCutTextsAndTimesInTenths) {
   const QString organisation(64, u'Ж');
   const int d = f.AddDelegate(QStringLiteral("Анна"), QStringLiteral("Берг"), 1.5, organisation);
   Table& reg = f.Dm().DelegateTable();
@@ -102,7 +98,7 @@ TEST(FixedTextTest, CutsAtWholeCharacters) {
   }
 }
 
-TEST_F(SeatInfoTest, FindsTheFirstSeatOfAUnitAndClearsVotes) {
+TEST_P(SeatInfoTest, FindsTheFirstSeatOfAUnitAndClearsVotes) {
   for (int n = 1; n <= 3; ++n)
     f.AddSeat(n, 100 + n);
   f.Dm().SetCheckSeating(false);
@@ -130,7 +126,7 @@ TEST_F(SeatInfoTest, FindsTheFirstSeatOfAUnitAndClearsVotes) {
   }
 }
 
-TEST_F(SeatInfoTest, ControllerThreadReadsWholeBuffersWhileTheyAreRebuilt) {
+TEST_P(SeatInfoTest, ControllerThreadReadsWholeBuffersWhileTheyAreRebuilt) {
   std::vector<int> delegates;
   for (int n = 1; n <= 20; ++n) {
     delegates.push_back(f.AddDelegate(QStringLiteral("D%1").arg(n), QStringLiteral("L"), 1.0));
@@ -184,6 +180,8 @@ TEST_F(SeatInfoTest, ControllerThreadReadsWholeBuffersWhileTheyAreRebuilt) {
   controller.join();
   EXPECT_EQ(faults.load(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, SeatInfoTest, test::BothEngines(), test::EngineName);
 
 }  // namespace
 }  // namespace murmex

@@ -7,12 +7,13 @@ namespace murmex {
 namespace {
 
 using Column = SeatingCommands::Column;
-using test::DataFixture;
 
-class SeatingCommandsTest : public ::testing::Test {
+class SeatingCommandsTest : public test::EngineTest {
  protected:
   void SetUp() override {
-    f.Start();
+    EngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
     commands_ = std::make_unique<SeatingCommands>(
         f.Dm(), f.Sink(), [this] { return running; }, [] { return QStringLiteral("10:15:00"); });
   }
@@ -28,7 +29,6 @@ class SeatingCommandsTest : public ::testing::Test {
     return n;
   }
 
-  DataFixture f;
   bool running = false;
   std::unique_ptr<SeatingCommands> commands_;
 };
@@ -73,7 +73,7 @@ TEST(SeatingCommandsEnablingTest, FollowsColumnConferenceAndSeat) {
   }
 }
 
-TEST_F(SeatingCommandsTest, NewSeatStartsAbsentAndVotingAfterTheHighestNumber) {
+TEST_P(SeatingCommandsTest, NewSeatStartsAbsentAndVotingAfterTheHighestNumber) {
   f.AddSeat(7);
   ASSERT_TRUE(commands_->NewSeat());
   EXPECT_EQ(Seats().IntValue(QStringLiteral("SeatNumber")), 8);
@@ -90,7 +90,7 @@ TEST_F(SeatingCommandsTest, NewSeatStartsAbsentAndVotingAfterTheHighestNumber) {
   EXPECT_EQ(f.Sink().Ids(), std::vector<int>{42});
 }
 
-TEST_F(SeatingCommandsTest, PresentNeedsAUnitAndLogsArrivalWhileRunning) {
+TEST_P(SeatingCommandsTest, PresentNeedsAUnitAndLogsArrivalWhileRunning) {
   const int anna = f.AddDelegate("Анна", "Петрова");
   const int ivan = f.AddDelegate("Иван", "Сидоров");
   f.AddSeat(1, 0, anna);
@@ -112,7 +112,7 @@ TEST_F(SeatingCommandsTest, PresentNeedsAUnitAndLogsArrivalWhileRunning) {
   EXPECT_EQ(Text("Voting"), "Нет");
 }
 
-TEST_F(SeatingCommandsTest, FindByNameIgnoresCaseAndReportsAFullPassWithoutHit) {
+TEST_P(SeatingCommandsTest, FindByNameIgnoresCaseAndReportsAFullPassWithoutHit) {
   const int a = f.AddDelegate("Анна", "Петрова");
   const int b = f.AddDelegate("Иван", "Сидоров");
   const int c = f.AddDelegate("Олег", "Кузнецов");
@@ -139,7 +139,7 @@ TEST_F(SeatingCommandsTest, FindByNameIgnoresCaseAndReportsAFullPassWithoutHit) 
   EXPECT_EQ(f.Sink().Ids(), std::vector<int>{11222});
 }
 
-TEST_F(SeatingCommandsTest, SeatCommandsMoveDelegatesBetweenSeatAndRegister) {
+TEST_P(SeatingCommandsTest, SeatCommandsMoveDelegatesBetweenSeatAndRegister) {
   const int anna = f.AddDelegate("Анна", "Петрова");
   const int ivan = f.AddDelegate("Иван", "Сидоров");
   f.AddSeat(1, 5, anna);
@@ -165,7 +165,7 @@ TEST_F(SeatingCommandsTest, SeatCommandsMoveDelegatesBetweenSeatAndRegister) {
   EXPECT_TRUE(Seats().IsNull(QStringLiteral("OrdinaryDelegateID")));
 }
 
-TEST_F(SeatingCommandsTest, AllOrdinaryAsksFirst) {
+TEST_P(SeatingCommandsTest, AllOrdinaryAsksFirst) {
   const int anna = f.AddDelegate("Анна", "Петрова");
   const int ivan = f.AddDelegate("Иван", "Сидоров");
   f.AddSeat(1, 5, anna);
@@ -179,6 +179,8 @@ TEST_F(SeatingCommandsTest, AllOrdinaryAsksFirst) {
   EXPECT_EQ(Seats().IntValue(QStringLiteral("DelegateID")), anna);
   EXPECT_EQ(f.Sink().Ids(), (std::vector<int>{11057, 11057}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, SeatingCommandsTest, test::BothEngines(), test::EngineName);
 
 }  // namespace
 }  // namespace murmex

@@ -65,16 +65,29 @@ TEST_F(ServerStoreTest, AnEmptyServerDatabaseGetsEveryTableAndASecondConsoleIsRe
   EXPECT_TRUE(second.Open(scratch_.Location(), false));
 }
 
-TEST_F(ServerStoreTest, AClosedDatabaseCanBeOpenedAgainAtOnce) {
-  // The server ends a connection's session some time after the client has gone; a lock left to
-  // that end would refuse the console's own next open (the data module opens and closes a
-  // database several times while it starts).
+// The server ends the session of a closed connection a moment after the client has gone; until
+// then the session's locks stay. A console that closes the database and opens it again at once
+// (as opening the tables after the version check does) must not find its own old session still
+// holding the database: closing gives the lock back before the connection goes.
+TEST_F(ServerStoreTest, ClosingGivesTheDatabaseBackBeforeTheConnectionGoes) {
   ASSERT_TRUE(DatabaseCatalog::CreateEmptyDatabase(scratch_.Location()));
-  DbConnection db;
+  const QString heldLocks =
+      QStringLiteral(
+          "SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND database = "
+          "(SELECT oid FROM pg_database WHERE datname = '%1')")
+          .arg(scratch_.Name());
+  DbConnection watcher;
+  ASSERT_TRUE(watcher.Open(test::TestServerAddress(), false));
+  int heldAfterClose = 0;
   for (int i = 0; i < 50; ++i) {
-    ASSERT_TRUE(db.Open(scratch_.Location(), false)) << "open " << i;
+    DbConnection db;
+    ASSERT_TRUE(db.Open(scratch_.Location(), false));
     db.Close();
+    QSqlQuery query(watcher.Database());
+    ASSERT_TRUE(query.exec(heldLocks) && query.next());
+    heldAfterClose += query.value(0).toInt();
   }
+  EXPECT_EQ(heldAfterClose, 0);
 }
 
 TEST_F(ServerStoreTest, TextIndexesFoldCaseOfCyrillicLetters) {

@@ -12,8 +12,6 @@
 namespace murmex {
 namespace {
 
-using test::DataFixture;
-
 QStringList Column(Table& t, const QString& field) {
   QStringList values;
   for (t.First(); !t.Eof(); t.Next())
@@ -21,13 +19,9 @@ QStringList Column(Table& t, const QString& field) {
   return values;
 }
 
-class TableTest : public ::testing::Test {
- protected:
-  void SetUp() override { f.Start(); }
-  DataFixture f;
-};
+class TableTest : public test::EngineTest {};
 
-TEST_F(TableTest, WalksFirstToEndAndKeepsBookmarks) {
+TEST_P(TableTest, WalksFirstToEndAndKeepsBookmarks) {
   Table& t = f.Dm().DelegateTable();
   EXPECT_TRUE(t.Eof());
   EXPECT_TRUE(t.IsEmpty());
@@ -48,7 +42,7 @@ TEST_F(TableTest, WalksFirstToEndAndKeepsBookmarks) {
   EXPECT_EQ(t.RecordCount(), 3);
 }
 
-TEST_F(TableTest, GridsReadRowsByPositionAndStepBackwards) {
+TEST_P(TableTest, GridsReadRowsByPositionAndStepBackwards) {
   Table& t = f.Dm().AgendaTable();
   for (const char* number : {"3", "1", "2"}) {
     t.Insert();
@@ -68,7 +62,7 @@ TEST_F(TableTest, GridsReadRowsByPositionAndStepBackwards) {
   EXPECT_EQ(t.Position(), 0);
 }
 
-TEST_F(TableTest, ModelShowsVisibleRowsAndPostsEdits) {
+TEST_P(TableTest, ModelShowsVisibleRowsAndPostsEdits) {
   Table& t = f.Dm().SeatingTable();
   TableModel model(t, {"SeatNumber", "Present", "DelegateNameLookup", "SeatNumberID"});
   int resets = 0;
@@ -102,7 +96,7 @@ TEST(MessageTextTest, FillsNumberPlacesInOrder) {
   EXPECT_EQ(FillNumberPlaces("%d%% and %d", {7}), QStringLiteral("7%% and %d"));
 }
 
-TEST_F(TableTest, OrdersByEachNamedIndexIgnoringCase) {
+TEST_P(TableTest, OrdersByEachNamedIndexIgnoringCase) {
   Table& t = f.Dm().DelegateTable();
   const struct {
     const char *first, *last, *org, *region;
@@ -147,7 +141,7 @@ TEST_F(TableTest, OrdersByEachNamedIndexIgnoringCase) {
   EXPECT_EQ(Column(agenda, "MatterOrderNumber"), (QStringList{"10", "9", "A", "b"}));
 }
 
-TEST_F(TableTest, EditedRowMovesToItsPlaceAndTheCursorFollows) {
+TEST_P(TableTest, EditedRowMovesToItsPlaceAndTheCursorFollows) {
   Table& t = f.Dm().DelegateTable();
   f.AddDelegate("A", "Adams");
   const int b = f.AddDelegate("B", "Baker");
@@ -161,7 +155,7 @@ TEST_F(TableTest, EditedRowMovesToItsPlaceAndTheCursorFollows) {
   EXPECT_EQ(Column(t, "LastName"), (QStringList{"Adams", "Clark", "Zorn"}));
 }
 
-TEST_F(TableTest, RefusesMissingRequiredFieldsAndOverlongTexts) {
+TEST_P(TableTest, RefusesMissingRequiredFieldsAndOverlongTexts) {
   Table& t = f.Dm().DelegateTable();
   const struct {
     const char* first;
@@ -194,7 +188,7 @@ TEST_F(TableTest, RefusesMissingRequiredFieldsAndOverlongTexts) {
   EXPECT_EQ(f.Dm().DelegateCount(), 1);
 }
 
-TEST_F(TableTest, ValuesSurviveAReopenWithTheirTypes) {
+TEST_P(TableTest, ValuesSurviveAReopenWithTheirTypes) {
   Table& t = f.Dm().DelegateTable();
   t.Insert();
   t.SetValue("FirstName", "Anna");
@@ -214,7 +208,7 @@ TEST_F(TableTest, ValuesSurviveAReopenWithTheirTypes) {
   EXPECT_TRUE(t.IsNull("Region"));
 }
 
-TEST_F(TableTest, FilterByCallbackAndDeletingWhileWalking) {
+TEST_P(TableTest, FilterByCallbackAndDeletingWhileWalking) {
   Table& t = f.Dm().AgendaTable();
   for (const char* number : {"1", "2", "3", "4", "5"}) {
     t.Insert();
@@ -235,7 +229,7 @@ TEST_F(TableTest, FilterByCallbackAndDeletingWhileWalking) {
   EXPECT_EQ(Column(t, "MatterOrderNumber"), (QStringList{"1"}));
 }
 
-TEST_F(TableTest, FeeStepsFollowTheCurrentFeeType) {
+TEST_P(TableTest, FeeStepsFollowTheCurrentFeeType) {
   Table& types = f.Dm().FeeTypeTable();
   Table& fees = f.Dm().FeeTable();
   int ids[2] = {};
@@ -262,7 +256,7 @@ TEST_F(TableTest, FeeStepsFollowTheCurrentFeeType) {
   EXPECT_EQ(fees.RecordCount(), 2);
 }
 
-TEST_F(TableTest, LookupsNeverMoveTheRegisterCursorAndFollowItsEdits) {
+TEST_P(TableTest, LookupsNeverMoveTheRegisterCursorAndFollowItsEdits) {
   const int a = f.AddDelegate("Anna", "Berg");
   const int b = f.AddDelegate("Boris", "Adler");
   f.AddSeat(1, 11, a);
@@ -280,7 +274,7 @@ TEST_F(TableTest, LookupsNeverMoveTheRegisterCursorAndFollowItsEdits) {
   EXPECT_EQ(reg.IntValue("DelegateID"), a);
 }
 
-TEST_F(TableTest, ChangeListenerIsQuietDuringAWalkAndToldOnceAfter) {
+TEST_P(TableTest, ChangeListenerIsQuietDuringAWalkAndToldOnceAfter) {
   Table& t = f.Dm().AgendaTable();
   int changes = 0;
   t.SetChangeListener([&changes] { ++changes; });
@@ -296,7 +290,7 @@ TEST_F(TableTest, ChangeListenerIsQuietDuringAWalkAndToldOnceAfter) {
   t.SetChangeListener(nullptr);
 }
 
-TEST_F(TableTest, AFailedBulkTransactionLeavesTheOldState) {
+TEST_P(TableTest, AFailedBulkTransactionLeavesTheOldState) {
   Table& t = f.Dm().AgendaTable();
   t.Insert();
   t.SetValue("Matter", "kept");
@@ -311,6 +305,8 @@ TEST_F(TableTest, AFailedBulkTransactionLeavesTheOldState) {
   ASSERT_TRUE(f.Dm().OpenTables());
   EXPECT_EQ(Column(f.Dm().AgendaTable(), "Matter"), (QStringList{"kept"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, TableTest, test::BothEngines(), test::EngineName);
 
 }  // namespace
 }  // namespace murmex

@@ -12,12 +12,10 @@
 namespace murmex {
 namespace {
 
-using test::DataFixture;
 using ::testing::ElementsAre;
 
-class Tdm1Test : public ::testing::Test {
+class Tdm1Test : public test::EngineTest {
  protected:
-  void SetUp() override { f.Start(); }
   TDM1& dm() { return f.Dm(); }
   Table& seats() { return f.Dm().SeatingTable(); }
   test::RecordingSink& sink() { return f.Sink(); }
@@ -49,7 +47,6 @@ class Tdm1Test : public ::testing::Test {
     dm().SetConferenceProbe([this] { return running; }, [clock] { return clock; });
   }
 
-  DataFixture f;
   bool running = false;
 };
 
@@ -66,7 +63,7 @@ TEST(FullNameTest, JoinsWhatIsThere) {
     EXPECT_EQ(FullName(c.first, c.last), c.full);
 }
 
-TEST_F(Tdm1Test, FullNameIsCalculatedWhileEditingAndAfterPosting) {
+TEST_P(Tdm1Test, FullNameIsCalculatedWhileEditingAndAfterPosting) {
   Table& t = dm().DelegateTable();
   t.Insert();
   t.SetValue("FirstName", "Anna");
@@ -79,7 +76,7 @@ TEST_F(Tdm1Test, FullNameIsCalculatedWhileEditingAndAfterPosting) {
   t.Cancel();
 }
 
-TEST_F(Tdm1Test, FeeMethodDefaultsToHourAndRefusesOtherTexts) {
+TEST_P(Tdm1Test, FeeMethodDefaultsToHourAndRefusesOtherTexts) {
   Table& t = dm().FeeTypeTable();
   t.Insert();
   t.SetValue("FeeName", "Day");
@@ -100,7 +97,7 @@ TEST_F(Tdm1Test, FeeMethodDefaultsToHourAndRefusesOtherTexts) {
   EXPECT_EQ(t.RecordCount(), 2);
 }
 
-TEST_F(Tdm1Test, NewSeatStartsAbsentAndVotingAndRefusesNumbersAbove500) {
+TEST_P(Tdm1Test, NewSeatStartsAbsentAndVotingAndRefusesNumbersAbove500) {
   seats().Insert();
   EXPECT_EQ(seats().Value("Present").toString(), Str(11201));
   EXPECT_EQ(seats().Value("Voting").toString(), Str(11200));
@@ -116,7 +113,7 @@ TEST_F(Tdm1Test, NewSeatStartsAbsentAndVotingAndRefusesNumbersAbove500) {
   EXPECT_EQ(dm().SeatCount(), 1);
 }
 
-TEST_F(Tdm1Test, NewSeatMustBeSavedBeforeUnitOrDelegateAreFilledIn) {
+TEST_P(Tdm1Test, NewSeatMustBeSavedBeforeUnitOrDelegateAreFilledIn) {
   const int d = f.AddDelegate("Anna", "Berg");
   const struct {
     const char* field;
@@ -134,7 +131,7 @@ TEST_F(Tdm1Test, NewSeatMustBeSavedBeforeUnitOrDelegateAreFilledIn) {
   EXPECT_EQ(dm().SeatCount(), 0);
 }
 
-TEST_F(Tdm1Test, UnitOfAnotherSeatIsResetNamingThatSeat) {
+TEST_P(Tdm1Test, UnitOfAnotherSeatIsResetNamingThatSeat) {
   f.AddSeat(4, 33);
   f.AddSeat(9);
   sink().Clear();
@@ -153,7 +150,7 @@ TEST_F(Tdm1Test, UnitOfAnotherSeatIsResetNamingThatSeat) {
   EXPECT_EQ(seats().IntValue("DelegateUnitID"), 0);
 }
 
-TEST_F(Tdm1Test, DelegateSittingElsewhereRestoresThePreviousDelegate) {
+TEST_P(Tdm1Test, DelegateSittingElsewhereRestoresThePreviousDelegate) {
   const int anna = f.AddDelegate("Anna", "Berg");
   const int boris = f.AddDelegate("Boris", "Adler");
   f.AddSeat(1, 11, anna);
@@ -182,7 +179,7 @@ TEST_F(Tdm1Test, DelegateSittingElsewhereRestoresThePreviousDelegate) {
   EXPECT_TRUE(seats().IsNull("OrdinaryDelegateID"));
 }
 
-TEST_F(Tdm1Test, DuplicateSeatNumberDeletesThePostedSeat) {
+TEST_P(Tdm1Test, DuplicateSeatNumberDeletesThePostedSeat) {
   f.AddSeat(5, 21);
   sink().Clear();
   seats().Insert();
@@ -204,7 +201,7 @@ TEST_F(Tdm1Test, DuplicateSeatNumberDeletesThePostedSeat) {
   EXPECT_EQ(seats().IntValue("DelegateUnitID"), 21);
 }
 
-TEST_F(Tdm1Test, RulesStandAsideWhileCheckSeatingIsOff) {
+TEST_P(Tdm1Test, RulesStandAsideWhileCheckSeatingIsOff) {
   f.AddSeat(4, 33);
   f.AddSeat(9);
   sink().Clear();
@@ -216,7 +213,7 @@ TEST_F(Tdm1Test, RulesStandAsideWhileCheckSeatingIsOff) {
   EXPECT_EQ(seats().IntValue("DelegateUnitID"), 33);
 }
 
-TEST_F(Tdm1Test, ChangingOrReplacingAPresentDelegateDuringAConferenceWritesTheLog) {
+TEST_P(Tdm1Test, ChangingOrReplacingAPresentDelegateDuringAConferenceWritesTheLog) {
   const int anna = f.AddDelegate("Anna", "Berg");
   const int boris = f.AddDelegate("Boris", "Adler");
   const int clara = f.AddDelegate("Clara", "Cohen");
@@ -262,7 +259,7 @@ TEST_F(Tdm1Test, ChangingOrReplacingAPresentDelegateDuringAConferenceWritesTheLo
   EXPECT_TRUE(sink().messages.empty());
 }
 
-TEST_F(Tdm1Test, ARememberedDelegateWhoConflictsTooLeavesTheSeatEmpty) {
+TEST_P(Tdm1Test, ARememberedDelegateWhoConflictsTooLeavesTheSeatEmpty) {
   const int anna = f.AddDelegate("Anna", "Berg");
   const int boris = f.AddDelegate("Boris", "Adler");
   f.AddSeat(1, 11, anna);
@@ -287,7 +284,7 @@ TEST_F(Tdm1Test, ARememberedDelegateWhoConflictsTooLeavesTheSeatEmpty) {
   EXPECT_EQ(seats().IntValue("SeatNumber"), 3);
 }
 
-TEST_F(Tdm1Test, LogOperationsWalkTheWholeLogWhateverItsFilter) {
+TEST_P(Tdm1Test, LogOperationsWalkTheWholeLogWhateverItsFilter) {
   const std::vector<std::pair<int, int>> rows = {{7, 1}, {7, 1}, {8, 2}, {7, 1}, {7, 1}, {9, 3}};
   for (const auto& [delegate, seat] : rows)
     ASSERT_TRUE(dm().LogArrival(delegate, seat, QStringLiteral("09:00:00")));
@@ -312,7 +309,7 @@ TEST_F(Tdm1Test, LogOperationsWalkTheWholeLogWhateverItsFilter) {
   EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(Tdm1Test, MarksOfAttendanceAreSetFilteredAndCleared) {
+TEST_P(Tdm1Test, MarksOfAttendanceAreSetFilteredAndCleared) {
   std::vector<int> ids;
   for (int i = 0; i < 5; ++i)
     ids.push_back(f.AddDelegate(QStringLiteral("N%1").arg(i), QStringLiteral("L%1").arg(i)));
@@ -339,7 +336,59 @@ TEST_F(Tdm1Test, MarksOfAttendanceAreSetFilteredAndCleared) {
   EXPECT_EQ(dm().DelegateCount(), 5);
 }
 
-TEST_F(Tdm1Test, RegisterFilterComparesTheSelectedTexts) {
+// Bulk writes split a large register over several statements; every row must arrive once, in
+// order, and a refused row must leave none stored.
+TEST_P(Tdm1Test, ALargeRegisterIsStoredAndMarkedWhole) {
+  constexpr int kRows = 1200;
+  Table& reg = dm().DelegateTable();
+  const auto rowsNamed = [&reg](const QString& prefix) {
+    std::vector<QList<QVariant>> rows;
+    for (int i = 0; i < kRows; ++i) {
+      QList<QVariant> row(static_cast<qsizetype>(reg.Def().fields.size()));
+      row[reg.FieldIndex("FirstName")] = QStringLiteral("Имя");
+      row[reg.FieldIndex("LastName")] = prefix + QString::number(i);
+      row[reg.FieldIndex("VoteWeight")] = 1.0 + i % 3;
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  std::vector<QList<QVariant>> refused = rowsNamed(QStringLiteral("R"));
+  refused[1000][reg.FieldIndex("LastName")] = QVariant();
+  EXPECT_FALSE(reg.InsertRows(refused));
+  EXPECT_EQ(reg.RecordCount(), 0);
+
+  ASSERT_TRUE(reg.InsertRows(rowsNamed(QStringLiteral("L"))));
+  dm().CloseTables();
+  ASSERT_TRUE(dm().OpenTables());
+  ASSERT_EQ(reg.RecordCount(), kRows);
+  QList<int> ids;
+  int i = 0;
+  for (reg.First(); !reg.Eof(); reg.Next(), ++i) {
+    EXPECT_EQ(reg.Value("LastName").toString(), QStringLiteral("L%1").arg(i));
+    EXPECT_DOUBLE_EQ(reg.Value("VoteWeight").toDouble(), 1.0 + i % 3);
+    ids << reg.IntValue("DelegateID");
+  }
+
+  ASSERT_TRUE(dm().MarkDelegates(ids.mid(1)));
+  const auto marked = [&reg] {
+    int n = 0;
+    for (reg.First(); !reg.Eof(); reg.Next())
+      n += reg.IsNull("VoteResultSeatNumber") ? 0 : 1;
+    return n;
+  };
+  EXPECT_EQ(marked(), kRows - 1);
+  dm().CloseTables();
+  ASSERT_TRUE(dm().OpenTables());
+  EXPECT_EQ(marked(), kRows - 1);
+  reg.First();
+  EXPECT_TRUE(reg.IsNull("VoteResultSeatNumber"));
+  ASSERT_TRUE(dm().ClearVoteResultMarks());
+  dm().CloseTables();
+  ASSERT_TRUE(dm().OpenTables());
+  EXPECT_EQ(marked(), 0);
+}
+
+TEST_P(Tdm1Test, RegisterFilterComparesTheSelectedTexts) {
   f.AddDelegate("A", "A", 1, "Alpha");
   f.AddDelegate("B", "B", 1, "Beta");
   Table& reg = dm().DelegateTable();
@@ -366,7 +415,7 @@ class FakeRegister : public RegisterEditorHooks {
   std::map<int, QStringList> filters;
 };
 
-TEST_F(Tdm1Test, PickListsFollowTheirTables) {
+TEST_P(Tdm1Test, PickListsFollowTheirTables) {
   FakeRegister reg;
   dm().SetRegisterEditor(&reg);
   for (const char* name : {"Zeta", "Alpha"}) {
@@ -395,7 +444,7 @@ TEST_F(Tdm1Test, PickListsFollowTheirTables) {
   dm().SetRegisterEditor(nullptr);
 }
 
-TEST_F(Tdm1Test, BulkSeatOperationsWriteEverySeatAndKeepThePosition) {
+TEST_P(Tdm1Test, BulkSeatOperationsWriteEverySeatAndKeepThePosition) {
   const int anna = f.AddDelegate("Anna", "Berg");
   const int boris = f.AddDelegate("Boris", "Adler");
   f.AddSeat(1, 11, anna);
@@ -439,7 +488,7 @@ class FakeView : public SeatingViewEditor {
   int refreshed = 0;
 };
 
-TEST_F(Tdm1Test, SeatingViewVerification) {
+TEST_P(Tdm1Test, SeatingViewVerification) {
   for (int n : {1, 2, 4})
     f.AddSeat(n);
   sink().Clear();
@@ -479,7 +528,7 @@ TEST_F(Tdm1Test, SeatingViewVerification) {
   EXPECT_TRUE(quiet.created.empty());
 }
 
-TEST_F(Tdm1Test, LocateMatterStopsOnTheMatterOrAtTheEnd) {
+TEST_P(Tdm1Test, LocateMatterStopsOnTheMatterOrAtTheEnd) {
   Table& agenda = dm().AgendaTable();
   std::vector<int> ids;
   for (const char* number : {"1", "2", "3"}) {
@@ -494,6 +543,8 @@ TEST_F(Tdm1Test, LocateMatterStopsOnTheMatterOrAtTheEnd) {
   dm().LocateMatter(12345);
   EXPECT_TRUE(agenda.Eof());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, Tdm1Test, test::BothEngines(), test::EngineName);
 
 }  // namespace
 }  // namespace murmex
