@@ -3,6 +3,7 @@
 #include "app/conference_dash_adapter.h"
 #include "app/configure_adapter.h"
 #include "app/data_editors_adapter.h"
+#include "app/database_link_watch.h"
 #include "app/display_adapter.h"
 #include "app/main_form.h"
 #include "app/prompt_message_sink.h"
@@ -158,6 +159,11 @@ void TMainForm::ControlConferenceMenuClick() {
 
 void TMainForm::OpenDatabase() {
   dm1_ = std::make_unique<TDM1>(*catalog_, *dataMessages_);
+  databaseLink_ =
+      std::make_unique<DatabaseLinkWatch>(dm1_->Connection(), prompts_, [this](bool lost) {
+        const QString name = catalog_->Name(catalog_->Selected());
+        SetStatusPanel(3, lost ? Str(21501).arg(name) : name);
+      });
   RebuildSeatInformation();
 }
 
@@ -340,6 +346,7 @@ TMainForm::~TMainForm() {
   queueOperations_.reset();
   hooks_.reset();
   link_.reset();
+  databaseLink_.reset();
   dm1_.reset();
 }
 

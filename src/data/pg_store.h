@@ -3,6 +3,7 @@
 #include "data/server_address.h"
 #include "data/sql_dialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -18,7 +19,27 @@ const SqlDialect& Dialect();
 // failure the connection is removed again and an invalid handle comes back.
 QSqlDatabase Open(const QString& connectionName, const ServerAddress& address);
 
+// Gives the database's lock back before the connection closes. The server would free it only
+// when the connection's process ends, a moment after the console closed it, and a console that
+// opens the database again at once would find it still taken.
+void ReleaseLock(QSqlDatabase& db);
+
 // Whether the connection to the server is gone (as opposed to a statement the server refused).
+// The driver closes the handle when the server drops the connection.
 bool IsConnectionLost(const QSqlDatabase& db);
+
+enum class Reconnection { Done, Unreachable, TakenByAnother };
+// Opens a lost connection again with the same address and takes the database's lock again,
+// which another console may have taken meanwhile (then the connection is closed again).
+Reconnection Reconnect(QSqlDatabase& db);
+
+// The console hands out the keys of new rows itself while it holds the database, so that a row
+// made while the server is away has its key at once. Per table with a key counter: the last key
+// the counter gave (0 when none).
+QHash<QString, qint64> LastKeys(QSqlDatabase& db);
+// A query answering the next key of table's key counter.
+QString NextKeyQuery(const QString& table, const QString& keyField);
+// A statement that moves table's key counter to the last key the console gave.
+QString KeyCounterStatement(const QString& table, const QString& keyField, qint64 lastKey);
 
 }  // namespace murmex::pg_store
