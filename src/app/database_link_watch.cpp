@@ -25,9 +25,8 @@ DatabaseLinkWatch::~DatabaseLinkWatch() {
 }
 
 void DatabaseLinkWatch::Report(const LinkNews& news) {
-  const bool restored = news.kind == LinkNews::Kind::Restored;
-  showLinkLost_(!restored);
-  const bool allWritten = restored && news.notWritten.isEmpty();
+  showLinkLost_(news.kind == LinkNews::Kind::Lost || news.kind == LinkNews::Kind::TakenByAnother);
+  const bool allWritten = news.kind == LinkNews::Kind::Restored && news.notWritten.isEmpty();
   prompts_.ShowMessage(LinkNewsText(news),
                        allWritten ? UserPrompts::kIconInformation : UserPrompts::kIconWarning, 0,
                        UserPrompts::kButtonsOk);

@@ -17,7 +17,7 @@ class UserPrompts;
 // the status bar meanwhile. Tries to reach a lost server again every few seconds.
 class DatabaseLinkWatch : public QObject {
  public:
-  // showLinkLost: true while the posts wait for the server, false when they are written.
+  // showLinkLost: true while the server is away or taken by another console, false otherwise.
   DatabaseLinkWatch(DbConnection& connection, UserPrompts& prompts,
                     std::function<void(bool)> showLinkLost, QObject* parent = nullptr);
   ~DatabaseLinkWatch() override;

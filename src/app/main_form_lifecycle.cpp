@@ -294,6 +294,9 @@ bool TMainForm::FormCloseQuery() {
     prompts_.ShowMessage(Str(157), UserPrompts::kIconInformation, 0, UserPrompts::kButtonsOk);
     return false;
   }
+  if (const int waiting = dm1_->Connection().PendingPostCount(); waiting > 0)
+    return prompts_.ShowMessage(Str(21506).arg(waiting), UserPrompts::kIconWarning, 1,
+                                UserPrompts::kButtonsYesNo) == UserPrompts::kResultYes;
   return prompts_.ShowMessage(Str(156), UserPrompts::kIconQuestion, 1,
                               UserPrompts::kButtonsYesNo) == UserPrompts::kResultYes;
 }
@@ -307,6 +310,8 @@ void TMainForm::FormClose() {
                             : ConsoleLink::kShutDownNever;
   }
   closing_ = true;
+  // The operator agreed to leave the waiting posts behind; no message about them follows.
+  databaseLink_.reset();
   dm1_->CloseTables();
   program_.SelectedDatabase = catalog_->Selected();
   const QRect placement = geometry();

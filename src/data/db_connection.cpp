@@ -54,8 +54,10 @@ bool DbConnection::OpenFile(const QString& path, bool create) {
 void DbConnection::Close() {
   if (!db_.isValid())
     return;
-  if (!pending_.IsEmpty())
+  if (!pending_.IsEmpty()) {
     qCWarning(lcDb) << "closing with" << pending_.PostCount() << "posts not written";
+    Announce({LinkNews::Kind::GivenUp, 0, DescribePosts(pending_.Posts())});
+  }
   ClearPrepared();
   if (depth_ > 0 && db_.isOpen())
     db_.rollback();

@@ -41,7 +41,8 @@ class DbConnection {
   bool Open(const QString& dir, bool create);
   // Opens the database file at path exclusively (a file that is not a delegate database).
   bool OpenFile(const QString& path, bool create);
-  // Closes the database; posts still waiting for the server are given up.
+  // Closes the database; posts still waiting for the server are given up (and named to the
+  // listener).
   void Close();
   bool IsOpen() const;
   bool IsServer() const;

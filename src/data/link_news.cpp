@@ -17,6 +17,9 @@ QString LinkNewsText(const LinkNews& news) {
     case LinkNews::Kind::TakenByAnother:
       lines << Str(21504);
       break;
+    case LinkNews::Kind::GivenUp:
+      lines << Str(21505);
+      break;
   }
   lines << news.notWritten;
   return lines.join(u'\n');

@@ -6,10 +6,11 @@
 namespace murmex {
 
 // What the operator learns about the connection to a server database: that it was lost (once),
-// that it is back with the waiting posts written, or that another console took the database
-// meanwhile so that the waiting posts could not be written.
+// that it is back with the waiting posts written, or that the waiting posts could not be written
+// because another console took the database meanwhile or the database was closed before the
+// server came back.
 struct LinkNews {
-  enum class Kind { Lost, Restored, TakenByAnother };
+  enum class Kind { Lost, Restored, TakenByAnother, GivenUp };
   Kind kind = Kind::Lost;
   int written = 0;         // Restored: posts written
   QStringList notWritten;  // the posts not written, one line each

@@ -58,6 +58,9 @@ TEST(PendingWritesTest, TheOperatorReadsWhatHappenedToTheWaitingPosts) {
       {{LinkNews::Kind::TakenByAnother, 0, posts},
        "Базу данных на сервере заняла другая консоль. Изменения, сделанные без связи, не "
        "записаны:\nМеста: изменение записи 3"},
+      {{LinkNews::Kind::GivenUp, 0, posts},
+       "База данных закрыта до восстановления связи с сервером. Эти изменения не записаны:\n"
+       "Места: изменение записи 3"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(LinkNewsText(c.news), QString::fromUtf8(c.text));

@@ -234,6 +234,17 @@ TEST_F(ServerOutageTest,
   EXPECT_EQ(news_.size(), 2u);
 }
 
+TEST_F(ServerOutageTest, ClosingTheDatabaseBeforeTheServerIsBackNamesThePostsNotWritten) {
+  test::DataFixture& f = f_;
+  const int anna = f.AddDelegate(QStringLiteral("Анна"), QStringLiteral("Ёлкина"));
+  f.AddSeat(1, 101, anna);
+  ASSERT_TRUE(OutageServer::Halt());
+  MarkPresent(1, true);
+  f.Dm().CloseTables();
+  ASSERT_EQ(NewsKinds(), (std::vector{LinkNews::Kind::Lost, LinkNews::Kind::GivenUp}));
+  EXPECT_EQ(news_.back().notWritten, QStringList{QStringLiteral("Места: изменение записи 1")});
+}
+
 TEST_F(ServerOutageTest, ReplayOfAThousandWaitingPosts) {
   test::DataFixture& f = f_;
   const int anna = f.AddDelegate(QStringLiteral("Анна"), QStringLiteral("Ёлкина"));
