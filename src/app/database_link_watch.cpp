@@ -4,6 +4,11 @@
 #include "settings/config/user_prompts.h"
 
 namespace murmex {
+namespace {
+
+constexpr int kDefaultServerPort = 5432;
+
+}  // namespace
 
 DatabaseLinkWatch::DatabaseLinkWatch(DbConnection& connection, UserPrompts& prompts,
                                      std::function<void(bool)> showLinkLost, QObject* parent)
@@ -16,12 +21,33 @@ DatabaseLinkWatch::DatabaseLinkWatch(DbConnection& connection, UserPrompts& prom
         this, [this, news] { Report(news); }, Qt::QueuedConnection);
   });
   retry_.setInterval(DbConnection::kRetryIntervalMs);
-  connect(&retry_, &QTimer::timeout, this, [this] { connection_.RetryPending(); });
+  connect(&retry_, &QTimer::timeout, this, &DatabaseLinkWatch::Retry);
+  connect(&probe_, &QTcpSocket::connected, this, [this] {
+    probe_.abort();
+    connection_.RetryPending();
+  });
+  connect(&probe_, &QTcpSocket::errorOccurred, this, [this] { probe_.abort(); });
   retry_.start();
 }
 
 DatabaseLinkWatch::~DatabaseLinkWatch() {
   connection_.SetLinkListener(nullptr);
+}
+
+void DatabaseLinkWatch::Retry() {
+  if (connection_.LinkState() != DbConnection::Link::Offline)
+    return;
+  const QString host = connection_.Database().hostName();
+  // A service file names the server where the console cannot see it: only the connection
+  // itself can try.
+  if (host.isEmpty()) {
+    connection_.RetryPending();
+    return;
+  }
+  if (probe_.state() != QAbstractSocket::UnconnectedState)
+    return;
+  const int port = connection_.Database().port();
+  probe_.connectToHost(host, static_cast<quint16>(port > 0 ? port : kDefaultServerPort));
 }
 
 void DatabaseLinkWatch::Report(const LinkNews& news) {

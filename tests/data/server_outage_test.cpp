@@ -2,10 +2,10 @@
 #include "data/db_connection.h"
 #include "data/server_address.h"
 #include "data_test_support.h"
+#include "outage_server.h"
 #include "scratch_server_database.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,27 +18,7 @@
 namespace murmex {
 namespace {
 
-// A server of the suite's own that a test may stop and start again with its data, so that the
-// shared test server stays up for the other suites.
-class OutageServer {
- public:
-  static QString Folder() { return qEnvironmentVariable("MURMEX_TEST_PG_OUTAGE_DIR"); }
-  static QString Port() { return qEnvironmentVariable("MURMEX_TEST_PG_OUTAGE_PORT"); }
-  static QString Address() {
-    return QStringLiteral("postgresql://murmex@127.0.0.1:%1/postgres").arg(Port());
-  }
-  static bool Run(const char* action) {
-    QProcess script;
-    script.start(QStringLiteral("bash"),
-                 {QStringLiteral(MURMEX_SOURCE_DIR "/scripts/pg-test-cluster.sh"),
-                  QString::fromLatin1(action), Folder(), Port()});
-    return script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit &&
-           script.exitCode() == 0;
-  }
-  static bool Start() { return Run("start"); }
-  static bool Halt() { return Run("halt"); }
-  static bool Remove() { return Run("stop"); }
-};
+using test::OutageServer;
 
 // The rows a query answers on the server, read through a connection of its own.
 std::vector<QVariantList> ServerRows(const QString& location, const QString& sql) {
