@@ -214,6 +214,42 @@ TEST_F(ServerOutageTest,
   EXPECT_EQ(news_.size(), 2u);
 }
 
+TEST_F(ServerOutageTest, AWaitingPostTheServerRefusesIsLeftOutWholeAndNamed) {
+  test::DataFixture& f = f_;
+  const int anna = f.AddDelegate(QStringLiteral("Анна"), QStringLiteral("Ёлкина"));
+  const int petr = f.AddDelegate(QStringLiteral("Пётр"), QStringLiteral("Иванов"));
+  f.AddSeat(1, 101, anna);
+  ASSERT_TRUE(OutageServer::Halt());
+  Table& delegates = f.Dm().DelegateTable();
+  for (const auto& [id, organisation] :
+       {std::pair{anna, "Секретариат"}, std::pair{petr, "Запрещённая"}}) {
+    ASSERT_TRUE(delegates.GotoKey(id));
+    delegates.SetValue(QStringLiteral("Organisation"), QString::fromUtf8(organisation));
+    ASSERT_TRUE(delegates.Post());
+  }
+  ASSERT_TRUE(f.Dm().LogArrival(anna, 1, QStringLiteral("09:00:00")));
+  ASSERT_TRUE(OutageServer::Start());
+  // A rule the database gained meanwhile that one waiting post breaks.
+  Rows(
+      "ALTER TABLE \"Delegate\" ADD CONSTRAINT \"no_forbidden\" "
+      "CHECK (\"Organisation\" <> 'Запрещённая')");
+
+  Connection().RetryPending();
+  EXPECT_EQ(Connection().LinkState(), DbConnection::Link::Online);
+  ASSERT_EQ(NewsKinds(), (std::vector{LinkNews::Kind::Lost, LinkNews::Kind::Restored}));
+  EXPECT_EQ(news_.back().written, 2);
+  EXPECT_EQ(news_.back().notWritten,
+            QStringList{QStringLiteral("Делегаты: изменение записи %1").arg(petr)});
+  EXPECT_EQ(Rows("SELECT \"DelegateID\", COALESCE(\"Organisation\", '') FROM \"Delegate\" "
+                 "ORDER BY 1"),
+            (std::vector<QVariantList>{{anna, QStringLiteral("Секретариат")}, {petr, QString()}}));
+  EXPECT_EQ(Rows("SELECT COUNT(*) FROM \"DelegateLog\""), (std::vector<QVariantList>{{1}}));
+  // The register shows what the server keeps.
+  delegates.RefreshIfStale();
+  ASSERT_TRUE(delegates.GotoKey(petr));
+  EXPECT_TRUE(delegates.IsNull(QStringLiteral("Organisation")));
+}
+
 TEST_F(ServerOutageTest, ClosingTheDatabaseBeforeTheServerIsBackNamesThePostsNotWritten) {
   test::DataFixture& f = f_;
   const int anna = f.AddDelegate(QStringLiteral("Анна"), QStringLiteral("Ёлкина"));
