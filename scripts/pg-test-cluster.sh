@@ -4,10 +4,11 @@
 # anywhere. PostgreSQL refuses to run as root, so under root the cluster belongs to the
 # "postgres" system account.
 #   pg-test-cluster.sh start DIR PORT   creates (when missing) and starts the cluster
+#   pg-test-cluster.sh halt DIR         stops it and keeps the folder (start brings it back)
 #   pg-test-cluster.sh stop DIR         stops it and removes the folder
 set -euo pipefail
 
-action=${1:?start or stop}
+action=${1:?start, halt or stop}
 dir=${2:?cluster folder}
 port=${3:-55432}
 
@@ -34,11 +35,11 @@ case "$action" in
       -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories='$dir' -c fsync=off" \
       start >/dev/null
     ;;
-  stop)
+  halt | stop)
     if [ -f "$dir/data/postmaster.pid" ]; then
       as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null || true
     fi
-    rm -rf "$dir"
+    [ "$action" = halt ] || rm -rf "$dir"
     ;;
   *)
     echo "unknown action: $action" >&2

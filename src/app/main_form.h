@@ -33,6 +33,7 @@ namespace murmex {
 
 class ConferenceDashAdapter;
 class DataEditorsAdapter;
+class DatabaseLinkWatch;
 class MessageSink;
 class ConfigureAdapter;
 class DatabaseCatalog;
@@ -266,6 +267,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<PromptMessageSink> dataMessages_;
   std::unique_ptr<DatabaseCatalog> catalog_;
   std::unique_ptr<TDM1> dm1_;
+  std::unique_ptr<DatabaseLinkWatch> databaseLink_;
   std::unique_ptr<SeatViews> seatViews_;
   std::unique_ptr<SeatInformation> seats_;
   QString dataRoot_;

@@ -3,6 +3,7 @@
 #include "app/conference_dash_adapter.h"
 #include "app/configure_adapter.h"
 #include "app/data_editors_adapter.h"
+#include "app/database_link_watch.h"
 #include "app/display_adapter.h"
 #include "app/main_form.h"
 #include "app/prompt_message_sink.h"
@@ -158,6 +159,11 @@ void TMainForm::ControlConferenceMenuClick() {
 
 void TMainForm::OpenDatabase() {
   dm1_ = std::make_unique<TDM1>(*catalog_, *dataMessages_);
+  databaseLink_ =
+      std::make_unique<DatabaseLinkWatch>(dm1_->Connection(), prompts_, [this](bool lost) {
+        const QString name = catalog_->Name(catalog_->Selected());
+        SetStatusPanel(3, lost ? Str(21501).arg(name) : name);
+      });
   RebuildSeatInformation();
 }
 
@@ -288,6 +294,9 @@ bool TMainForm::FormCloseQuery() {
     prompts_.ShowMessage(Str(157), UserPrompts::kIconInformation, 0, UserPrompts::kButtonsOk);
     return false;
   }
+  if (const int waiting = dm1_->Connection().PendingPostCount(); waiting > 0)
+    return prompts_.ShowMessage(Str(21506).arg(waiting), UserPrompts::kIconWarning, 1,
+                                UserPrompts::kButtonsYesNo) == UserPrompts::kResultYes;
   return prompts_.ShowMessage(Str(156), UserPrompts::kIconQuestion, 1,
                               UserPrompts::kButtonsYesNo) == UserPrompts::kResultYes;
 }
@@ -301,6 +310,8 @@ void TMainForm::FormClose() {
                             : ConsoleLink::kShutDownNever;
   }
   closing_ = true;
+  // The operator agreed to leave the waiting posts behind; no message about them follows.
+  databaseLink_.reset();
   dm1_->CloseTables();
   program_.SelectedDatabase = catalog_->Selected();
   const QRect placement = geometry();
@@ -340,6 +351,7 @@ TMainForm::~TMainForm() {
   queueOperations_.reset();
   hooks_.reset();
   link_.reset();
+  databaseLink_.reset();
   dm1_.reset();
 }
 

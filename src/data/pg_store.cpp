@@ -134,4 +134,43 @@ bool IsConnectionLost(const QSqlDatabase& db) {
   return !db.isOpen() || db.lastError().type() == QSqlError::ConnectionError;
 }
 
+Reconnection Reconnect(QSqlDatabase& db) {
+  db.close();
+  if (!db.open())
+    return Reconnection::Unreachable;
+  if (TakeLock(db))
+    return Reconnection::Done;
+  const bool lost = IsConnectionLost(db);
+  db.close();
+  return lost ? Reconnection::Unreachable : Reconnection::TakenByAnother;
+}
+
+QHash<QString, qint64> LastKeys(QSqlDatabase& db) {
+  QHash<QString, qint64> keys;
+  QSqlQuery query(db);
+  if (!query.exec(QStringLiteral(
+          "SELECT table_name, COALESCE(pg_sequence_last_value(pg_get_serial_sequence("
+          "quote_ident(table_name::text), column_name::text)::regclass), 0) "
+          "FROM information_schema.columns "
+          "WHERE is_identity = 'YES' AND table_schema = current_schema()"))) {
+    qCWarning(lcPg) << "cannot read the key counters:" << query.lastError().text();
+    return keys;
+  }
+  while (query.next())
+    keys.insert(query.value(0).toString(), query.value(1).toLongLong());
+  return keys;
+}
+
+QString NextKeysQuery(const QString& table, const QString& keyField) {
+  return QStringLiteral(
+             "SELECT nextval(pg_get_serial_sequence('\"%1\"', '%2')) FROM generate_series(1, ?)")
+      .arg(table, keyField);
+}
+
+QString KeyCounterStatement(const QString& table, const QString& keyField, qint64 lastKey) {
+  return QStringLiteral("SELECT setval(pg_get_serial_sequence('\"%1\"', '%2'), %3)")
+      .arg(table, keyField)
+      .arg(lastKey);
+}
+
 }  // namespace murmex::pg_store

@@ -3,6 +3,7 @@
 #include "data/server_address.h"
 #include "data/sql_dialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -33,6 +34,21 @@ enum class OpenProblem {
 OpenProblem DiagnoseOpen(const ServerAddress& address);
 
 // Whether the connection to the server is gone (as opposed to a statement the server refused).
+// The driver closes the handle when the server drops the connection.
 bool IsConnectionLost(const QSqlDatabase& db);
+
+enum class Reconnection { Done, Unreachable, TakenByAnother };
+// Opens a lost connection again with the same address and takes the database's lock again,
+// which another console may have taken meanwhile (then the connection is closed again).
+Reconnection Reconnect(QSqlDatabase& db);
+
+// The console hands out the keys of new rows itself while it holds the database, so that a row
+// made while the server is away has its key at once. Per table with a key counter: the last key
+// the counter gave (0 when none).
+QHash<QString, qint64> LastKeys(QSqlDatabase& db);
+// A query answering the next keys of table's key counter, as many as its one value asks for.
+QString NextKeysQuery(const QString& table, const QString& keyField);
+// A statement that moves table's key counter to the last key the console gave.
+QString KeyCounterStatement(const QString& table, const QString& keyField, qint64 lastKey);
 
 }  // namespace murmex::pg_store

@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTime>
 
 #include <algorithm>
@@ -136,7 +137,6 @@ void Table::Close() {
     return;
   if (IsEditing())
     Cancel();
-  writeQueries_.clear();
   rows_.clear();
   visible_.clear();
   keyToRow_.clear();
@@ -149,6 +149,9 @@ void Table::Close() {
 }
 
 bool Table::Load() {
+  // While the server is away the rows in memory are the freshest there are.
+  if (!connection_.CanRead())
+    return false;
   QStringList columns;
   for (int i : storedFields_)
     columns << Quote(def_.fields[static_cast<size_t>(i)].name);
@@ -614,70 +617,51 @@ bool Table::Validate(const QList<QVariant>& row) {
   return true;
 }
 
-QSqlQuery* Table::PreparedQuery(quint64 mask, const QString& sql) {
-  std::unique_ptr<QSqlQuery>& query = writeQueries_[mask];
-  if (!query) {
-    query = std::make_unique<QSqlQuery>(connection_.Database());
-    if (!query->prepare(sql)) {
-      qCWarning(lcTable) << "cannot prepare write of" << def_.name << query->lastError().text();
-      query.reset();
-      writeQueries_.erase(mask);
-      return nullptr;
-    }
-  }
-  return query.get();
-}
-
 bool Table::InsertRow(QList<QVariant>& row) {
+  // A server database gets the key from the console, so that the row has it at once even when
+  // the post has to wait for the server.
+  std::optional<qint64> key;
+  if (connection_.HandsOutKeys()) {
+    key = connection_.NewKey(def_.name, def_.keyField);
+    if (!key)
+      return false;
+    row[keyIndex_] = static_cast<int>(*key);
+  }
   QStringList columns;
   QStringList marks;
+  QVariantList values;
   for (int i : storedFields_) {
-    if (i == keyIndex_)
+    if (i == keyIndex_ && !key)
       continue;
-    columns << Quote(def_.fields[static_cast<size_t>(i)].name);
+    const FieldDef& f = def_.fields[static_cast<size_t>(i)];
+    columns << Quote(f.name);
     marks << QStringLiteral("?");
+    values << ToSql(f.type, row[i]);
   }
-  QSqlQuery* query =
-      PreparedQuery(0, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(Quote(def_.name), columns.join(u','), marks.join(u',')));
-  if (query == nullptr)
-    return false;
   DbConnection::Transaction tx(connection_);
-  int position = 0;
-  for (int i : storedFields_) {
-    if (i == keyIndex_)
-      continue;
-    query->bindValue(position++, ToSql(def_.fields[static_cast<size_t>(i)].type, row[i]));
-  }
-  if (!query->exec()) {
-    qCWarning(lcTable) << "cannot insert into" << def_.name << query->lastError().text();
+  if (!connection_.Write({QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(Quote(def_.name), columns.join(u','), marks.join(u',')),
+                          values, def_.name, PendingStatement::Change::Insert, key.value_or(0)}))
     return false;
-  }
-  row[keyIndex_] = query->lastInsertId().toInt();
+  if (!key)
+    row[keyIndex_] = connection_.LastInsertId().toInt();
   return tx.Commit();
 }
 
 bool Table::UpdateRow(const QList<QVariant>& row, const std::vector<int>& changed) {
-  quint64 mask = 0;
   QStringList sets;
+  QVariantList values;
   for (int i : changed) {
-    mask |= quint64{1} << i;
-    sets << Quote(def_.fields[static_cast<size_t>(i)].name) + QStringLiteral(" = ?");
+    const FieldDef& f = def_.fields[static_cast<size_t>(i)];
+    sets << Quote(f.name) + QStringLiteral(" = ?");
+    values << ToSql(f.type, row[i]);
   }
-  QSqlQuery* query =
-      PreparedQuery(mask, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                              .arg(Quote(def_.name), sets.join(u','), Quote(def_.keyField)));
-  if (query == nullptr)
-    return false;
+  values << ToSql(FieldType::Integer, row[keyIndex_]);
   DbConnection::Transaction tx(connection_);
-  int position = 0;
-  for (int i : changed)
-    query->bindValue(position++, ToSql(def_.fields[static_cast<size_t>(i)].type, row[i]));
-  query->bindValue(position, ToSql(FieldType::Integer, row[keyIndex_]));
-  if (!query->exec()) {
-    qCWarning(lcTable) << "cannot update" << def_.name << query->lastError().text();
+  if (!connection_.Write({QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                              .arg(Quote(def_.name), sets.join(u','), Quote(def_.keyField)),
+                          values, def_.name, PendingStatement::Change::Update, RowKey(row)}))
     return false;
-  }
   return tx.Commit();
 }
 
@@ -782,58 +766,71 @@ bool Table::InsertRows(const std::vector<QList<QVariant>>& rows) {
     lastError_ = PostError::Database;
     ok = false;
   }
-  if (ok) {
-    lastError_ = PostError::None;
-    connection_.Touch(def_.name);
+  if (!ok) {
+    Refresh();
+    return false;
   }
-  Refresh();
-  return ok;
+  lastError_ = PostError::None;
+  connection_.Touch(def_.name);
+  if (connection_.CanRead()) {
+    Refresh();
+    return true;
+  }
+  // The rows wait for the server; the cursor shows them as they will be.
+  for (QList<QVariant>& row : checked) {
+    if (calc_)
+      calc_(*this, row);
+    rows_.push_back(std::move(row));
+  }
+  Sort();
+  keysDirty_ = true;
+  RebuildVisible(std::nullopt);
+  generation_ = connection_.Generation(def_.name);
+  Changed();
+  return true;
 }
 
-bool Table::StoreNewRows(const std::vector<QList<QVariant>>& rows) {
+bool Table::StoreNewRows(std::vector<QList<QVariant>>& rows) {
+  // On a server the console hands out the keys, so that rows written while it is away have
+  // theirs at once; a local database numbers the rows itself.
+  const bool withKeys = connection_.HandsOutKeys();
   std::vector<int> fields;
   QStringList columns;
   for (int i : storedFields_) {
-    if (i == keyIndex_)
+    if (i == keyIndex_ && !withKeys)
       continue;
     fields.push_back(i);
     columns << Quote(def_.fields[static_cast<size_t>(i)].name);
   }
   if (fields.empty())
     return false;
+  if (withKeys) {
+    const std::optional<std::vector<qint64>> keys =
+        connection_.NewKeys(def_.name, def_.keyField, static_cast<int>(rows.size()));
+    if (!keys)
+      return false;
+    for (size_t r = 0; r < rows.size(); ++r)
+      rows[r][keyIndex_] = (*keys)[r];
+  }
   const QString rowMarks =
       u'(' + QStringList(static_cast<qsizetype>(fields.size()), QStringLiteral("?")).join(u',') +
       u')';
   const size_t rowsPerStatement =
       std::max<size_t>(1, kMaxValuesPerStatement / static_cast<size_t>(fields.size()));
-  const auto prepare = [&](QSqlQuery& query, size_t count) {
-    if (query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                          .arg(Quote(def_.name), columns.join(u','),
-                               QStringList(static_cast<qsizetype>(count), rowMarks).join(u','))))
-      return true;
-    qCWarning(lcTable) << "cannot prepare rows for" << def_.name << query.lastError().text();
-    return false;
-  };
   DbConnection::Transaction tx(connection_);
-  // The full-sized statement is prepared once; a shorter last one on its own.
-  QSqlQuery full(connection_.Database());
-  bool fullPrepared = false;
   for (size_t start = 0; start < rows.size(); start += rowsPerStatement) {
     const size_t count = std::min(rowsPerStatement, rows.size() - start);
-    const bool isFull = count == rowsPerStatement;
-    QSqlQuery tail(connection_.Database());
-    QSqlQuery& query = isFull ? full : tail;
-    if (!(isFull && fullPrepared) && !prepare(query, count))
-      return false;
-    fullPrepared = fullPrepared || isFull;
-    int position = 0;
+    QVariantList values;
+    values.reserve(static_cast<qsizetype>(count * fields.size()));
     for (size_t r = start; r < start + count; ++r)
       for (int i : fields)
-        query.bindValue(position++, ToSql(def_.fields[static_cast<size_t>(i)].type, rows[r][i]));
-    if (!query.exec()) {
-      qCWarning(lcTable) << "cannot insert into" << def_.name << query.lastError().text();
+        values << ToSql(def_.fields[static_cast<size_t>(i)].type, rows[r][i]);
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                            .arg(Quote(def_.name), columns.join(u','),
+                                 QStringList(static_cast<qsizetype>(count), rowMarks).join(u','));
+    if (!connection_.Write({sql, values, def_.name, PendingStatement::Change::Insert,
+                            withKeys ? RowKey(rows[start]) : 0}))
       return false;
-    }
   }
   return tx.Commit();
 }
@@ -872,7 +869,8 @@ bool Table::SetValueOfRows(const QString& field, const QVariant& value, const QL
         values << key;
       const QString sql =
           setField + QStringList(part.size(), QStringLiteral("?")).join(u',') + u')';
-      if (!connection_.Exec(sql, values))
+      if (!connection_.Write(
+              {sql, values, def_.name, PendingStatement::Change::Update, part.first()}))
         return false;
     }
     if (!tx.Commit())
@@ -915,10 +913,14 @@ bool Table::Delete() {
     return false;
   const int row = visible_[static_cast<size_t>(pos_)];
   {
+    const qint64 key = RowKey(rows_[static_cast<size_t>(row)]);
     DbConnection::Transaction tx(connection_);
-    if (!connection_.Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                              .arg(Quote(def_.name), Quote(def_.keyField)),
-                          {RowKey(rows_[static_cast<size_t>(row)])}) ||
+    if (!connection_.Write({QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                .arg(Quote(def_.name), Quote(def_.keyField)),
+                            {key},
+                            def_.name,
+                            PendingStatement::Change::Delete,
+                            key}) ||
         !tx.Commit())
       return false;
   }
@@ -943,7 +945,11 @@ bool Table::EmptyTable() {
   if (!IsOpen())
     return false;
   Cancel();
-  if (!connection_.Exec(QStringLiteral("DELETE FROM %1").arg(Quote(def_.name))))
+  if (!connection_.Write({QStringLiteral("DELETE FROM %1").arg(Quote(def_.name)),
+                          {},
+                          def_.name,
+                          PendingStatement::Change::EmptyTable,
+                          0}))
     return false;
   rows_.clear();
   keysDirty_ = true;

@@ -3,12 +3,9 @@
 #include "data/table_def.h"
 
 #include <QList>
-#include <QSqlQuery>
 #include <QVariant>
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,9 +30,10 @@ class RowView {
 
 // A cursor over one table of the open database. Rows are read once and kept in the order of the
 // chosen index; writes go to the database at once (each post is its own transaction unless a
-// caller holds a longer one) and update the kept rows in place. Field values use Qt types:
-// int for integer kinds, double for Float and Currency, QTime for Time, QString for String; a
-// null field is an invalid QVariant. Empty texts are stored as null.
+// caller holds a longer one) and update the kept rows in place. While a server database is away
+// the posts wait for it (see DbConnection) and the kept rows are not read again. Field values use
+// Qt types: int for integer kinds, double for Float and Currency, QTime for Time, QString for
+// String; a null field is an invalid QVariant. Empty texts are stored as null.
 class Table {
  public:
   enum class State { Inactive, Browse, Edit, Insert };
@@ -189,9 +187,8 @@ class Table {
   void IndexKeys() const;
   bool Validate(const QList<QVariant>& row);
   bool InsertRow(QList<QVariant>& row);
-  bool StoreNewRows(const std::vector<QList<QVariant>>& rows);
+  bool StoreNewRows(std::vector<QList<QVariant>>& rows);
   bool UpdateRow(const QList<QVariant>& row, const std::vector<int>& changed);
-  QSqlQuery* PreparedQuery(quint64 mask, const QString& sql);
   void Changed();
   qint64 RowKey(const QList<QVariant>& row) const;
 
@@ -226,8 +223,6 @@ class Table {
   quint64 generation_ = 0;
   PostError lastError_ = PostError::None;
   QString lastErrorField_;
-  // Prepared writes: the insert under mask 0, updates under the mask of the fields they set.
-  std::map<quint64, std::unique_ptr<QSqlQuery>> writeQueries_;
 };
 
 }  // namespace murmex

@@ -143,6 +143,8 @@ class TDM1 {
   Table& AgendaTable() { return *agenda_; }
   Table& RegionTable() { return *region_; }
   Table& DelegateLogTable() { return *log_; }
+  // The connection of the open database: its link to a server and the posts waiting for it.
+  DbConnection& Connection() { return connection_; }
 
  private:
   std::vector<Table*> TablesInOpenOrder() const;

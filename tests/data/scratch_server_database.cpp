@@ -16,8 +16,8 @@ QString TestServerAddress() {
   return qEnvironmentVariable("MURMEX_TEST_PG");
 }
 
-bool AdminExec(const QString& sql) {
-  const std::optional<ServerAddress> address = ServerAddress::Parse(TestServerAddress());
+bool AdminExec(const QString& sql, const QString& serverAddress) {
+  const std::optional<ServerAddress> address = ServerAddress::Parse(serverAddress);
   if (!address)
     return false;
   const QString name = QStringLiteral("murmex.test.admin");
@@ -42,15 +42,16 @@ bool AdminExec(const QString& sql) {
   return ok;
 }
 
-ScratchServerDatabase::ScratchServerDatabase() {
-  std::optional<ServerAddress> address = ServerAddress::Parse(TestServerAddress());
+ScratchServerDatabase::ScratchServerDatabase(QString serverAddress)
+    : server_(std::move(serverAddress)) {
+  std::optional<ServerAddress> address = ServerAddress::Parse(server_);
   if (!address)
     return;
   static QAtomicInteger<int> counter;
   name_ = QStringLiteral("murmex_test_%1_%2")
               .arg(QCoreApplication::applicationPid())
               .arg(counter.fetchAndAddRelaxed(1));
-  if (!AdminExec(QStringLiteral("CREATE DATABASE \"%1\"").arg(name_)))
+  if (!AdminExec(QStringLiteral("CREATE DATABASE \"%1\"").arg(name_), server_))
     return;
   address->database = name_;
   location_ = address->ToString();
@@ -58,7 +59,7 @@ ScratchServerDatabase::ScratchServerDatabase() {
 
 ScratchServerDatabase::~ScratchServerDatabase() {
   if (!location_.isEmpty())
-    AdminExec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name_));
+    AdminExec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name_), server_);
 }
 
 }  // namespace murmex::test

@@ -7,11 +7,12 @@ namespace murmex::test {
 // The test server's address (MURMEX_TEST_PG), or empty when the suite runs without one.
 QString TestServerAddress();
 
-// A fresh, empty database on the test server for one test, dropped with its connections when the
-// test ends. Location() is empty when there is no test server or the database cannot be made.
+// A fresh, empty database on the test server (or the server at serverAddress) for one test,
+// dropped with its connections when the test ends. Location() is empty when there is no test
+// server or the database cannot be made.
 class ScratchServerDatabase {
  public:
-  ScratchServerDatabase();
+  explicit ScratchServerDatabase(QString serverAddress = TestServerAddress());
   ~ScratchServerDatabase();
   ScratchServerDatabase(const ScratchServerDatabase&) = delete;
   ScratchServerDatabase& operator=(const ScratchServerDatabase&) = delete;
@@ -20,11 +21,13 @@ class ScratchServerDatabase {
   const QString& Name() const { return name_; }
 
  private:
+  QString server_;
   QString name_;
   QString location_;
 };
 
-// Runs one administrative statement on the test server's maintenance database.
-bool AdminExec(const QString& sql);
+// Runs one administrative statement on the test server's (or serverAddress's) maintenance
+// database.
+bool AdminExec(const QString& sql, const QString& serverAddress = TestServerAddress());
 
 }  // namespace murmex::test
