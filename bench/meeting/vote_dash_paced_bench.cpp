@@ -74,9 +74,9 @@ class Host final : public VoteDashHost {
   bool LoadSeatingView() override { return false; }
   void FreeSeatingView() override {}
   void ShowDisplayVotePage(int) override {}
-  void ResetDisplayVotePage(const QString&) override {}
-  void SetDisplayVoteFigures(const DisplayVoteFigures&) override {}
-  void SetDisplayVoteTime(const QString&) override {}
+  void ResetDisplayVotePage(int) override {}
+  void SetDisplayVoteFigures(const VoteSummary&, bool, int) override {}
+  void SetDisplayVoteTime(int) override {}
   void SetDisplayVoteMatter(const QString&) override {}
   void SetDisplayYesDescription(const QString&) override {}
   void SetDisplayNoDescription(const QString&) override {}
