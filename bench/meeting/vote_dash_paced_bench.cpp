@@ -90,6 +90,8 @@ class Host final : public VoteDashHost {
   bool PrinterAvailable() const override { return false; }
   bool PrintVoteReport(bool, bool) override { return false; }
   bool ExportVoteReportRtf(const QString&, bool, bool) override { return false; }
+  bool PrintVoteReportAsked(bool, bool) override { return false; }
+  bool ExportVoteReportAsked(bool, bool) override { return false; }
 
  private:
   ConferenceController& controller_;
