@@ -23,6 +23,17 @@ as_owner() {
   fi
 }
 
+# Under root the cluster belongs to the postgres account, which cannot reach a build tree below a
+# private home folder; the cluster then lives in a folder of its own named after DIR.
+handle=$dir
+if [ "$(id -u)" -eq 0 ]; then
+  mkdir -p "$handle"
+  chown postgres: "$handle"
+  if ! runuser -u postgres -- test -w "$handle"; then
+    dir="/tmp/murmex-pg-$(printf %s "$handle" | sha1sum | cut -c1-16)"
+  fi
+fi
+
 case "$action" in
   start)
     mkdir -p "$dir"
@@ -32,14 +43,14 @@ case "$action" in
         >"$dir/initdb.log"
     fi
     as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories='$dir' -c fsync=off" \
+      -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories='' -c fsync=off" \
       start >/dev/null
     ;;
   halt | stop)
     if [ -f "$dir/data/postmaster.pid" ]; then
       as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null || true
     fi
-    [ "$action" = halt ] || rm -rf "$dir"
+    [ "$action" = halt ] || rm -rf "$dir" "$handle"
     ;;
   *)
     echo "unknown action: $action" >&2
