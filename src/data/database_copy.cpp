@@ -19,15 +19,11 @@ Q_LOGGING_CATEGORY(lcCopy, "murmex.data")
 // thousands of delegates travels in a few dozen round trips instead of one per row.
 constexpr int kRowsPerStatement = 100;
 
-QString Quoted(const QString& identifier) {
-  return u'"' + identifier + u'"';
-}
-
 QStringList StoredColumns(const TableDef& def) {
   QStringList columns;
   for (const FieldDef& f : def.fields)
     if (f.kind == FieldKind::Stored)
-      columns << Quoted(f.name);
+      columns << QuotedIdentifier(f.name);
   return columns;
 }
 
@@ -35,7 +31,8 @@ QString InsertStatement(const TableDef& def, int columnCount, int rowCount) {
   QStringList marks(columnCount, QStringLiteral("?"));
   const QString row = u'(' + marks.join(u',') + u')';
   return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-      .arg(Quoted(def.name), StoredColumns(def).join(u','), QStringList(rowCount, row).join(u','));
+      .arg(QuotedIdentifier(def.name), StoredColumns(def).join(u','),
+           QStringList(rowCount, row).join(u','));
 }
 
 // Writes the rows gathered in values (whole rows of columnCount values) with one statement;
@@ -64,7 +61,8 @@ bool CopyTable(DbConnection& from, DbConnection& to, const TableDef& def) {
   QSqlQuery read(from.Database());
   read.setForwardOnly(true);
   if (!read.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                     .arg(columns.join(u','), Quoted(def.name), Quoted(def.keyField)))) {
+                     .arg(columns.join(u','), QuotedIdentifier(def.name),
+                          QuotedIdentifier(def.keyField)))) {
     qCWarning(lcCopy) << "cannot read" << def.name << read.lastError().text();
     return false;
   }
@@ -83,8 +81,8 @@ bool CopyTable(DbConnection& from, DbConnection& to, const TableDef& def) {
   if (!values.isEmpty() && !WriteRows(write, preparedRows, def, columnCount, values))
     return false;
   const QString reset = store::DialectOf(to.Database()).keyCounterReset;
-  return reset.isEmpty() ||
-         to.Exec(reset.arg(Quoted(def.name), Quoted(def.keyField), def.keyField));
+  return reset.isEmpty() || to.Exec(reset.arg(QuotedIdentifier(def.name),
+                                              QuotedIdentifier(def.keyField), def.keyField));
 }
 
 }  // namespace
@@ -95,7 +93,7 @@ DatabaseCopy::DatabaseCopy(MessageSink* progress, int captionId)
 bool DatabaseCopy::TargetIsEmpty(DbConnection& to) {
   for (const TableDef* def : AllTableDefs()) {
     QSqlQuery query(to.Database());
-    if (!query.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(Quoted(def->name))))
+    if (!query.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QuotedIdentifier(def->name))))
       return false;
     if (query.next())
       return false;

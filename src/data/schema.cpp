@@ -181,10 +181,6 @@ TableDef MakeDelegateLog() {
   return t;
 }
 
-QString QuotedIdentifier(const QString& identifier) {
-  return u'"' + identifier + u'"';
-}
-
 QString ColumnText(const FieldDef& f, const SqlDialect& dialect) {
   const QString name = QuotedIdentifier(f.name);
   QString text = name + u' ';

@@ -18,10 +18,6 @@ Q_LOGGING_CATEGORY(lcTable, "murmex.data")
 // no statement carries more values than every engine takes (999 for older SQLite).
 constexpr int kMaxValuesPerStatement = 999;
 
-QString Quote(const QString& identifier) {
-  return u'"' + identifier + u'"';
-}
-
 bool IsNullValue(const QVariant& v) {
   return !v.isValid() || v.isNull();
 }
@@ -154,11 +150,12 @@ bool Table::Load() {
     return false;
   QStringList columns;
   for (int i : storedFields_)
-    columns << Quote(def_.fields[static_cast<size_t>(i)].name);
+    columns << QuotedIdentifier(def_.fields[static_cast<size_t>(i)].name);
   QSqlQuery query(connection_.Database());
   query.setForwardOnly(true);
   if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                      .arg(columns.join(u','), Quote(def_.name), Quote(def_.keyField)))) {
+                      .arg(columns.join(u','), QuotedIdentifier(def_.name),
+                           QuotedIdentifier(def_.keyField)))) {
     qCWarning(lcTable) << "cannot read table" << def_.name << query.lastError().text();
     return false;
   }
@@ -634,14 +631,15 @@ bool Table::InsertRow(QList<QVariant>& row) {
     if (i == keyIndex_ && !key)
       continue;
     const FieldDef& f = def_.fields[static_cast<size_t>(i)];
-    columns << Quote(f.name);
+    columns << QuotedIdentifier(f.name);
     marks << QStringLiteral("?");
     values << ToSql(f.type, row[i]);
   }
   DbConnection::Transaction tx(connection_);
-  if (!connection_.Write({QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(Quote(def_.name), columns.join(u','), marks.join(u',')),
-                          values, def_.name, PendingStatement::Change::Insert, key.value_or(0)}))
+  if (!connection_.Write(
+          {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+               .arg(QuotedIdentifier(def_.name), columns.join(u','), marks.join(u',')),
+           values, def_.name, PendingStatement::Change::Insert, key.value_or(0)}))
     return false;
   if (!key)
     row[keyIndex_] = connection_.LastInsertId().toInt();
@@ -653,14 +651,15 @@ bool Table::UpdateRow(const QList<QVariant>& row, const std::vector<int>& change
   QVariantList values;
   for (int i : changed) {
     const FieldDef& f = def_.fields[static_cast<size_t>(i)];
-    sets << Quote(f.name) + QStringLiteral(" = ?");
+    sets << QuotedIdentifier(f.name) + QStringLiteral(" = ?");
     values << ToSql(f.type, row[i]);
   }
   values << ToSql(FieldType::Integer, row[keyIndex_]);
   DbConnection::Transaction tx(connection_);
-  if (!connection_.Write({QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                              .arg(Quote(def_.name), sets.join(u','), Quote(def_.keyField)),
-                          values, def_.name, PendingStatement::Change::Update, RowKey(row)}))
+  if (!connection_.Write(
+          {QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+               .arg(QuotedIdentifier(def_.name), sets.join(u','), QuotedIdentifier(def_.keyField)),
+           values, def_.name, PendingStatement::Change::Update, RowKey(row)}))
     return false;
   return tx.Commit();
 }
@@ -800,7 +799,7 @@ bool Table::StoreNewRows(std::vector<QList<QVariant>>& rows) {
     if (i == keyIndex_ && !withKeys)
       continue;
     fields.push_back(i);
-    columns << Quote(def_.fields[static_cast<size_t>(i)].name);
+    columns << QuotedIdentifier(def_.fields[static_cast<size_t>(i)].name);
   }
   if (fields.empty())
     return false;
@@ -826,7 +825,7 @@ bool Table::StoreNewRows(std::vector<QList<QVariant>>& rows) {
       for (int i : fields)
         values << ToSql(def_.fields[static_cast<size_t>(i)].type, rows[r][i]);
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                            .arg(Quote(def_.name), columns.join(u','),
+                            .arg(QuotedIdentifier(def_.name), columns.join(u','),
                                  QStringList(static_cast<qsizetype>(count), rowMarks).join(u','));
     if (!connection_.Write({sql, values, def_.name, PendingStatement::Change::Insert,
                             withKeys ? RowKey(rows[start]) : 0}))
@@ -858,7 +857,8 @@ bool Table::SetValueOfRows(const QString& field, const QVariant& value, const QL
       return false;
   }
   const QString setField = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 IN (")
-                               .arg(Quote(def_.name), Quote(field), Quote(def_.keyField));
+                               .arg(QuotedIdentifier(def_.name), QuotedIdentifier(field),
+                                    QuotedIdentifier(def_.keyField));
   const qsizetype keysPerStatement = kMaxValuesPerStatement - 1;
   {
     DbConnection::Transaction tx(connection_);
@@ -916,7 +916,7 @@ bool Table::Delete() {
     const qint64 key = RowKey(rows_[static_cast<size_t>(row)]);
     DbConnection::Transaction tx(connection_);
     if (!connection_.Write({QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                .arg(Quote(def_.name), Quote(def_.keyField)),
+                                .arg(QuotedIdentifier(def_.name), QuotedIdentifier(def_.keyField)),
                             {key},
                             def_.name,
                             PendingStatement::Change::Delete,
@@ -945,7 +945,7 @@ bool Table::EmptyTable() {
   if (!IsOpen())
     return false;
   Cancel();
-  if (!connection_.Write({QStringLiteral("DELETE FROM %1").arg(Quote(def_.name)),
+  if (!connection_.Write({QStringLiteral("DELETE FROM %1").arg(QuotedIdentifier(def_.name)),
                           {},
                           def_.name,
                           PendingStatement::Change::EmptyTable,

@@ -21,4 +21,8 @@ const IndexDef* TableDef::Index(const QString& index) const {
   return nullptr;
 }
 
+QString QuotedIdentifier(const QString& identifier) {
+  return u'"' + identifier + u'"';
+}
+
 }  // namespace murmex

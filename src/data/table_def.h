@@ -46,4 +46,8 @@ struct TableDef {
   const IndexDef* Index(const QString& index) const;
 };
 
+// A table or column name as the SQL text names it: in double quotes, so that every engine keeps
+// its case.
+QString QuotedIdentifier(const QString& identifier);
+
 }  // namespace murmex
