@@ -34,3 +34,16 @@ find_program(MURMEX_CCACHE ccache)
 if(MURMEX_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${MURMEX_CCACHE})
 endif()
+
+# Every build checks that includes run from higher rooms to lower ones (MurmexLayerCheck.cmake).
+file(GLOB_RECURSE MURMEX_LAYER_SOURCES CONFIGURE_DEPENDS
+  "${PROJECT_SOURCE_DIR}/src/*.h" "${PROJECT_SOURCE_DIR}/src/*.cpp")
+add_custom_command(
+  OUTPUT "${CMAKE_BINARY_DIR}/layer-check.stamp"
+  COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+          -DSTAMP=${CMAKE_BINARY_DIR}/layer-check.stamp
+          -P "${PROJECT_SOURCE_DIR}/cmake/MurmexLayerCheck.cmake"
+  DEPENDS ${MURMEX_LAYER_SOURCES} "${PROJECT_SOURCE_DIR}/cmake/MurmexLayerCheck.cmake"
+  COMMENT "Checking that includes run downwards"
+  VERBATIM)
+add_custom_target(murmex_layer_check ALL DEPENDS "${CMAKE_BINARY_DIR}/layer-check.stamp")

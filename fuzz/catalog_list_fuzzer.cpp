@@ -6,8 +6,8 @@
 // folder leads outside the data root; a catalog saved and started again holds the same list; an
 // old list is converted to pairs whose folder is one name under the data root.
 
-#include "data/database_catalog.h"
 #include "settings/settings_store.h"
+#include "storage/database_catalog.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,8 +1,8 @@
 // One frame of the public display's seating page with 500 seats during a vote: the vote looks
 // are applied to every seat, then the whole view is drawn into a full-HD image. The goal is a
 // frame well under 16 ms.
-#include "display/vrs_look.h"
-#include "display/vrs_renderer.h"
+#include "rules/display/seat_look.h"
+#include "rules/display/seating_view_renderer.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -2,12 +2,12 @@
 
 // A delegate database of 500 seats for the roll-call benchmarks: seat n has delegate n and unit
 // 1000 + n, everyone present.
-#include "data/database_catalog.h"
-#include "data/db_connection.h"
-#include "data/message_sink.h"
-#include "data/tdm1.h"
-#include "meeting/roll_call.h"
+#include "rules/meeting/roll_call.h"
 #include "settings/settings_store.h"
+#include "storage/database_catalog.h"
+#include "storage/db_connection.h"
+#include "storage/delegate_database.h"
+#include "storage/message_sink.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -46,7 +46,7 @@ class BenchData {
     static BenchData data;
     return data;
   }
-  TDM1& Dm() { return *dm_; }
+  DelegateDatabase& Dm() { return *dm_; }
   QuietSink& Sink() { return sink_; }
   QuietHost& Host() { return host_; }
 
@@ -59,7 +59,7 @@ class BenchData {
     settings_ = SettingsStore::OpenFile(dir_.filePath(QStringLiteral("settings.ini")));
     catalog_ = std::make_unique<DatabaseCatalog>(dir_.filePath(QStringLiteral("MXDB")));
     catalog_->Startup(*settings_, nullptr);
-    dm_ = std::make_unique<TDM1>(*catalog_, sink_);
+    dm_ = std::make_unique<DelegateDatabase>(*catalog_, sink_);
     Fill();
   }
 
@@ -99,7 +99,7 @@ class BenchData {
   std::unique_ptr<DatabaseCatalog> catalog_;
   QuietSink sink_;
   QuietHost host_;
-  std::unique_ptr<TDM1> dm_;
+  std::unique_ptr<DelegateDatabase> dm_;
 };
 
 }  // namespace murmex::bench

@@ -10,13 +10,13 @@
 #include "data_test_support.h"
 
 #include "cusim/embedded_central_unit.h"
-#include "data/seat_info.h"
 #include "link/conference_hooks.h"
 #include "link/seat_information_directory.h"
 #include "link/sercomm.h"
 #include "link/vcl_synch_thread.h"
-#include "meeting/vote_session.h"
+#include "rules/meeting/vote_session.h"
 #include "settings/program_settings.h"
+#include "storage/seat_info.h"
 
 #include <QCoreApplication>
 

@@ -11,7 +11,7 @@
 #include "link/conference_hooks.h"
 #include "link/sercomm.h"
 #include "link/vcl_synch_thread.h"
-#include "units/unit_test_run.h"
+#include "rules/units/unit_test_run.h"
 
 #include <QCoreApplication>
 

@@ -9,11 +9,11 @@
 //
 // The second form connects the clients to a running console and reports its process CPU use
 // without and with the idle clients.
-#include "display/display_state.h"
-#include "display/vrs_demo_hall.h"
-#include "display/vrs_look.h"
-#include "display/vrs_renderer.h"
 #include "link/list_mirror.h"
+#include "rules/display/display_state.h"
+#include "rules/display/seat_look.h"
+#include "rules/display/seating_view_demo_hall.h"
+#include "rules/display/seating_view_renderer.h"
 #include "web/display_snapshot.h"
 #include "web/seating_picture.h"
 #include "web/web_display_server.h"

@@ -9,13 +9,13 @@ build="${MURMEX_BUILD_DIR:-build}"
 tools=(
   tests/app/main_window_snapshots
   tests/app/data_editors_snapshots
-  tests/settings/config/murmex_config_screenshots
-  tests/meeting/roll_call_snapshots
+  tests/windows/config/murmex_config_screenshots
+  tests/windows/meeting/roll_call_snapshots
   tests/reports/report_screenshots
-  tests/units/units_snapshots
-  tests/display/display_snapshots
-  tests/display/seatview_snapshots
-  tests/display/seatview_editor_snapshots
+  tests/windows/units/units_snapshots
+  tests/windows/display/display_snapshots
+  tests/rules/display/seatview_snapshots
+  tests/windows/seating_view_editor/seatview_editor_snapshots
 )
 cmake --build "$build" -j2 --target "${tools[@]##*/}"
 export QT_QPA_PLATFORM=offscreen
@@ -24,7 +24,7 @@ for tool in "${tools[@]}"; do
 done
 # The vote dashboard's pictures come from its window suite, which drives a whole vote first.
 cmake --build "$build" -j2 --target vote_main_window_tests
-MURMEX_SNAPSHOT_DIR="$here" "$build/tests/meeting/vote_main_window_tests" --gtest_filter='*Snapshots'
+MURMEX_SNAPSHOT_DIR="$here" "$build/tests/windows/meeting/vote_main_window_tests" --gtest_filter='*Snapshots'
 # The browser display's pictures come from its headless Chromium suite.
 cmake --build "$build" -j2 --target web_display_browser_tests
 MURMEX_SNAPSHOT_DIR="$here" "$build/tests/web/web_display_browser_tests" --gtest_filter='*Snapshots'

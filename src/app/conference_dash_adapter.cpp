@@ -5,7 +5,7 @@
 #include "app/main_form.h"
 #include "app/units_adapter.h"
 #include "app/vote_dash_adapter.h"
-#include "data/editors/edit_seating_form.h"
+#include "windows/register/edit_seating_form.h"
 
 namespace murmex {
 

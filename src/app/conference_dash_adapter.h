@@ -1,6 +1,6 @@
 #pragma once
 
-#include "meeting/conference_dash_host.h"
+#include "rules/meeting/conference_dash_host.h"
 
 namespace murmex {
 

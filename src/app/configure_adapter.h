@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/config/configure_target.h"
+#include "windows/config/configure_target.h"
 
 namespace murmex {
 

@@ -3,17 +3,17 @@
 #include "app/app_logging.h"
 #include "app/main_form.h"
 #include "common/string_table.h"
-#include "data/database_catalog.h"
-#include "data/dialogs/input_string_form.h"
-#include "data/editors/edit_delegate_form.h"
-#include "data/editors/edit_seating_form.h"
-#include "data/editors/manage_database_form.h"
-#include "data/tdm1.h"
-#include "meeting/conference_dash_form.h"
-#include "meeting/conference_session.h"
-#include "meeting/edit_agenda_form.h"
-#include "reports/editor_report_commands.h"
-#include "settings/config/ask_password.h"
+#include "rules/meeting/conference_session.h"
+#include "storage/database_catalog.h"
+#include "storage/delegate_database.h"
+#include "windows/config/ask_password.h"
+#include "windows/meeting/conference_dash_form.h"
+#include "windows/meeting/edit_agenda_form.h"
+#include "windows/register/edit_delegate_form.h"
+#include "windows/register/edit_seating_form.h"
+#include "windows/register/manage_database_form.h"
+#include "windows/reports/editor_report_commands.h"
+#include "windows/widgets/input_string_form.h"
 
 #include <QAction>
 
@@ -64,7 +64,7 @@ void DataEditorsAdapter::ManageDatabaseMenuClick() {
   const bool seatingShown = seating_->isVisible();
   register_->hide();
   seating_->hide();
-  TDM1& dm = form_.DataModule();
+  DelegateDatabase& dm = form_.DataModule();
   dm.CloseTables();
   manager_->exec();
   if (!dm.OpenTables())

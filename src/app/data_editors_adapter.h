@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/main_commands.h"
-#include "data/editors/register_editor_host.h"
-#include "data/editors/seating_editor_host.h"
+#include "windows/register/register_editor_host.h"
+#include "windows/register/seating_editor_host.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "app/database_link_watch.h"
 
-#include "data/db_connection.h"
-#include "settings/config/user_prompts.h"
+#include "storage/db_connection.h"
+#include "windows/config/user_prompts.h"
 
 namespace murmex {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/link_news.h"
+#include "storage/link_news.h"
 
 #include <QObject>
 #include <QTcpSocket>

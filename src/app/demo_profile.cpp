@@ -1,12 +1,12 @@
 #include "app/demo_profile.h"
 
-#include "app/console_profile.h"
 #include "common/string_table.h"
-#include "data/database_catalog.h"
-#include "data/tdm1.h"
-#include "display/vrs_demo_hall.h"
+#include "rules/display/seating_view_demo_hall.h"
+#include "settings/console_profile.h"
 #include "settings/data_root.h"
 #include "settings/settings_store.h"
+#include "storage/database_catalog.h"
+#include "storage/delegate_database.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,7 +56,7 @@ bool AddPickList(Table& table, const char* field, const auto& values) {
 }
 
 // Two fee types: by the hour and by the period, each with three tiers.
-bool AddFees(TDM1& dm, int& hourlyFeeType) {
+bool AddFees(DelegateDatabase& dm, int& hourlyFeeType) {
   Table& types = dm.FeeTypeTable();
   Table& fees = dm.FeeTable();
   struct Tier {
@@ -92,7 +92,7 @@ bool AddFees(TDM1& dm, int& hourlyFeeType) {
   return true;
 }
 
-bool AddDelegatesAndSeats(TDM1& dm, int feeType) {
+bool AddDelegatesAndSeats(DelegateDatabase& dm, int feeType) {
   Table& delegates = dm.DelegateTable();
   Table& seats = dm.SeatingTable();
   for (int i = 0; i < kDelegates; ++i) {
@@ -139,7 +139,7 @@ bool AddDelegatesAndSeats(TDM1& dm, int feeType) {
   return true;
 }
 
-bool AddAgenda(TDM1& dm) {
+bool AddAgenda(DelegateDatabase& dm) {
   Table& agenda = dm.AgendaTable();
   int number = 1;
   for (const char* matter : kMatters) {
@@ -196,7 +196,7 @@ DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages) {
     result.error = QStringLiteral("cannot create the database under %1").arg(dataRoot);
     return result;
   }
-  TDM1 dm(catalog, messages);
+  DelegateDatabase dm(catalog, messages);
   if (!dm.TablesOpen()) {
     result.error = QStringLiteral("cannot open the database under %1").arg(dataRoot);
     return result;

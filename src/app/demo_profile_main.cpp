@@ -1,6 +1,6 @@
 // murmex-demo-profile DIR: creates a demo profile for the console in DIR unless it exists.
 #include "app/demo_profile.h"
-#include "data/message_sink.h"
+#include "storage/message_sink.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -3,13 +3,13 @@
 #include "app/main_form.h"
 #include "app/web_display_adapter.h"
 #include "common/string_table.h"
-#include "display/configure_main_display_form.h"
-#include "display/display_form.h"
-#include "display/editor/run_seating_view_editor.h"
-#include "display/seat_views.h"
-#include "display/seating_paint_box.h"
 #include "link/conference_hooks.h"
+#include "rules/display/seat_views.h"
 #include "settings/settings_store.h"
+#include "windows/display/configure_main_display_form.h"
+#include "windows/display/display_form.h"
+#include "windows/display/seating_paint_box.h"
+#include "windows/seating_view_editor/run_seating_view_editor.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -206,7 +206,7 @@ SeatingPaintBox& DisplayAdapter::SeatingView() {
 
 std::vector<std::pair<int, QString>> DisplayAdapter::SeatingViews() {
   std::vector<std::pair<int, QString>> list;
-  for (const vrsviews& view : mainForm_.Views().views)
+  for (const SeatingViewEntry& view : mainForm_.Views().views)
     list.emplace_back(view.ViewID, view.ViewName);
   return list;
 }

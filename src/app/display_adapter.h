@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/speaker_operations.h"
-#include "display/display_configuration_host.h"
-#include "display/display_state.h"
-#include "display/display_visibility.h"
+#include "rules/display/display_state.h"
+#include "rules/display/display_visibility.h"
+#include "windows/display/display_configuration_host.h"
 
 #include <QObject>
 

@@ -2,7 +2,6 @@
 #include <QLocale>
 
 #include "app/app_logging.h"
-#include "app/console_profile.h"
 #include "app/main_form.h"
 #include "app/os_check.h"
 #include "app/plain_message.h"
@@ -13,8 +12,9 @@
 #include "app/splash_form.h"
 #include "cusim/embedded_central_unit.h"
 #include "link/port_names.h"
-#include "settings/config/dialog_prompts.h"
+#include "settings/console_profile.h"
 #include "settings/settings_store.h"
+#include "windows/config/dialog_prompts.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #include "app/app_logging.h"
 #include "app/column_shares.h"
 #include "app/configure_adapter.h"
-#include "app/list_keys.h"
 #include "app/display_adapter.h"
+#include "app/list_keys.h"
 #include "app/list_table_model.h"
 #include "app/main_advice_and_help.h"
 #include "app/program_identity.h"
@@ -13,7 +13,7 @@
 #include "app/warning_sound.h"
 #include "common/string_table.h"
 #include "link/conference_hooks.h"
-#include "reports/report_service.h"
+#include "windows/reports/report_service.h"
 
 #include <QAction>
 #include <QApplication>

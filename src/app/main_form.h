@@ -45,7 +45,7 @@ class RollCallAdapter;
 class SeatInformationDirectory;
 class SeatInformation;
 struct SeatViews;
-class TDM1;
+class DelegateDatabase;
 class ListTableModel;
 class SettingsStore;
 class ReportService;
@@ -166,7 +166,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   TConfigure* ConfigureDialog() const { return configure_; }
   DisplayAdapter& Display() { return *display_; }
   DatabaseCatalog& Catalog() { return *catalog_; }
-  TDM1& DataModule() { return *dm1_; }
+  DelegateDatabase& DataModule() { return *dm1_; }
   SeatViews& Views() { return *seatViews_; }
   SeatInformation& Seats() { return *seats_; }
   // Builds the seat information again from the seating list.
@@ -266,7 +266,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<TMessageBoxForm> messageBox_;
   std::unique_ptr<PromptMessageSink> dataMessages_;
   std::unique_ptr<DatabaseCatalog> catalog_;
-  std::unique_ptr<TDM1> dm1_;
+  std::unique_ptr<DelegateDatabase> dm1_;
   std::unique_ptr<DatabaseLinkWatch> databaseLink_;
   std::unique_ptr<SeatViews> seatViews_;
   std::unique_ptr<SeatInformation> seats_;

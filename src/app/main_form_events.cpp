@@ -9,7 +9,7 @@
 #include "common/string_table.h"
 #include "link/conference_hooks.h"
 #include "link/speaker_queues.h"
-#include "settings/config/user_prompts.h"
+#include "windows/config/user_prompts.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>

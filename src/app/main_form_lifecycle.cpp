@@ -15,21 +15,21 @@
 #include "app/vote_start_check.h"
 #include "app/warning_sound.h"
 #include "common/string_table.h"
-#include "data/database_catalog.h"
-#include "data/dialogs/message_box_form.h"
-#include "data/seat_info.h"
-#include "data/tdm1.h"
-#include "display/seat_views.h"
 #include "link/conference_hooks.h"
 #include "link/seat_information_directory.h"
-#include "meeting/conference_dash_form.h"
-#include "meeting/edit_agenda_form.h"
-#include "reports/report_service.h"
-#include "settings/config/ask_password.h"
-#include "settings/config/configure_dialog.h"
-#include "settings/config/user_prompts.h"
+#include "rules/display/seat_views.h"
 #include "settings/settings_store.h"
 #include "settings/startup_settings.h"
+#include "storage/database_catalog.h"
+#include "storage/delegate_database.h"
+#include "storage/seat_info.h"
+#include "windows/config/ask_password.h"
+#include "windows/config/configure_dialog.h"
+#include "windows/config/user_prompts.h"
+#include "windows/meeting/conference_dash_form.h"
+#include "windows/meeting/edit_agenda_form.h"
+#include "windows/reports/report_service.h"
+#include "windows/widgets/message_box_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -158,7 +158,7 @@ void TMainForm::ControlConferenceMenuClick() {
 }
 
 void TMainForm::OpenDatabase() {
-  dm1_ = std::make_unique<TDM1>(*catalog_, *dataMessages_);
+  dm1_ = std::make_unique<DelegateDatabase>(*catalog_, *dataMessages_);
   databaseLink_ =
       std::make_unique<DatabaseLinkWatch>(dm1_->Connection(), prompts_, [this](bool lost) {
         const QString name = catalog_->Name(catalog_->Selected());

@@ -3,7 +3,7 @@
 #include "app/prompt_message_sink.h"
 #include "app/vote_dash_adapter.h"
 #include "link/conference_hooks.h"
-#include "meeting/vote_dash_form.h"
+#include "windows/meeting/vote_dash_form.h"
 
 namespace murmex {
 

@@ -1,8 +1,8 @@
 #include "app/prompt_message_sink.h"
 
 #include "common/string_table.h"
-#include "data/dialogs/progress_bar_form.h"
-#include "settings/config/user_prompts.h"
+#include "windows/config/user_prompts.h"
+#include "windows/widgets/progress_bar_form.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/message_sink.h"
+#include "storage/message_sink.h"
 
 #include <QPointer>
 

@@ -2,10 +2,10 @@
 
 #include "app/display_adapter.h"
 #include "app/main_form.h"
-#include "meeting/conference_dash_form.h"
-#include "meeting/meeting_clock.h"
-#include "meeting/roll_call_dash_form.h"
-#include "settings/config/ask_password.h"
+#include "rules/meeting/meeting_clock.h"
+#include "windows/config/ask_password.h"
+#include "windows/meeting/conference_dash_form.h"
+#include "windows/meeting/roll_call_dash_form.h"
 
 #include <QAction>
 #include <QTime>

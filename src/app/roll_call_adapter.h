@@ -1,6 +1,6 @@
 #pragma once
 
-#include "meeting/roll_call_dash_host.h"
+#include "rules/meeting/roll_call_dash_host.h"
 
 #include <cstdint>
 #include <memory>

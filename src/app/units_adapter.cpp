@@ -2,16 +2,16 @@
 
 #include "app/main_form.h"
 #include "common/string_table.h"
-#include "data/seat_info.h"
-#include "reports/editor_report_commands.h"
-#include "settings/config/ask_password.h"
-#include "settings/config/time_edit.h"
-#include "units/batt_stat_form.h"
-#include "units/delegate_setting_form.h"
-#include "units/delegate_unit_test_form.h"
-#include "units/sound_control_form.h"
-#include "units/status_box.h"
-#include "units/tdm3.h"
+#include "rules/units/unit_test_table.h"
+#include "storage/seat_info.h"
+#include "windows/config/ask_password.h"
+#include "windows/reports/editor_report_commands.h"
+#include "windows/units/batt_stat_form.h"
+#include "windows/units/delegate_setting_form.h"
+#include "windows/units/delegate_unit_test_form.h"
+#include "windows/units/sound_control_form.h"
+#include "windows/units/status_box.h"
+#include "windows/widgets/time_edit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -48,7 +48,7 @@ constexpr UnitWindow kWindows[] = {UnitWindow::SystemStatus, UnitWindow::Central
 
 UnitsAdapter::UnitsAdapter(TMainForm& form) : form_(form) {
   clock_.start();
-  dm3_ = std::make_unique<TDM3>(form_.DataRoot());
+  dm3_ = std::make_unique<UnitTestTable>(form_.DataRoot());
   sound_ = std::make_unique<TSoundControlForm>(*this, &form_);
   delegate_ = std::make_unique<TDelegateSettingForm>(*this, &form_);
   status_ = std::make_unique<TStatusBox>(*this, &form_);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "reports/report_layouts.h"
-#include "units/unit_test_host.h"
-#include "units/units_host.h"
+#include "rules/units/unit_test_host.h"
+#include "rules/units/units_host.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -16,7 +16,7 @@ class QWidget;
 namespace murmex {
 
 class TBattStatForm;
-class TDM3;
+class UnitTestTable;
 class TDelegateUnitTestForm;
 class TDelegateSettingForm;
 class TMainForm;
@@ -52,7 +52,7 @@ class UnitsAdapter final : public UnitsHost, public UnitTestHost {
   void TestDelegateUnitsMenuClick();
   // A test window that receives the requests and the ticks while it exists.
   std::unique_ptr<TDelegateUnitTestForm> MakeUnitTestWindow();
-  TDM3& UnitTestTable() { return *dm3_; }
+  UnitTestTable& UnitTestTable() { return *dm3_; }
 
   TSoundControlForm* SoundControl() const { return sound_.get(); }
   TDelegateSettingForm* DelegateSetting() const { return delegate_.get(); }
@@ -94,7 +94,7 @@ class UnitsAdapter final : public UnitsHost, public UnitTestHost {
   std::unique_ptr<TDelegateSettingForm> delegate_;
   std::unique_ptr<TStatusBox> status_;
   std::unique_ptr<TBattStatForm> battery_;
-  std::unique_ptr<TDM3> dm3_;
+  std::unique_ptr<UnitTestTable> dm3_;
   QPointer<TDelegateUnitTestForm> unitTest_;
   QElapsedTimer clock_;
   bool oddTick_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "meeting/vote_dash_host.h"
 #include "reports/vote_reports.h"
+#include "rules/meeting/vote_dash_host.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
 #include "app/vote_report_adapter.h"
 
-#include "reports/vote_report_commands.h"
+#include "windows/reports/vote_report_commands.h"
 
 namespace murmex {
 
-VoteReportAdapter::VoteReportAdapter(ReportService& reports, TDM1& dm, QWidget* parent,
+VoteReportAdapter::VoteReportAdapter(ReportService& reports, DelegateDatabase& dm, QWidget* parent,
                                      VoteSource vote)
     : reports_(reports), dm_(dm), parent_(parent), vote_(std::move(vote)) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "meeting/vote_dash_host.h"
 #include "reports/vote_reports.h"
+#include "rules/meeting/vote_dash_host.h"
 
 #include <functional>
 
@@ -10,7 +10,7 @@ class QWidget;
 namespace murmex {
 
 class ReportService;
-class TDM1;
+class DelegateDatabase;
 
 // The vote dashboard's reports made by the report service: the finished vote as the dashboard
 // holds it, read when a report is asked for.
@@ -18,7 +18,7 @@ class VoteReportAdapter final : public VoteReports {
  public:
   using VoteSource = std::function<FinishedVote(bool closedVote)>;
 
-  VoteReportAdapter(ReportService& reports, TDM1& dm, QWidget* parent, VoteSource vote);
+  VoteReportAdapter(ReportService& reports, DelegateDatabase& dm, QWidget* parent, VoteSource vote);
 
   bool Print(bool full, bool closedVote) override;
   bool ExportRtf(const QString& path, bool full, bool closedVote) override;
@@ -27,7 +27,7 @@ class VoteReportAdapter final : public VoteReports {
 
  private:
   ReportService& reports_;
-  TDM1& dm_;
+  DelegateDatabase& dm_;
   QWidget* parent_;
   VoteSource vote_;
 };

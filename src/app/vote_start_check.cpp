@@ -1,7 +1,7 @@
 #include "app/vote_start_check.h"
 
 #include "common/string_table.h"
-#include "data/seat_info.h"
+#include "storage/seat_info.h"
 
 namespace murmex {
 

@@ -1,6 +1,6 @@
 #include "app/warning_sound.h"
 
-#include "settings/config/sound_preview.h"
+#include "windows/config/sound_preview.h"
 
 #include <QApplication>
 #include <QAudioDevice>

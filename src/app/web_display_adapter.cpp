@@ -1,12 +1,12 @@
 #include "app/web_display_adapter.h"
 
 #include "common/string_table.h"
-#include "display/display_form.h"
-#include "display/seating_paint_box.h"
-#include "settings/config/user_prompts.h"
 #include "settings/web_display_settings.h"
 #include "web/web_display_server.h"
 #include "web/web_display_url.h"
+#include "windows/config/user_prompts.h"
+#include "windows/display/display_form.h"
+#include "windows/display/seating_paint_box.h"
 
 #include <QBuffer>
 #include <QPixmap>

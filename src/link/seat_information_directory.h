@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/seat_info.h"
 #include "link/seat_directory.h"
+#include "storage/seat_info.h"
 
 namespace murmex {
 

@@ -1,8 +1,8 @@
 #include "reports/database_reports.h"
 
 #include "common/string_table.h"
-#include "meeting/conference_figures.h"
 #include "reports/report_sources.h"
+#include "rules/meeting/conference_figures.h"
 #include "settings/time_text.h"
 
 namespace murmex {
@@ -13,7 +13,7 @@ QStringList DatabaseReportNames() {
           QStringLiteral("unit-test")};
 }
 
-ConferenceTimesText ConferenceTimesFromLog(TDM1& dm) {
+ConferenceTimesText ConferenceTimesFromLog(DelegateDatabase& dm) {
   const QList<DelegateLogRow> log = ReadDelegateLog(dm);
   ConferenceTimesText times;
   if (log.isEmpty())
@@ -31,7 +31,7 @@ ConferenceTimesText ConferenceTimesFromLog(TDM1& dm) {
   return times;
 }
 
-std::optional<ReportDocument> DatabaseReport(const QString& name, TDM1& dm,
+std::optional<ReportDocument> DatabaseReport(const QString& name, DelegateDatabase& dm,
                                              const DatabaseReportOptions& options) {
   const QString& header = options.reportHeader;
   const QDateTime& at = options.printedAt;

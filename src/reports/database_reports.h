@@ -8,7 +8,7 @@
 
 namespace murmex {
 
-class TDM1;
+class DelegateDatabase;
 
 // The layouts that need nothing but the database: what the command line renders for archive
 // scripts. Names: attendance, fees, seating, seating-by-name, delegates, agenda, unit-test.
@@ -22,12 +22,12 @@ struct DatabaseReportOptions {
 
 // The conference times as the attendance log tells them: its first and last clock texts and the
 // minutes between them (over midnight when needed).
-ConferenceTimesText ConferenceTimesFromLog(TDM1& dm);
+ConferenceTimesText ConferenceTimesFromLog(DelegateDatabase& dm);
 
 // The report of the named layout over the whole register (attendance and fees: the delegates
 // with visits in the log); nothing for an unknown name. The unit test report lists the units of
 // the seating list as a test would start with them.
-std::optional<ReportDocument> DatabaseReport(const QString& name, TDM1& dm,
+std::optional<ReportDocument> DatabaseReport(const QString& name, DelegateDatabase& dm,
                                              const DatabaseReportOptions& options);
 
 }  // namespace murmex

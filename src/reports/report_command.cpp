@@ -1,18 +1,18 @@
 #include "reports/report_command.h"
 
-#include "app/console_profile.h"
-#include "data/database_catalog.h"
-#include "data/db_connection.h"
-#include "data/message_sink.h"
-#include "data/pg_store.h"
-#include "data/schema.h"
-#include "data/server_address.h"
-#include "data/store.h"
-#include "data/tdm1.h"
 #include "reports/database_reports.h"
 #include "reports/report_export.h"
+#include "settings/console_profile.h"
 #include "settings/data_root.h"
 #include "settings/settings_store.h"
+#include "storage/database_catalog.h"
+#include "storage/db_connection.h"
+#include "storage/delegate_database.h"
+#include "storage/message_sink.h"
+#include "storage/pg_store.h"
+#include "storage/schema.h"
+#include "storage/server_address.h"
+#include "storage/store.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -230,7 +230,7 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
   const QString name = server ? shown : QFileInfo(dir).fileName();
   catalog.UseList({name, server ? dir : u'\\' + name}, 0);
   SilentSink sink;
-  TDM1 dm(catalog, sink);
+  DelegateDatabase dm(catalog, sink);
   if (!dm.TablesOpen()) {
     err << "murmex-report: cannot open the tables in " << shown << Qt::endl;
     return kReportCommandFailed;

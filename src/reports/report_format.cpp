@@ -1,6 +1,6 @@
 #include "reports/report_format.h"
 
-#include "meeting/vote_rules.h"
+#include "rules/meeting/vote_rules.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "reports/report_sources.h"
 
-#include "data/tdm1.h"
-#include "meeting/conference_figures.h"
+#include "rules/meeting/conference_figures.h"
+#include "storage/delegate_database.h"
 
 #include <QHash>
 
@@ -46,7 +46,7 @@ const QString kUntested = QStringLiteral("- - - -");
 
 }  // namespace
 
-QList<VoteDelegateRow> ReadVoteRows(TDM1& dm) {
+QList<VoteDelegateRow> ReadVoteRows(DelegateDatabase& dm) {
   Table& t = dm.DelegateTable();
   HeldTable held(t);
   QList<VoteDelegateRow> rows;
@@ -56,7 +56,7 @@ QList<VoteDelegateRow> ReadVoteRows(TDM1& dm) {
   return rows;
 }
 
-VoterNames ReadVoterNames(TDM1& dm, const QString& yesText, const QString& noText) {
+VoterNames ReadVoterNames(DelegateDatabase& dm, const QString& yesText, const QString& noText) {
   Table& t = dm.DelegateTable();
   HeldTable held(t);
   const QString yes = yesText.toUpper();
@@ -72,7 +72,8 @@ VoterNames ReadVoterNames(TDM1& dm, const QString& yesText, const QString& noTex
   return names;
 }
 
-QList<AttendanceRow> ReadAttendanceRows(TDM1& dm, int feeMethod, int conferenceMinutes) {
+QList<AttendanceRow> ReadAttendanceRows(DelegateDatabase& dm, int feeMethod,
+                                        int conferenceMinutes) {
   Table& t = dm.DelegateTable();
   QHash<int, std::pair<QString, QString>> details;
   {
@@ -92,7 +93,7 @@ QList<AttendanceRow> ReadAttendanceRows(TDM1& dm, int feeMethod, int conferenceM
   return rows;
 }
 
-QList<SeatingRow> ReadSeatingBySeat(TDM1& dm) {
+QList<SeatingRow> ReadSeatingBySeat(DelegateDatabase& dm) {
   Table& t = dm.SeatingTable();
   HeldTable held(t);
   if (t.IndexName() != QLatin1String("bySeatNumber"))
@@ -114,7 +115,7 @@ QList<SeatingRow> ReadSeatingBySeat(TDM1& dm) {
   return rows;
 }
 
-QList<SeatingRow> ReadSeatingByName(TDM1& dm) {
+QList<SeatingRow> ReadSeatingByName(DelegateDatabase& dm) {
   // The seats of the ordinary delegates and the replacements (replacementinfo) by ordinary
   // delegate.
   QHash<int, SeatingRow> byOrdinary;
@@ -151,7 +152,7 @@ QList<SeatingRow> ReadSeatingByName(TDM1& dm) {
   return rows;
 }
 
-QList<DelegateListRow> ReadDelegateList(TDM1& dm) {
+QList<DelegateListRow> ReadDelegateList(DelegateDatabase& dm) {
   Table& t = dm.DelegateTable();
   HeldTable held(t);
   QList<DelegateListRow> rows;
@@ -162,7 +163,7 @@ QList<DelegateListRow> ReadDelegateList(TDM1& dm) {
   return rows;
 }
 
-QList<AgendaRow> ReadAgenda(TDM1& dm) {
+QList<AgendaRow> ReadAgenda(DelegateDatabase& dm) {
   Table& t = dm.AgendaTable();
   HeldTable held(t);
   if (t.IndexName() != QLatin1String("byMatterNumber"))
@@ -173,7 +174,7 @@ QList<AgendaRow> ReadAgenda(TDM1& dm) {
   return rows;
 }
 
-QList<UnitTestRow> ReadUntestedUnits(TDM1& dm) {
+QList<UnitTestRow> ReadUntestedUnits(DelegateDatabase& dm) {
   Table& t = dm.SeatingTable();
   HeldTable held(t);
   QList<UnitTestRow> rows;

@@ -5,7 +5,7 @@
 
 namespace murmex {
 
-ReportDocument VoteReportFromDatabase(TDM1& dm, const FinishedVote& vote, bool full,
+ReportDocument VoteReportFromDatabase(DelegateDatabase& dm, const FinishedVote& vote, bool full,
                                       const QString& reportHeader, const QDateTime& printedAt) {
   VoteReportInput in;
   in.reportHeader = reportHeader;

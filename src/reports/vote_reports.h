@@ -4,7 +4,7 @@
 
 namespace murmex {
 
-class TDM1;
+class DelegateDatabase;
 
 // What the vote dashboard holds of a finished vote for its reports.
 struct FinishedVote {
@@ -25,7 +25,7 @@ struct FinishedVote {
 // The short or full vote report, open or closed as the vote was, with the names and rows read
 // from the delegate table as the caller has filtered it (the yes and no lists compare the
 // results with the controller's texts, strings 51 and 53).
-ReportDocument VoteReportFromDatabase(TDM1& dm, const FinishedVote& vote, bool full,
+ReportDocument VoteReportFromDatabase(DelegateDatabase& dm, const FinishedVote& vote, bool full,
                                       const QString& reportHeader, const QDateTime& printedAt);
 
 }  // namespace murmex

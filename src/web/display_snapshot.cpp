@@ -1,7 +1,7 @@
 #include "web/display_snapshot.h"
 
 #include "common/string_table.h"
-#include "display/display_state.h"
+#include "rules/display/display_state.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

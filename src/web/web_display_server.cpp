@@ -1,6 +1,6 @@
 #include "web/web_display_server.h"
 
-#include "display/display_state.h"
+#include "rules/display/display_state.h"
 #include "web/display_snapshot.h"
 #include "web/web_display_clients.h"
 #include "web/web_display_http.h"

@@ -4,15 +4,15 @@
 // database-manager-server.png, server-database-form.png, import-preview.png.
 #include "app/data_editors_adapter.h"
 #include "app/main_form.h"
-#include "data/database_catalog.h"
-#include "data/editors/edit_delegate_form.h"
-#include "data/editors/edit_seating_form.h"
-#include "data/editors/import_register_form.h"
-#include "data/editors/manage_database_form.h"
-#include "data/editors/server_database_form.h"
-#include "data/register_import.h"
-#include "data/schema.h"
 #include "snapshot_console.h"
+#include "storage/database_catalog.h"
+#include "storage/register_import.h"
+#include "storage/schema.h"
+#include "windows/register/edit_delegate_form.h"
+#include "windows/register/edit_seating_form.h"
+#include "windows/register/import_register_form.h"
+#include "windows/register/manage_database_form.h"
+#include "windows/register/server_database_form.h"
 
 #include <QAction>
 #include <QApplication>

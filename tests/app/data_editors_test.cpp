@@ -2,15 +2,15 @@
 #include "app/demo_profile.h"
 #include "app/prompt_message_sink.h"
 #include "common/string_table.h"
-#include "data/database_catalog.h"
-#include "data/editors/edit_delegate_form.h"
-#include "data/editors/edit_seating_form.h"
-#include "data/editors/manage_database_form.h"
-#include "data/tdm1.h"
 #include "main_form_fixture.h"
 #include "readback.h"
-#include "reports/report_service.h"
 #include "scripted_dialogs.h"
+#include "storage/database_catalog.h"
+#include "storage/delegate_database.h"
+#include "windows/register/edit_delegate_form.h"
+#include "windows/register/edit_seating_form.h"
+#include "windows/register/manage_database_form.h"
+#include "windows/reports/report_service.h"
 
 #include <QAction>
 #include <QCheckBox>

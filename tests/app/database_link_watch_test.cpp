@@ -1,10 +1,10 @@
 #include "app/database_link_watch.h"
-#include "data/db_connection.h"
-#include "data/server_address.h"
 #include "data_test_support.h"
 #include "outage_server.h"
 #include "scratch_server_database.h"
-#include "settings/config/user_prompts.h"
+#include "storage/db_connection.h"
+#include "storage/server_address.h"
+#include "windows/config/user_prompts.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -5,7 +5,7 @@
 #include "app/speaking_clocks.h"
 #include "app/vote_start_check.h"
 #include "common/string_table.h"
-#include "data/seat_info.h"
+#include "storage/seat_info.h"
 
 #include <QPrinter>
 

@@ -5,9 +5,9 @@
 #include "cusim/embedded_central_unit.h"
 #include "link/controller_hooks.h"
 #include "link/list_mirror.h"
-#include "settings/config/user_prompts.h"
 #include "settings/settings_store.h"
 #include "wait_until.h"
+#include "windows/config/user_prompts.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -4,11 +4,11 @@
 #include "app/list_table_model.h"
 #include "app/prompt_message_sink.h"
 #include "common/string_table.h"
-#include "data/dialogs/progress_bar_form.h"
-#include "data/table.h"
-#include "data/tdm1.h"
 #include "link/conference_hooks.h"
 #include "main_form_fixture.h"
+#include "storage/delegate_database.h"
+#include "storage/table.h"
+#include "windows/widgets/progress_bar_form.h"
 
 #include <QApplication>
 #include <QItemSelectionModel>

@@ -4,11 +4,11 @@
 #include "app/list_table_model.h"
 #include "app/prompt_message_sink.h"
 #include "common/string_table.h"
-#include "data/database_catalog.h"
-#include "data/seat_info.h"
-#include "display/seat_views.h"
 #include "main_form_fixture.h"
-#include "settings/config/configure_dialog.h"
+#include "rules/display/seat_views.h"
+#include "storage/database_catalog.h"
+#include "storage/seat_info.h"
+#include "windows/config/configure_dialog.h"
 
 #include <QAction>
 #include <QComboBox>

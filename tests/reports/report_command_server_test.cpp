@@ -1,14 +1,14 @@
-#include "app/console_profile.h"
 #include "app/demo_profile.h"
-#include "data/database_catalog.h"
-#include "data/database_copy.h"
-#include "data/db_connection.h"
-#include "data/server_address.h"
 #include "data_test_support.h"
 #include "reports/report_command.h"
 #include "scratch_server_database.h"
+#include "settings/console_profile.h"
 #include "settings/data_root.h"
 #include "settings/settings_store.h"
+#include "storage/database_catalog.h"
+#include "storage/database_copy.h"
+#include "storage/db_connection.h"
+#include "storage/server_address.h"
 
 #include <QDir>
 #include <QFile>

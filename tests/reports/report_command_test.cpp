@@ -1,8 +1,8 @@
 #include "reports/report_command.h"
 #include "app/demo_profile.h"
-#include "data/db_connection.h"
 #include "data_test_support.h"
 #include "readback.h"
+#include "storage/db_connection.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -13,7 +13,7 @@ ReportData FillReportData(DataFixture& f) {
   f.AddSeat(1, 101, d.anna, true);
   f.AddSeat(2, 102, d.ivan, true);
   f.AddSeat(3, 103);
-  TDM1& dm = f.Dm();
+  DelegateDatabase& dm = f.Dm();
   Table& seats = dm.SeatingTable();
   dm.SetCheckSeating(false);
   EXPECT_TRUE(seats.Locate(QStringLiteral("SeatNumber"), 2));

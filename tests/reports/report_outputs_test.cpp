@@ -19,7 +19,7 @@ struct NamedReport {
   QStringList expected;  // texts every format must show
 };
 
-QList<NamedReport> EveryLayout(TDM1& dm) {
+QList<NamedReport> EveryLayout(DelegateDatabase& dm) {
   QList<NamedReport> reports;
   DatabaseReportOptions options;
   options.reportHeader = QStringLiteral("Городской совет");

@@ -2,14 +2,14 @@
 // visits, a replaced seat and a finished vote added, as PNG pictures into <folder>/reports; and
 // the print progress window.
 #include "app/demo_profile.h"
-#include "data/database_catalog.h"
-#include "data/tdm1.h"
 #include "data_test_support.h"
 #include "reports/database_reports.h"
-#include "reports/print_progress_form.h"
 #include "reports/report_renderer.h"
 #include "reports/vote_reports.h"
 #include "settings/data_root.h"
+#include "storage/database_catalog.h"
+#include "storage/delegate_database.h"
+#include "windows/reports/print_progress_form.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,7 +23,7 @@ namespace {
 
 // A meeting on the demo register: the first twelve seats came at 9:00, seat 3 left for a while,
 // everyone left at 11:30; seat 5 is taken by the delegate of seat 20; votes by seat parity.
-void AddMeeting(TDM1& dm) {
+void AddMeeting(DelegateDatabase& dm) {
   Table& seats = dm.SeatingTable();
   Table& delegates = dm.DelegateTable();
   QList<std::pair<int, int>> seated;  // seat, delegate
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   DatabaseCatalog catalog(root);
   catalog.UseList(
       DatabaseCatalog::LoadListFile(QDir(root).filePath(DatabaseCatalog::ListFileName())), 0);
-  TDM1 dm(catalog, sink);
+  DelegateDatabase dm(catalog, sink);
   if (!dm.TablesOpen())
     return 1;
   AddMeeting(dm);

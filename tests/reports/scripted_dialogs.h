@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/report_service.h"
+#include "windows/reports/report_service.h"
 
 #include <QList>
 #include <QString>

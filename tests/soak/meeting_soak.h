@@ -7,9 +7,9 @@
 #include "link/conference_hooks.h"
 #include "link/sercomm.h"
 #include "link/vcl_synch_thread.h"
-#include "meeting/roll_call.h"
 #include "memory_seats.h"
 #include "model_peer.h"
+#include "rules/meeting/roll_call.h"
 #include "soak_events.h"
 
 #include <array>

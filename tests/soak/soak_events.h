@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/controller_events.h"
-#include "meeting/roll_call_dash_host.h"
+#include "rules/meeting/roll_call_dash_host.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,8 +7,8 @@
 #include "app/main_form.h"
 #include "app/prompt_message_sink.h"
 #include "cusim/embedded_central_unit.h"
-#include "settings/config/user_prompts.h"
 #include "settings/settings_store.h"
+#include "windows/config/user_prompts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,16 +7,16 @@
 #include "app/web_display_adapter.h"
 #include "chromium_driver.h"
 #include "common/string_table.h"
-#include "display/display_form.h"
-#include "display/display_state.h"
-#include "display/seat_views.h"
-#include "display/seating_paint_box.h"
-#include "display/vrs_look.h"
-#include "display/win_color.h"
 #include "main_form_fixture.h"
-#include "meeting/vote_dash_form.h"
-#include "meeting/vote_session.h"
+#include "rules/display/display_state.h"
+#include "rules/display/seat_look.h"
+#include "rules/display/seat_views.h"
+#include "rules/display/win_color.h"
+#include "rules/meeting/vote_session.h"
 #include "web/web_display_server.h"
+#include "windows/display/display_form.h"
+#include "windows/display/seating_paint_box.h"
+#include "windows/meeting/vote_dash_form.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -125,7 +125,7 @@ class WebDisplayBrowserTest : public testing::MainFormTest {
   // The demo hall on the vote's seating page, as the display configuration selects it, on a
   // display window large enough for the whole hall (the picture is what that window draws).
   void SelectHallView() {
-    for (const vrsviews& view : form->Views().views) {
+    for (const SeatingViewEntry& view : form->Views().views) {
       if (view.ViewName == Str(20700))
         form->Display().StoreSelectedViewID(view.ViewID);
     }

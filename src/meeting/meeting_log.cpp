@@ -1,7 +1,0 @@
-#include "meeting/meeting_log.h"
-
-namespace murmex {
-
-Q_LOGGING_CATEGORY(lcMeeting, "murmex.meeting")
-
-}  // namespace murmex

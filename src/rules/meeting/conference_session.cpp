@@ -1,0 +1,201 @@
+#include "rules/meeting/conference_session.h"
+
+#include "common/string_table.h"
+#include "rules/meeting/meeting_clock.h"
+#include "rules/meeting/meeting_log.h"
+#include "storage/delegate_database.h"
+#include "storage/message_sink.h"
+
+namespace murmex {
+namespace {
+
+const QString kByLastName = QStringLiteral("byLastName");
+
+}  // namespace
+
+QString DisplayMatterText(const QString& matterOrder, const QString& matter, bool showMatterOrder) {
+  if (showMatterOrder && !matterOrder.isEmpty())
+    return matterOrder + QStringLiteral(". ") + matter;
+  return matter;
+}
+
+ConferenceSession::ConferenceSession(DelegateDatabase& dm, MessageSink& messages,
+                                     ConferenceDashHost& host, Clock clock)
+    : dm_(dm), messages_(messages), host_(host), clock_(std::move(clock)) {
+  if (!clock_)
+    clock_ = [] { return QTime::currentTime(); };
+  dm_.SetConferenceProbe([this] { return State() == ConferenceState::Running; },
+                         [this] { return CurrentClockText(); });
+  Reset(true);
+}
+
+ConferenceSession::~ConferenceSession() {
+  dm_.SetConferenceProbe({}, {});
+  if (delegateHeld_)
+    dm_.DelegateTable().EnableControls();
+}
+
+QString ConferenceSession::CurrentClockText() const {
+  return ClockText(clock_());
+}
+
+void ConferenceSession::LogPresentSeats(bool arrival, const QString& timeText) {
+  if (!dm_.LogPresentSeats(arrival, timeText))
+    qCWarning(lcMeeting) << "the attendance log did not take every present seat";
+}
+
+void ConferenceSession::ShowCurrentMatter() {
+  Table& agenda = dm_.AgendaTable();
+  ++controls_.matterChanges;
+  if (agenda.IsEmpty()) {
+    controls_.matterOrder.clear();
+    controls_.matter.clear();
+    return;
+  }
+  controls_.matterOrder = agenda.DisplayText(QStringLiteral("MatterOrderNumber"));
+  controls_.matter = agenda.DisplayText(QStringLiteral("Matter"));
+}
+
+void ConferenceSession::Start(QTime startTime) {
+  startTime_ = startTime;
+  stopTime_.reset();
+  durationMinutes_ = 0;
+
+  host_.SetConferenceState(ConferenceState::Running);
+  controls_.start = false;
+  controls_.next = true;
+  controls_.stop = true;
+
+  host_.SetRollCallCommandEnabled(false);
+  host_.SetVoteCommandEnabled(true);
+  host_.SetDisplayConfigurationEnabled(false);
+  host_.SetDatabaseManagerEnabled(false);
+  host_.UpdateUnitTestCommand();
+  host_.SetSeatingEditorCommandsEnabled(false);
+
+  controls_.matterEdit = true;
+  controls_.matterOrderEdit = true;
+  dm_.AgendaTable().First();
+  ShowCurrentMatter();
+
+  LogPresentSeats(true, ClockText(startTime));
+
+  host_.ShowDisplaySpeakerListPage();
+  host_.SetConferenceStatusText(Str(1021));
+  host_.ResetBatteryList();
+}
+
+void ConferenceSession::Stop(QTime stopTime) {
+  stopTime_ = stopTime;
+  durationMinutes_ = murmex::DurationMinutes(startTime_.value_or(stopTime), stopTime);
+
+  messages_.OpenProgress(66, dm_.SeatCount());
+  LogPresentSeats(false, ClockText(stopTime));
+
+  // The register shows only the attending delegates until the dashboard is closed; its views
+  // stay still meanwhile.
+  Table& delegates = dm_.DelegateTable();
+  delegates.DisableControls();
+  delegateHeld_ = true;
+  delegateWasFiltered_ = delegates.Filtered();
+  delegates.SetFiltered(false);
+  dm_.CollectLoggedDelegates(attending_);
+  if (!dm_.MarkDelegates(attending_))
+    qCWarning(lcMeeting) << "the attendance marks were not all written";
+  messages_.CloseProgress();
+
+  delegateIndexName_ = delegates.IndexName();
+  delegates.SetIndexName(kByLastName);
+  dm_.SetVoteResultFilter(true);
+  delegates.SetFiltered(true);
+  delegates.First();
+
+  controls_.print = host_.PrinterAvailable();
+  controls_.exportReports = true;
+  controls_.stop = false;
+  controls_.next = false;
+  controls_.matterOrder.clear();
+  controls_.matter.clear();
+  ++controls_.matterChanges;
+  controls_.matterEdit = false;
+  controls_.editAgenda = false;
+
+  host_.ShowDisplayWelcomePage(true);
+  host_.SetConferenceStatusText(Str(1023));
+  host_.SetConferenceState(ConferenceState::Stopped);
+  host_.ResetBatteryList();
+}
+
+void ConferenceSession::NextMatter() {
+  Table& agenda = dm_.AgendaTable();
+  agenda.Next();
+  if (agenda.Eof()) {
+    controls_.next = false;
+    return;
+  }
+  ShowCurrentMatter();
+}
+
+void ConferenceSession::BeforeAgendaEdit() {
+  // Outside a running conference the table of states keeps Next off.
+  if (State() == ConferenceState::Running)
+    controls_.next = true;
+}
+
+void ConferenceSession::AfterAgendaEdit(int result) {
+  if (State() == ConferenceState::Running && result != kResultYes)
+    return;
+  ShowCurrentMatter();
+}
+
+bool ConferenceSession::Close() {
+  if (State() != ConferenceState::Stopped)
+    return true;
+  if (!attendanceExported_ && !feesExported_ &&
+      messages_.Ask(1037, {}, MessageIcon::Warning, MessageButtons::YesNo) != kResultYes)
+    return false;
+
+  if (!dm_.ClearVoteResultMarks())
+    qCWarning(lcMeeting) << "the attendance marks were not all cleared";
+  dm_.SetVoteResultFilter(false);
+  Table& delegates = dm_.DelegateTable();
+  delegates.SetFiltered(delegateWasFiltered_);
+  delegates.SetIndexName(delegateIndexName_);
+  if (delegateHeld_) {
+    delegateHeld_ = false;
+    delegates.EnableControls();
+  }
+  Reset(false);
+  return true;
+}
+
+void ConferenceSession::Reset(bool creating) {
+  host_.SetConferenceState(ConferenceState::NotStarted);
+  if (!dm_.EmptyDelegateLog())
+    qCWarning(lcMeeting) << "the attendance log could not be emptied";
+  controls_.editAgenda = true;
+  controls_.start = true;
+  controls_.next = false;
+  controls_.stop = false;
+  controls_.print = false;
+  controls_.exportReports = false;
+  if (!creating)
+    host_.SetRollCallCommandEnabled(true);
+  host_.SetVoteCommandEnabled(false);
+  host_.SetDisplayConfigurationEnabled(true);
+  host_.SetDatabaseManagerEnabled(true);
+  host_.UpdateUnitTestCommand();
+  host_.SetSeatingEditorCommandsEnabled(true);
+  controls_.matterEdit = false;
+  startTime_.reset();
+  stopTime_.reset();
+  durationMinutes_ = 0;
+  host_.ResetVoteSerialNumber();
+  attendanceExported_ = false;
+  feesExported_ = false;
+  attending_.clear();
+  host_.SetConferenceStatusText(QString());
+  host_.ShowDisplayWelcomePage(false);
+}
+
+}  // namespace murmex

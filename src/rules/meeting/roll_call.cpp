@@ -1,0 +1,341 @@
+#include "rules/meeting/roll_call.h"
+
+#include "common/string_table.h"
+#include "rules/meeting/meeting_log.h"
+#include "storage/db_connection.h"
+#include "storage/delegate_database.h"
+#include "storage/message_sink.h"
+#include "storage/seating_fields.h"
+
+#include <optional>
+
+namespace murmex {
+namespace {
+
+using namespace seating_fields;
+
+const QString kDelegateName = QStringLiteral("DelegateNameLookup");
+const QString kDelegateOrganisation = QStringLiteral("DelegateOrganisationLookup");
+const QString kSeparator = QStringLiteral(", ");
+
+// The seating list's cursor with its conflict checks switched off for as long as it lives; the
+// roll call's bulk rewrites and free arrivals stand outside the per-seat checks.
+class SeatChecksOff {
+ public:
+  explicit SeatChecksOff(DelegateDatabase& dm) : dm_(dm), saved_(dm.CheckSeating()) {
+    dm_.SetCheckSeating(false);
+  }
+  ~SeatChecksOff() { dm_.SetCheckSeating(saved_); }
+  SeatChecksOff(const SeatChecksOff&) = delete;
+  SeatChecksOff& operator=(const SeatChecksOff&) = delete;
+
+ private:
+  DelegateDatabase& dm_;
+  bool saved_;
+};
+
+void CommitOrReload(DbConnection::Transaction& tx, Table& seating) {
+  if (tx.Commit())
+    return;
+  // The kept rows must not show what the database did not take.
+  qCWarning(lcMeeting) << "the roll call's seat changes were not stored";
+  seating.Refresh();
+}
+
+}  // namespace
+
+RollCall::RollCall(DelegateDatabase& dm, MessageSink& messages, RollCallDashHost& host)
+    : dm_(dm), messages_(messages), host_(host) {}
+
+RollCall::~RollCall() = default;
+
+bool RollCall::Start(RollCallMethod method) {
+  if (Running() || busy_)
+    return false;
+  if (method == RollCallMethod::ConnectUnitIdentity && host_.ProtectConnectIDRollCall() &&
+      !host_.AskPassword())
+    return false;
+  SetBusy(true);
+  method_ = method;
+  state_ = 1 + static_cast<int>(method);
+  saved_.clear();
+  host_.SetRollCallRunning(true);
+
+  Table& t = dm_.SeatingTable();
+  {
+    SeatChecksOff checksOff(dm_);
+    messages_.OpenProgress(12643, t.RecordCount());
+    t.DisableControls();
+    saved_.reserve(static_cast<std::size_t>(t.RecordCount()));
+    DbConnection::Transaction tx(t.Connection());
+    for (t.First(); !t.Eof(); t.Next()) {
+      saved_.push_back({t.Key().value_or(0), t.Value(kDelegateUnitID), t.Value(kPresent)});
+      const bool wasPresent = CurrentSeatPresent();
+      const int delegateID = t.IntValue(kDelegateID);
+      const int seatNumber = t.IntValue(kSeatNumber);
+      t.Edit();
+      if (method == RollCallMethod::ConnectUnitIdentity)
+        t.SetValue(kDelegateUnitID, 0);
+      t.SetValue(kPresent, dm_.NoText());
+      if (!t.Post()) {
+        qCWarning(lcMeeting) << "seat" << seatNumber << "was not reset for the roll call";
+        t.Cancel();
+      } else if (wasPresent) {
+        LogAttendance(delegateID, seatNumber, false);
+      }
+      messages_.StepProgress();
+    }
+    CommitOrReload(tx, t);
+  }
+  messages_.CloseProgress();
+  t.First();
+  t.EnableControls();
+  t.Refresh();
+  ResetQueues();
+  numberPresent_ = 0;
+  SetBusy(false);
+  CurrentSeatChanged();
+  return true;
+}
+
+void RollCall::Finish() {
+  if (!Running())
+    return;
+  state_ = 0;
+  numberPresent_ = 0;
+  ResetQueues();
+  SetWelcomeText(QString());
+  host_.SetRollCallRunning(false);
+  host_.RebuildSeatInfo();
+}
+
+void RollCall::Cancel() {
+  if (!Running() || busy_)
+    return;
+  SetBusy(true);
+  Table& t = dm_.SeatingTable();
+  {
+    SeatChecksOff checksOff(dm_);
+    messages_.OpenProgress(12644, static_cast<int>(saved_.size()));
+    t.DisableControls();
+    DbConnection::Transaction tx(t.Connection());
+    for (const seatinfohold& seat : saved_) {
+      if (!t.GotoKey(seat.seatNumberID)) {
+        qCWarning(lcMeeting) << "a saved seat is gone from the seating list";
+        continue;
+      }
+      const bool wasPresent = CurrentSeatPresent();
+      const int delegateID = t.IntValue(kDelegateID);
+      const int seatNumber = t.IntValue(kSeatNumber);
+      t.Edit();
+      if (method_ == RollCallMethod::ConnectUnitIdentity)
+        t.SetValue(kDelegateUnitID, seat.delegateUnitID);
+      t.SetValue(kPresent, seat.present);
+      if (!t.Post()) {
+        qCWarning(lcMeeting) << "seat" << seatNumber << "was not restored";
+        t.Cancel();
+      } else if (CurrentSeatPresent() != wasPresent) {
+        LogAttendance(delegateID, seatNumber, !wasPresent);
+      }
+      messages_.StepProgress();
+    }
+    CommitOrReload(tx, t);
+  }
+  messages_.CloseProgress();
+  t.First();
+  t.EnableControls();
+  t.Refresh();
+  SetBusy(false);
+  Finish();
+}
+
+void RollCall::MarkPresent() {
+  if (Running() && !busy_ && PostCurrentSeat(std::nullopt, true))
+    ++numberPresent_;
+}
+
+void RollCall::MarkAbsent() {
+  if (Running() && !busy_ && PostCurrentSeat(std::nullopt, false))
+    --numberPresent_;
+}
+
+void RollCall::CurrentSeatChanged() {
+  if (!Running() || method_ == RollCallMethod::FreeArrival || dm_.SeatingTable().IsEmpty())
+    return;
+  SetWelcomeText(Str(12638) + SeatDescription());
+}
+
+void RollCall::RequestReceived(std::uint32_t unit) {
+  // Address 0 is the central unit itself; no seat answers with it.
+  if (Running() && !busy_ && unit != 0)
+    arrivals_.push_back(unit);
+}
+
+void RollCall::Tick() {
+  // A message shown while judging runs its own event loop, in which further ticks arrive.
+  if (!Running() || busy_ || processing_)
+    return;
+  processing_ = true;
+  if (method_ == RollCallMethod::FreeArrival) {
+    FreeArrivals();
+  } else {
+    while (!arrivals_.empty() && Running()) {
+      const std::uint32_t unit = arrivals_.front();
+      arrivals_.pop_front();
+      if (method_ == RollCallMethod::ConnectUnitIdentity)
+        ConnectUnit(unit);
+      else
+        VerifyUnit(unit);
+    }
+  }
+  processing_ = false;
+}
+
+void RollCall::ConnectUnit(std::uint32_t unit) {
+  Table& t = dm_.SeatingTable();
+  if (t.IsEmpty())
+    return;
+  const auto current = static_cast<std::uint32_t>(t.IntValue(kDelegateUnitID));
+  if (connected_.count(unit) != 0 && current != unit) {
+    messages_.ShowMessage(12636, {}, MessageIcon::Stop);
+    return;
+  }
+  if (current != 0 && current != unit) {
+    messages_.ShowMessage(12637, {}, MessageIcon::Stop);
+    return;
+  }
+  // The count follows the seat's presence, so a unit that answers again on its own seat after
+  // the operator marked it absent is counted once more, and a repeated answer is not.
+  if (PostCurrentSeat(current == 0 ? std::optional<std::uint32_t>(unit) : std::nullopt, true))
+    ++numberPresent_;
+  if (current == 0 && static_cast<std::uint32_t>(t.IntValue(kDelegateUnitID)) == unit)
+    connected_.insert(unit);
+}
+
+void RollCall::VerifyUnit(std::uint32_t unit) {
+  Table& t = dm_.SeatingTable();
+  if (t.IsEmpty())
+    return;
+  if (static_cast<std::uint32_t>(t.IntValue(kDelegateUnitID)) != unit) {
+    messages_.ShowMessage(12639, {}, MessageIcon::Stop);
+    return;
+  }
+  if (PostCurrentSeat(std::nullopt, true))
+    ++numberPresent_;
+}
+
+void RollCall::FreeArrivals() {
+  if (displayHold_ > 0 && --displayHold_ > 0)
+    return;
+  const bool showNames = host_.ShowNamesAtFreeArrival();
+  if (arrivals_.empty()) {
+    if (showNames && !welcomeText_.isEmpty())
+      SetWelcomeText(QString());
+    return;
+  }
+  Table& t = dm_.SeatingTable();
+  const Table::Bookmark position = t.GetBookmark();
+  t.DisableControls();
+  std::vector<std::uint32_t> unknown;
+  {
+    // Many units may answer within one tick: their seats are stored together.
+    DbConnection::Transaction tx(t.Connection());
+    while (!arrivals_.empty()) {
+      const std::uint32_t unit = arrivals_.front();
+      arrivals_.pop_front();
+      if (!FreeArrival(unit, showNames))
+        unknown.push_back(unit);
+      // With names on the display, the next arrival waits until this name was seen.
+      if (showNames)
+        break;
+    }
+    CommitOrReload(tx, t);
+  }
+  t.GotoBookmark(position);
+  t.EnableControls();
+  for (std::size_t i = 0; i < unknown.size(); ++i)
+    messages_.ShowMessage(12642, {}, MessageIcon::Stop);
+}
+
+bool RollCall::FreeArrival(std::uint32_t unit, bool showName) {
+  Table& t = dm_.SeatingTable();
+  if (!t.Locate(kDelegateUnitID, static_cast<qint64>(unit)))
+    return false;
+  if (!CurrentSeatPresent()) {
+    SeatChecksOff checksOff(dm_);
+    if (PostCurrentSeat(std::nullopt, true))
+      ++numberPresent_;
+  }
+  if (showName) {
+    SetWelcomeText(Str(12640) + SeatDescription() + kSeparator + Str(12641));
+    displayHold_ = kDisplayHoldTicks;
+  }
+  return true;
+}
+
+bool RollCall::PostCurrentSeat(std::optional<std::uint32_t> unit, bool present) {
+  Table& t = dm_.SeatingTable();
+  if (t.IsEmpty())
+    return false;
+  const bool wasPresent = CurrentSeatPresent();
+  if (wasPresent == present && !unit)
+    return false;
+  const int delegateID = t.IntValue(kDelegateID);
+  const int seatNumber = t.IntValue(kSeatNumber);
+  t.Edit();
+  if (unit)
+    t.SetValue(kDelegateUnitID, static_cast<qint64>(*unit));
+  t.SetValue(kPresent, present ? dm_.YesText() : dm_.NoText());
+  if (!t.Post()) {
+    qCWarning(lcMeeting) << "seat" << seatNumber << "was not stored";
+    t.Cancel();
+    return false;
+  }
+  if (wasPresent == present)
+    return false;
+  LogAttendance(delegateID, seatNumber, present);
+  return true;
+}
+
+bool RollCall::CurrentSeatPresent() const {
+  return dm_.SeatingTable().Value(kPresent).toString() == dm_.YesText();
+}
+
+void RollCall::LogAttendance(int delegateID, int seatNumber, bool arrived) {
+  // Only a running conference keeps an attendance log.
+  if (!host_.ConferenceRunning())
+    return;
+  const QString clock = host_.ConferenceClockText();
+  const bool written = arrived ? dm_.LogArrival(delegateID, seatNumber, clock)
+                               : dm_.LogDeparture(delegateID, seatNumber, clock);
+  if (!written)
+    qCWarning(lcMeeting) << "the attendance log did not take seat" << seatNumber;
+}
+
+void RollCall::SetWelcomeText(const QString& text) {
+  welcomeText_ = text;
+  host_.SetDisplayWelcomeText(text);
+}
+
+QString RollCall::SeatDescription() const {
+  const Table& t = dm_.SeatingTable();
+  QString text = t.DisplayText(kSeatNumber) + kSeparator + t.Value(kDelegateName).toString();
+  const QString organisation = t.Value(kDelegateOrganisation).toString();
+  if (!organisation.isEmpty())
+    text += kSeparator + organisation;
+  return text;
+}
+
+void RollCall::SetBusy(bool busy) {
+  busy_ = busy;
+  if (busyObserver_)
+    busyObserver_(busy);
+}
+
+void RollCall::ResetQueues() {
+  connected_.clear();
+  arrivals_.clear();
+  displayHold_ = 0;
+}
+
+}  // namespace murmex

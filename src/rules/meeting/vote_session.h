@@ -1,0 +1,171 @@
+#pragma once
+
+#include "link/vote_polling.h"
+#include "rules/meeting/vote_dash_host.h"
+#include "rules/meeting/vote_register.h"
+#include "rules/meeting/vote_rules.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace murmex {
+
+class ConferenceController;
+class MessageSink;
+class SeatInformation;
+class DelegateDatabase;
+
+// What the vote dashboard shows, as the session leaves it after each operation and event.
+struct VoteDashView {
+  VoteDashState state = VoteDashState::Preparing;
+  VoteDashButtons buttons = ButtonsIn(VoteDashState::Preparing);
+  bool exit = true;
+  bool handleBadReadings = false;
+  QString status;
+  QString voters = QStringLiteral("0");
+  QString votesMade = QStringLiteral("0");
+  QString yes = QStringLiteral("0");
+  QString no = QStringLiteral("0");
+  QString abstain = QStringLiteral("0");
+  QString absent = QStringLiteral("0");
+  QString badReadings;
+  bool badReadingsAlarm = false;  // shown in red during the final sweep
+  QString finalReadingsLeft = QStringLiteral("-");
+  QString timeLeft;
+};
+
+// The operator's pending entries that Apply hands on.
+struct VoteApplyEntry {
+  int voteSeconds = -1;  // -1: the time field was not changed
+  bool yesChanged = false;
+  QString yesText;
+  bool noChanged = false;
+  QString noText;
+  bool matterChanged = false;
+  QString matterOrder;
+  QString matter;
+};
+
+// One vote dashboard session, from opening to closing: sets each vote up, starts, ends, cancels
+// and clears it through the controller's vote operations, follows the controller's events, and
+// writes the results into the register. The window only wires its controls to it.
+class VoteSession {
+ public:
+  VoteSession(ConferenceController& controller, VotePolling& votes, SeatInformation& seats,
+              DelegateDatabase& dm, MessageSink& messages, VoteDashHost& host);
+
+  // Called after every event handler changed the view.
+  void SetChangedCallback(std::function<void()> changed) { changed_ = std::move(changed); }
+  // Called when the bad-reading list or the manual votes changed.
+  void SetBadReadingsCallback(std::function<void()> changed) {
+    badReadingsChanged_ = std::move(changed);
+  }
+
+  const VoteDashView& View() const { return view_; }
+  const VoteSummary& Summary() const { return summary_; }
+  // What the public display was last given.
+  const DisplayVoteFigures& Figures() const { return lastFigures_; }
+  // Voter indices (positions among the present voters) in the order they were reported bad.
+  const std::vector<int>& BadReadingList() const { return badReadings_; }
+  void RemoveBadReading(int listIndex);
+  // The operator ended the final sweep with bad readings left.
+  void BadReadingsFinished();
+  bool ReportsAvailable() const { return host_.VoteReportsAvailable(); }
+  bool PrinterAvailable() const { return host_.PrinterAvailable(); }
+  bool ResultsSaved() const { return resultsPrinted_ || resultsExported_; }
+  bool GraphicViewLoaded() const { return graphicView_; }
+  int DuringPage() const { return duringPage_; }
+  int AfterPage() const { return afterPage_; }
+  QDateTime EndTime() const { return endTime_; }
+  QString AgendaMatterOrder() const { return agendaOrder_; }
+  QString AgendaMatter() const { return agendaMatter_; }
+  bool NextMatterEnabled() const { return nextMatter_; }
+
+  // ---- operations ----
+  void Open(int duringPage, int afterPage);
+  void Close();
+  // Starts a vote with the entries pending (Apply first). False when it did not start.
+  bool Start(const VoteApplyEntry& pending);
+  void Done();
+  void Cancel();
+  // fromExit: the dashboard is closing, the units are not prepared again. False when the
+  // operator kept the unsaved result.
+  bool Clear(bool fromExit = false);
+  // True when the dashboard may close.
+  bool Exit();
+  void Apply(const VoteApplyEntry& entry);
+  void SetVoteType(int type);
+  // Display selections: false when the page needs a seating view that is not loaded.
+  bool ChooseDuringPage(int page);
+  bool ChooseAfterPage(int page);
+  void NextMatter();
+  void EditAgenda();
+  // The print and export items of the finished vote.
+  void PrintResult(bool full);
+  void ExportResult(bool full);
+  // Automatic print and export items.
+  void SetAutomaticReports(bool printShort, bool printFull, bool exportShort, bool exportFull);
+
+  // ---- the controller's events ----
+  void VoteRefresh();
+  void VoteTimeChanged();
+  void FinalSweepStarted();
+  void BadReadingFound(int voter, int badCount);
+  void BadReadingCountChanged(int badCount);
+  void VoteResultChanged();
+  void VotePrepareProgress(int position);
+  void VoteFinished();
+
+ private:
+  void SetState(VoteDashState state);
+  void Changed();
+  void ReadAgenda();
+  void BuildVoteRows();
+  void ResetDisplay();
+  void ResetDashboard();
+  void PrepareUnits();
+  void Complete();
+  void WriteResults();
+  void AutomaticReports();
+  int AbsentNow() const;
+
+  ConferenceController& controller_;
+  VotePolling& votes_;
+  SeatInformation& seats_;
+  DelegateDatabase& dm_;
+  MessageSink& messages_;
+  VoteDashHost& host_;
+  VoteRegister register_;
+  std::function<void()> changed_;
+  std::function<void()> badReadingsChanged_;
+
+  VoteDashView view_;
+  VoteSummary summary_;
+  std::vector<int> badReadings_;
+  bool preparing_ = false;  // the preparation's progress window is open
+  bool voteStarted_ = false;
+  bool resultsPrinted_ = false;
+  bool resultsExported_ = false;
+  bool clearingDone_ = false;
+  bool aborting_ = false;
+  bool closing_ = false;
+  bool exiting_ = false;  // Exit runs Clear and Cancel: no new preparation
+  bool clearAfterAbort_ = false;
+  bool abortSeen_ = false;         // the abort's result event came during the wait
+  bool ignoreAbortEvent_ = false;  // the abort was settled before its result event came
+  bool graphicView_ = false;
+  bool nextMatter_ = true;
+  int duringPage_ = 0;
+  int afterPage_ = 0;
+  bool autoPrintShort_ = false, autoPrintFull_ = false;
+  bool autoExportShort_ = false, autoExportFull_ = false;
+  QString agendaOrder_;
+  QString agendaMatter_;
+  QDateTime endTime_;
+  DisplayVoteFigures lastFigures_;
+};
+
+}  // namespace murmex

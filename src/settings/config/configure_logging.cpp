@@ -1,7 +1,0 @@
-#include "settings/config/configure_logging.h"
-
-namespace murmex {
-
-Q_LOGGING_CATEGORY(lcConfigure, "murmex.settings.config")
-
-}  // namespace murmex

@@ -1,0 +1,145 @@
+#include "storage/migration.h"
+
+#include "storage/db_connection.h"
+#include "storage/schema.h"
+#include "storage/sqlite_store.h"
+#include "storage/store.h"
+
+#include <QDir>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <vector>
+
+namespace murmex {
+namespace {
+
+Q_LOGGING_CATEGORY(lcMigration, "murmex.data")
+
+struct OldFeeType {
+  int id = 0;
+  QString name;
+};
+
+struct OldFee {
+  int typeId = 0;
+  QVariant amount;
+  QVariant time;
+};
+
+}  // namespace
+
+QString FeeBackupDirName() {
+  return QStringLiteral("DBUD1");
+}
+
+bool RebuildFeeTables(DbConnection& db, const QString& feeMethodHourText) {
+  std::vector<OldFeeType> types;
+  std::vector<OldFee> fees;
+  {
+    QSqlQuery query(db.Database());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT \"FeeTypeID\", \"FeeName\" FROM \"FeeType\"")))
+      return false;
+    while (query.next())
+      types.push_back({query.value(0).toInt(), query.value(1).toString()});
+    if (!query.exec(QStringLiteral(
+            "SELECT \"FeeTypeID\", \"FeeAmount\", \"FeeTime\" FROM \"Fee\" ORDER BY \"FeeID\"")))
+      return false;
+    while (query.next())
+      fees.push_back({query.value(0).toInt(), query.value(1), query.value(2)});
+  }
+  // The fee types are read through their name index.
+  std::stable_sort(types.begin(), types.end(), [](const OldFeeType& a, const OldFeeType& b) {
+    const int c = a.name.compare(b.name, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a.id < b.id;
+  });
+
+  DbConnection::Transaction tx(db);
+  if (!db.Exec(QStringLiteral("DROP TABLE \"Fee\"")) ||
+      !db.Exec(QStringLiteral("DROP TABLE \"FeeType\"")))
+    return false;
+  for (const TableDef* def : {&FeeTypeTableDef(), &FeeTableDef()})
+    for (const QString& statement : CreateTableStatements(*def, store::DialectOf(db.Database())))
+      if (!db.Exec(statement))
+        return false;
+
+  QSqlQuery insertType(db.Database());
+  QSqlQuery insertFee(db.Database());
+  if (!insertType.prepare(
+          QStringLiteral("INSERT INTO \"FeeType\" (\"FeeName\", \"FeeMethod\") VALUES (?, ?)")) ||
+      !insertFee.prepare(QStringLiteral(
+          "INSERT INTO \"Fee\" (\"FeeTypeID\", \"FeeAmount\", \"FeeTime\") VALUES (?, ?, ?)")))
+    return false;
+  QHash<int, int> newIds;
+  for (const OldFeeType& type : types) {
+    insertType.addBindValue(type.name);
+    insertType.addBindValue(feeMethodHourText);
+    if (!insertType.exec())
+      return false;
+    const int newId = insertType.lastInsertId().toInt();
+    newIds.insert(type.id, newId);
+    for (const OldFee& fee : fees) {
+      if (fee.typeId != type.id)
+        continue;
+      insertFee.addBindValue(newId);
+      insertFee.addBindValue(fee.amount);
+      insertFee.addBindValue(fee.time);
+      if (!insertFee.exec())
+        return false;
+    }
+  }
+  // The delegates name their fee type by id: they follow their type to its new id, and an id
+  // that named no fee type keeps naming none.
+  QString mapping = QStringLiteral("NULL");
+  QVariantList values;
+  if (!newIds.isEmpty()) {
+    mapping = QStringLiteral("CASE \"FeeID\"");
+    for (auto it = newIds.cbegin(); it != newIds.cend(); ++it) {
+      // The new id typed: a server cannot tell the type of a bare value in a CASE result.
+      mapping += QStringLiteral(" WHEN ? THEN CAST(? AS INTEGER)");
+      values << it.key() << it.value();
+    }
+    mapping += QStringLiteral(" ELSE NULL END");
+  }
+  if (!db.Exec(QStringLiteral("UPDATE \"Delegate\" SET \"FeeID\" = %1 WHERE \"FeeID\" IS NOT NULL")
+                   .arg(mapping),
+               values))
+    return false;
+  insertType.finish();
+  insertFee.finish();
+  if (!WriteSchemaVersion(db, kSchemaVersion))
+    return false;
+  return tx.Commit();
+}
+
+bool MigrateDatabase(const QString& dir, const QString& feeMethodHourText) {
+  DbConnection db;
+  if (!db.Open(dir, false))
+    return false;
+  const int version = ReadSchemaVersion(db);
+  if (version < 1 || version > kSchemaVersion) {
+    qCWarning(lcMigration) << "database of unknown version" << version << "in" << dir;
+    return false;
+  }
+  if (version == kSchemaVersion)
+    return true;
+  // A local database keeps a copy of its files from before the conversion; a server database is
+  // converted inside one transaction and backed up by the server's own means.
+  if (!db.IsServer()) {
+    db.Close();
+    if (!sqlite_store::CopyDatabaseFiles(dir, QDir(dir).filePath(FeeBackupDirName()), false))
+      return false;
+    if (!db.Open(dir, false))
+      return false;
+  }
+  const bool ok = RebuildFeeTables(db, feeMethodHourText);
+  if (!ok)
+    qCWarning(lcMigration) << "fee table conversion failed in" << dir;
+  return ok;
+}
+
+}  // namespace murmex

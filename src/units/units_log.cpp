@@ -1,7 +1,0 @@
-#include "units/units_log.h"
-
-namespace murmex {
-
-Q_LOGGING_CATEGORY(lcUnits, "murmex.units")
-
-}  // namespace murmex

@@ -1,0 +1,404 @@
+#include "windows/display/display_form.h"
+
+#include "common/string_table.h"
+#include "rules/display/display_layout.h"
+#include "settings/settings_store.h"
+#include "windows/display/display_form_sizes.h"
+#include "windows/display/display_log.h"
+#include "windows/display/display_row_model.h"
+#include "windows/display/seating_paint_box.h"
+#include "windows/display/vote_meter.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace murmex {
+
+using namespace display_sizes;
+
+namespace {
+
+const char* const kDefaultGreeting = "DefWelc.bmp";
+
+QFrame* MakePanel(QWidget* parent, const char* name, bool lowered) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(QLatin1String(name));
+  panel->setFrameStyle(lowered ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+  panel->setAutoFillBackground(true);
+  return panel;
+}
+
+}  // namespace
+
+TDisplayForm::TDisplayForm(DisplayState& state, SettingsStore& settings, QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state), settings_(settings) {
+  setObjectName(QStringLiteral("DisplayForm"));
+  // The program ends with its main window, whether or not the hall display is still on screen.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setMinimumSize(kDesignWidth, kMinimumHeight);
+  CreatePages();
+  // Appearance records in their order, applied without writing them back.
+  SetSpeakerListProperty(true, LoadSpeakerListProperty());
+  SetVoteHeaderProperty(true, LoadVoteHeaderProperty());
+  SetVoteTimeProperty(true, LoadVoteTimeProperty());
+  SetWelcomeProperty(true, LoadWelcomeProperty());
+  SetVoteSummaryProperty(true, LoadVoteSummaryProperty());
+  const int width = settings_.ReadIntSetting(QStringLiteral("DisplayFormWidth"), kDesignWidth);
+  const int height = settings_.ReadIntSetting(QStringLiteral("DisplayFormHeight"), kDesignHeight);
+  const int left = settings_.ReadIntSetting(QStringLiteral("DisplayFormLeft"), 60);
+  const int top = settings_.ReadIntSetting(QStringLiteral("DisplayFormTop"), 60);
+  setGeometry(left, top, std::max(width, kDesignWidth), std::max(height, kMinimumHeight));
+  setWindowTitle(Str(3000));
+  connect(&state_, &DisplayState::Changed, this, &TDisplayForm::StateChanged);
+  ShowPages();
+  ShowTexts();
+  ShowFigures();
+}
+
+TDisplayForm::~TDisplayForm() = default;
+
+QLabel* TDisplayForm::AddLabel(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  label->setAccessibleName(text);
+  return label;
+}
+
+void TDisplayForm::CreatePages() {
+  displayNotebook_ = new QStackedWidget(this);
+  displayNotebook_->setObjectName(QStringLiteral("DisplayNotebook"));
+  displayNotebook_->addWidget(CreateSpeakerQueuePage());
+  displayNotebook_->addWidget(CreateVoteResultPage());
+  displayNotebook_->addWidget(CreateVoteTimePage());
+  displayNotebook_->addWidget(CreateWelcomePage());
+  displayNotebook_->addWidget(CreateSummaryPage());
+  connect(displayNotebook_, &QStackedWidget::currentChanged, this, [this] { WindowResizeRule(); });
+}
+
+QWidget* TDisplayForm::CreateSpeakerQueuePage() {
+  auto* page = new QWidget(displayNotebook_);
+  page->setObjectName(QStringLiteral("SpeakerQueue"));
+  headerPanel_ = MakePanel(page, "SpeakerQueueHeaderPanel", true);
+  AddLabel(headerPanel_, "MatterLabelCaption", Str(3050));
+  AddLabel(headerPanel_, "MatterLabel");
+  AddLabel(headerPanel_, "QueueHeaderLabel1", Str(3420));
+  AddLabel(headerPanel_, "NumberOfSpeakersInQueueLabel")->setAlignment(Qt::AlignRight);
+  AddLabel(headerPanel_, "QueueHeaderLabel2", Str(3422));
+  AddLabel(headerPanel_, "NumberOfReplicatesLabel")->setAlignment(Qt::AlignRight);
+  grids_[0] = CreateGrid(page, DisplayList::Speaker, "SpeakerListTable");
+  grids_[0]->setAccessibleName(Str(3420));
+  grids_[1] = CreateGrid(page, DisplayList::Reply, "ReplyListTable");
+  grids_[1]->setAccessibleName(Str(3422));
+  footerPanel_ = MakePanel(page, "SpeakerQueueFooterPanel", true);
+  AddLabel(footerPanel_, "NowSpeaksLabel", Str(3424));
+  AddLabel(footerPanel_, "CurrentSpeakersLabel");
+  return page;
+}
+
+QWidget* TDisplayForm::CreateVoteResultPage() {
+  auto* page = new QWidget(displayNotebook_);
+  page->setObjectName(QStringLiteral("VoteResult"));
+  voteBand1_ = MakePanel(page, "VoteResultHeaderPanel1", true);
+  AddLabel(voteBand1_, "VoteHeaderLabel5", Str(3050));
+  AddLabel(voteBand1_, "VoteHeaderVoteMatterLabel");
+  AddLabel(voteBand1_, "VoteHeaderLabel6", Str(3051));
+  AddLabel(voteBand1_, "VoteTimeLeftLabel")->setAlignment(Qt::AlignCenter);
+  voteBand2_ = MakePanel(page, "VoteResultHeaderPanel2", true);
+  AddLabel(voteBand2_, "VoteHeaderYesVoteDescription");
+  AddLabel(voteBand2_, "VoteHeaderNoVoteDescription");
+  AddLabel(voteBand2_, "YesVoteHeaderLabel", Str(3052));
+  AddLabel(voteBand2_, "VoteHeaderYesVoteWeightLabel")->setAlignment(Qt::AlignCenter);
+  AddLabel(voteBand2_, "AbstainVoteHeaderLabel", Str(3053));
+  AddLabel(voteBand2_, "VoteHeaderAbstainVoteWeightLabel")->setAlignment(Qt::AlignCenter);
+  AddLabel(voteBand2_, "NoVoteHeaderLabel", Str(3054));
+  AddLabel(voteBand2_, "VoteHeaderNoVoteWeightLabel")->setAlignment(Qt::AlignCenter);
+
+  voteNotebook_ = new QStackedWidget(page);
+  voteNotebook_->setObjectName(QStringLiteral("VoteNotebook"));
+  auto* table = new QWidget(voteNotebook_);
+  table->setObjectName(QStringLiteral("VoteResultTable"));
+  grids_[2] = CreateGrid(table, DisplayList::Vote, "VoteListTable");
+  grids_[2]->setAccessibleName(Str(3350));
+  voteNotebook_->addWidget(table);
+
+  auto* bars = new QWidget(voteNotebook_);
+  bars->setObjectName(QStringLiteral("VoteResultBarGraph"));
+  barGraphPanel_ = MakePanel(bars, "BarGraphVotePanel", true);
+  static const char* const kMeters[3] = {"YesVoteOvcMeter", "AbstainVoteOvcMeter",
+                                         "NoVoteOvcMeter"};
+  static constexpr int kMeterNames[3] = {3052, 3053, 3054};
+  for (std::size_t i = 0; i < 3; ++i) {
+    meters_[i] = new VoteMeter(barGraphPanel_);
+    meters_[i]->setObjectName(QLatin1String(kMeters[i]));
+    meters_[i]->setAccessibleName(Str(kMeterNames[i]).trimmed());
+  }
+  AddLabel(barGraphPanel_, "TotalVoteWeightLabelHeader", Str(3200));
+  AddLabel(barGraphPanel_, "TotalVoteWeightLabel");
+  voteNotebook_->addWidget(bars);
+
+  auto* graphic = new QWidget(voteNotebook_);
+  graphic->setObjectName(QStringLiteral("VoteResultGraphic"));
+  seatingPanel_ = MakePanel(graphic, "VoteResultSeatingPanel", true);
+  seatingPaintBox_ = new SeatingPaintBox(seatingPanel_);
+  seatingPaintBox_->setObjectName(QStringLiteral("VoteResultSeatingPaintBox"));
+  seatingPaintBox_->setAutoFillBackground(true);
+  voteNotebook_->addWidget(graphic);
+  return page;
+}
+
+QWidget* TDisplayForm::CreateVoteTimePage() {
+  voteTimePanel_ = MakePanel(displayNotebook_, "ShowVoteTimePanel", true);
+  voteTimePanel_->setAccessibleName(QStringLiteral("VoteResultTime"));
+  AddLabel(voteTimePanel_, "VoteShowTimeCaptionLabel", Str(3100));
+  AddLabel(voteTimePanel_, "VoteShowTimeTimeLabel")->setAlignment(Qt::AlignCenter);
+  return voteTimePanel_;
+}
+
+QWidget* TDisplayForm::CreateWelcomePage() {
+  welcomePanel_ = MakePanel(displayNotebook_, "WelcomePanel", false);
+  welcomePanel_->setAccessibleName(QStringLiteral("Welcome"));
+  greetingsImage_ = AddLabel(welcomePanel_, "GreetingsImage");
+  greetingsImage_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  QLabel* welcome = AddLabel(welcomePanel_, "WelcomeLabel");
+  welcome->setWordWrap(true);
+  welcome->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  return welcomePanel_;
+}
+
+QWidget* TDisplayForm::CreateSummaryPage() {
+  summaryPanel_ = MakePanel(displayNotebook_, "SummaryVoteResultPanel", true);
+  summaryPanel_->setAccessibleName(QStringLiteral("VoteResultSummary"));
+  AddLabel(summaryPanel_, "SummaryYesVoteCaption", Str(3461));
+  AddLabel(summaryPanel_, "SummaryYesVoteResult");
+  AddLabel(summaryPanel_, "SummaryNoVoteCaption", Str(3462));
+  AddLabel(summaryPanel_, "SummaryNoVoteResult");
+  AddLabel(summaryPanel_, "SummaryAbstainVoteCaption", Str(3463));
+  AddLabel(summaryPanel_, "SummaryAbstainVoteResult");
+  AddLabel(summaryPanel_, "SummaryAbsentVoteCaption", Str(3464));
+  AddLabel(summaryPanel_, "SummaryAbsentVoteResult");
+  return summaryPanel_;
+}
+
+QTableView* TDisplayForm::CreateGrid(QWidget* parent, DisplayList list, const char* name) {
+  auto* grid = new QTableView(parent);
+  grid->setObjectName(QLatin1String(name));
+  auto* model = new DisplayRowModel(state_, list, grid);
+  models_[static_cast<std::size_t>(list)] = model;
+  grid->setModel(model);
+  // Read-only, no selection or focus to show, no scroll bars on a hall screen.
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionMode(QAbstractItemView::NoSelection);
+  grid->setFocusPolicy(Qt::NoFocus);
+  grid->setGridStyle(Qt::DotLine);
+  grid->setWordWrap(false);
+  grid->setTextElideMode(Qt::ElideRight);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QHeaderView* rows = grid->verticalHeader();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setMinimumSectionSize(1);
+  rows->setDefaultAlignment(Qt::AlignCenter);
+  QHeaderView* columns = grid->horizontalHeader();
+  columns->setMinimumSectionSize(1);
+  columns->setStretchLastSection(false);
+  columns->setSectionResizeMode(QHeaderView::Interactive);
+  columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  columns->setHighlightSections(false);
+  // A reset gives the columns their default widths again: the window's rule sets them after it.
+  connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { settingWidths_ = true; });
+  connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    settingWidths_ = false;
+    WindowResizeRule();
+  });
+  if (list != DisplayList::Vote) {
+    const QString prefix = list == DisplayList::Speaker ? QStringLiteral("DisplaySLColumnWidth_")
+                                                        : QStringLiteral("DisplayRLColumnWidth_");
+    connect(columns, &QHeaderView::sectionResized, this,
+            [this, grid, prefix] { ColumnResized(grid, prefix); });
+  }
+  return grid;
+}
+
+QTableView* TDisplayForm::Grid(DisplayList list) const {
+  return grids_[static_cast<std::size_t>(list)];
+}
+
+QLabel* TDisplayForm::Label(const char* name) const {
+  return findChild<QLabel*>(QLatin1String(name));
+}
+
+int TDisplayForm::PageIndex() const {
+  return displayNotebook_->currentIndex();
+}
+
+int TDisplayForm::VotePageIndex() const {
+  return voteNotebook_->currentIndex();
+}
+
+int TDisplayForm::Scaled(int designPixels) const {
+  return static_cast<int>(std::lround(designPixels * scale_));
+}
+
+QFont TDisplayForm::Font(const QString& face, bool bold, int designPixels) const {
+  QFont font(face);
+  font.setPixelSize(Scaled(designPixels));
+  font.setBold(bold);
+  return font;
+}
+
+// ---- state ----
+
+void TDisplayForm::StateChanged(DisplayState::Aspect aspect) {
+  switch (aspect) {
+    case DisplayState::Aspect::Pages:
+      ShowPages();
+      break;
+    case DisplayState::Aspect::ReplyVisibility:
+    case DisplayState::Aspect::QueueTexts:
+    case DisplayState::Aspect::VoteTexts:
+      ShowTexts();
+      break;
+    case DisplayState::Aspect::VoteFigures:
+      ShowFigures();
+      break;
+    case DisplayState::Aspect::Welcome:
+      ShowGreeting();
+      ShowTexts();
+      break;
+    case DisplayState::Aspect::SpeakerRows:
+    case DisplayState::Aspect::ReplyRows:
+    case DisplayState::Aspect::VoteRows:
+      // The grid models follow on their own.
+      break;
+    case DisplayState::Aspect::Channels:
+      // The window names the speakers in CurrentSpeakersLabel and shows no speaking times.
+      break;
+  }
+}
+
+void TDisplayForm::ShowPages() {
+  voteNotebook_->setCurrentIndex(static_cast<int>(state_.VoteViewPage()));
+  displayNotebook_->setCurrentIndex(static_cast<int>(state_.Page()));
+  WindowResizeRule();
+}
+
+void TDisplayForm::ShowTexts() {
+  const bool replyCount = state_.ReplyCountVisible();
+  Label("QueueHeaderLabel2")->setVisible(replyCount);
+  Label("NumberOfReplicatesLabel")->setVisible(replyCount);
+  grids_[1]->setVisible(state_.ReplyGridVisible());
+  Label("NumberOfSpeakersInQueueLabel")->setText(state_.SpeakerCountText());
+  Label("NumberOfReplicatesLabel")->setText(state_.ReplyCountText());
+  Label("VoteTimeLeftLabel")->setText(state_.VoteTime());
+  Label("VoteShowTimeTimeLabel")->setText(state_.VoteTime());
+  ResizeAllPanels();
+}
+
+void TDisplayForm::ShowFigures() {
+  static const char* const kWeights[3][2] = {
+      {"VoteHeaderYesVoteWeightLabel", "SummaryYesVoteResult"},
+      {"VoteHeaderAbstainVoteWeightLabel", "SummaryAbstainVoteResult"},
+      {"VoteHeaderNoVoteWeightLabel", "SummaryNoVoteResult"}};
+  const QString weights[3] = {state_.YesWeight(), state_.AbstainWeight(), state_.NoWeight()};
+  for (int i = 0; i < 3; ++i) {
+    for (const char* name : kWeights[i]) {
+      Label(name)->setText(weights[i]);
+      Label(name)->setAccessibleName(weights[i]);
+    }
+    meters_[static_cast<std::size_t>(i)]->SetPercent(state_.MeterPercent(i));
+  }
+  Label("TotalVoteWeightLabel")->setText(state_.TotalWeight());
+  Label("SummaryAbsentVoteResult")->setText(state_.Absent());
+  ResizeAllPanels();
+}
+
+void TDisplayForm::ShowGreeting() {
+  QString path = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kDefaultGreeting);
+  // The program directory may hold its own greeting; the built-in one stands in otherwise.
+  if (!QFileInfo::exists(path))
+    path = QStringLiteral(":/display/") + QLatin1String(kDefaultGreeting);
+  bool transparent = true;
+  if (state_.GreetingIsWelcome() && !welcome_.WelcomeImage.isEmpty()) {
+    path = welcome_.WelcomeImage;
+    transparent = welcome_.WelcomeImageTransparent;
+  } else if (!state_.GreetingIsWelcome() && !welcome_.GoodbyeImage.isEmpty()) {
+    path = welcome_.GoodbyeImage;
+    transparent = welcome_.GoodbyeImageTransparent;
+  }
+  QImage image(path);
+  if (image.isNull()) {
+    qCWarning(lcDisplay) << "greeting picture cannot be loaded:" << path;
+    return;
+  }
+  QPixmap picture = QPixmap::fromImage(image);
+  if (transparent) {
+    // The colour of the bottom-left pixel is the picture's see-through background.
+    const QColor key = image.pixelColor(0, image.height() - 1);
+    picture.setMask(QPixmap::fromImage(image).createMaskFromColor(key, Qt::MaskInColor));
+  }
+  greeting_ = picture;
+  greetingPath_ = path;
+  greetingTransparent_ = transparent;
+  LayoutWelcome();
+}
+
+// ---- window ----
+
+void TDisplayForm::PlaceOnScreen(QScreen* screen) {
+  screen_ = screen;
+  if (isVisible())
+    ShowDisplay();
+}
+
+void TDisplayForm::ShowDisplay() {
+  if (screen_ == nullptr) {
+    if (fullScreenOn_ != nullptr) {
+      fullScreenOn_ = nullptr;
+      showNormal();
+      setGeometry(windowed_);
+    }
+    show();
+    return;
+  }
+  if (fullScreenOn_ == nullptr)
+    windowed_ = geometry();
+  fullScreenOn_ = screen_;
+  winId();  // the native window exists, so it can be moved to the screen
+  windowHandle()->setScreen(screen_);
+  setGeometry(screen_->geometry());
+  showFullScreen();
+}
+
+void TDisplayForm::WritePlacement() {
+  // The window's own place, not the screen it may fill.
+  const QRect placement = fullScreenOn_ != nullptr ? windowed_ : geometry();
+  if (!placement.isValid())
+    return;
+  settings_.WriteIntSetting(QStringLiteral("DisplayFormLeft"), placement.left());
+  settings_.WriteIntSetting(QStringLiteral("DisplayFormTop"), placement.top());
+  settings_.WriteIntSetting(QStringLiteral("DisplayFormWidth"), placement.width());
+  settings_.WriteIntSetting(QStringLiteral("DisplayFormHeight"), placement.height());
+}
+
+void TDisplayForm::hideEvent(QHideEvent* event) {
+  WritePlacement();
+  QWidget::hideEvent(event);
+}
+
+void TDisplayForm::closeEvent(QCloseEvent* event) {
+  event->accept();
+  emit ClosedByUser();
+}
+
+}  // namespace murmex

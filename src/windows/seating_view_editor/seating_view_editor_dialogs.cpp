@@ -1,0 +1,48 @@
+#include "windows/seating_view_editor/seating_view_editor_dialogs.h"
+
+#include "common/string_table.h"
+#include "windows/seating_view_editor/edit_vrs_all_form.h"
+#include "windows/widgets/input_string_form.h"
+#include "windows/widgets/message_box_form.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+
+namespace murmex {
+
+int StandardVrsEditorDialogs::Message(const QString& text, int iconCode, int defaultButton,
+                                      int buttonSet) {
+  return ShowMessageBox(text, iconCode, ApplicationTitle(), defaultButton, buttonSet);
+}
+
+std::optional<QString> StandardVrsEditorDialogs::Ask(const QString& prompt) {
+  AskStringRequest request;
+  request.prompt = prompt;
+  return AskString(request, owner_);
+}
+
+std::optional<QColor> StandardVrsEditorDialogs::ChooseColor(const QColor& initial) {
+  const QColor chosen = QColorDialog::getColor(initial, owner_);
+  if (!chosen.isValid())
+    return std::nullopt;
+  return chosen;
+}
+
+QString StandardVrsEditorDialogs::ChoosePicture(const QString& initialDir) {
+  // Metafiles are not offered: they cannot be drawn here and would be refused on loading.
+  return QFileDialog::getOpenFileName(
+      owner_, QString(), initialDir,
+      QStringLiteral("All (*.bmp *.png *.jpg *.jpeg);;Bitmaps (*.bmp);;PNG (*.png);;"
+                     "JPEG (*.jpg *.jpeg)"));
+}
+
+bool StandardVrsEditorDialogs::ChooseCopyToAll(VrsCopyChoice& choice) {
+  TEditVRSAllForm form(owner_);
+  form.ShowChoice(choice);
+  if (form.exec() != QDialog::Accepted)
+    return false;
+  choice = form.Choice();
+  return true;
+}
+
+}  // namespace murmex

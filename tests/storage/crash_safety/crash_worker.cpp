@@ -1,0 +1,105 @@
+// Runs one bulk operation of the data layer on a data root and is killed somewhere in it by the
+// crash-safety test. Usage: crash_worker OPERATION DATA_ROOT. Writes 'R' to standard output when
+// the operation starts and 'D' when it has returned; exit code 0 when it succeeded, 2 for a wrong
+// call, 3 when the tables would not open, 4 when the operation failed.
+#include "crash_operations.h"
+#include "data_test_support.h"
+#include "rules/meeting/vote_register.h"
+#include "storage/database_catalog.h"
+#include "storage/delegate_database.h"
+#include "storage/seating_commands.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+
+namespace murmex::crash {
+namespace {
+
+void Announce(char c) {
+  // Unbuffered: the parent times its kill from this byte.
+  [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, &c, 1);
+}
+
+bool RunOnCatalog(const QString& operation, DatabaseCatalog& catalog) {
+  Announce('R');
+  if (operation == kCopyDatabase)
+    return catalog.CopyDatabase(0, QStringLiteral("Copy"));
+  if (operation == kBackupDatabase)
+    return catalog.BackupDatabase(0);
+  if (operation == kFirstBackup)
+    return catalog.BackupDatabase(1);
+  if (operation == kRestoreDatabase)
+    return catalog.RestoreDatabase(0);
+  return false;
+}
+
+bool RunOnDataModule(const QString& operation, DelegateDatabase& dm, test::RecordingSink& sink) {
+  if (operation == kMarkDelegates) {
+    QList<int> attending;
+    dm.CollectLoggedDelegates(attending);
+    Announce('R');
+    return dm.MarkDelegates(attending);
+  }
+  if (operation == kVoteResults) {
+    QHash<int, QString> results;
+    for (int id = 1; id <= kDelegates; ++id)
+      results.insert(id, id % 3 == 0 ? QStringLiteral("Against") : QStringLiteral("For"));
+    VoteRegister votes(dm, sink);
+    Announce('R');
+    return votes.WriteResults(results);
+  }
+  SeatingCommands seating(
+      dm, sink, [] { return false; }, [] { return QString(); });
+  const std::map<QString, std::function<bool()>> operations = {
+      {kClearVoteResultMarks, [&] { return dm.ClearVoteResultMarks(); }},
+      {kResetToOrdinary, [&] { return seating.AllOrdinary(); }},
+      {kVotingOfAllSeats, [&] { return seating.AllVote(); }},
+      {kReassignLog, [&] { return dm.ReassignLogDelegate(kBusyDelegate, kBusyDelegate + 1); }},
+      {kDeleteLogOfDelegate, [&] { return dm.DeleteLogOfDelegate(kBusyDelegate); }},
+      {kEmptyLog, [&] { return dm.EmptyDelegateLog(); }},
+      {kLogPresentSeats, [&] { return dm.LogPresentSeats(true, QStringLiteral("09:00:00")); }},
+  };
+  const auto found = operations.find(operation);
+  if (found == operations.end())
+    return false;
+  Announce('R');
+  return found->second();
+}
+
+int Run(const QString& operation, const QString& root) {
+  DatabaseCatalog catalog(root);
+  catalog.UseList(
+      DatabaseCatalog::LoadListFile(QDir(root).filePath(DatabaseCatalog::ListFileName())), 0);
+  if (IsCatalogOperation(operation))
+    return RunOnCatalog(operation, catalog) ? 0 : 4;
+  test::RecordingSink sink;
+  if (operation == kFeeUpgrade) {
+    // Creating the data module converts the old fee tables of every database in the list.
+    Announce('R');
+    DelegateDatabase dm(catalog, sink);
+    return dm.TablesOpen() ? 0 : 4;
+  }
+  DelegateDatabase dm(catalog, sink);
+  if (!dm.TablesOpen())
+    return 3;
+  return RunOnDataModule(operation, dm, sink) ? 0 : 4;
+}
+
+}  // namespace
+}  // namespace murmex::crash
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc != 3)
+    return 2;
+  const int code =
+      murmex::crash::Run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+  murmex::crash::Announce('D');
+  return code;
+}

@@ -1,0 +1,59 @@
+// Writes a picture of each page of the configuration dialog into the folder given on the
+// command line (docs/screenshots of the project): murmex_config_screenshots DIR
+
+#include "settings/program_settings.h"
+#include "settings/settings_store.h"
+#include "windows/config/configure_dialog.h"
+
+#include "fake_configure_target.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    QTextStream(stderr) << "usage: murmex_config_screenshots DIR\n";
+    return 2;
+  }
+  const QDir out(QString::fromLocal8Bit(argv[1]));
+  if (!out.exists() && !QDir().mkpath(out.path()))
+    return 1;
+
+  QTemporaryDir scratch;
+  auto store = murmex::SettingsStore::OpenFile(scratch.filePath(QStringLiteral("settings.ini")));
+  murmex::ProgramSettings program;
+  program.VoteResultDisplayDelayTime = 2;
+  program.EmphasizeManualVoteResult = true;
+  program.ShutDownMode = 2;
+  program.RestoreCentralUnitAtQuit = true;
+  program.DelegateUnitPowerOffEnabled = true;
+  program.ReportHeader = QStringLiteral("Городской совет — очередная сессия");
+  program.ShowNamesAtFreeArrival = true;
+  program.OnePasswordIsEnough = true;
+  program.ProtectDelegateSettings = program.ProtectCentralSettings = true;
+  program.ProtectDelegateDatabase = program.ProtectSeatingTable = true;
+  program.ProtectDatabaseManager = true;
+
+  murmex::FakeConfigureTarget target;
+  target.chairmanUnit = 101;
+  target.priorityUnit = 102;
+  target.replyFunction = 0;
+  target.warningSound = QStringLiteral("/usr/share/sounds/gong.wav");
+  target.portInForce = QStringLiteral("SIM");
+  murmex::FakePrompts prompts;
+
+  murmex::TConfigure dialog(target, *store, program, prompts);
+  dialog.show();
+  for (int page = 0; page < dialog.Pages()->count(); ++page) {
+    dialog.Pages()->setCurrentIndex(page);
+    QApplication::processEvents();
+    const QString file = out.filePath(QStringLiteral("config-page-%1.png").arg(page + 1));
+    if (!dialog.grab().save(file))
+      return 1;
+  }
+  return 0;
+}

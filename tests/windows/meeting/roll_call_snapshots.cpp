@@ -1,0 +1,50 @@
+// Saves a picture of the roll-call dashboard during a free-arrival roll call, the delegate units
+// answering through the simulated central unit:
+//   roll_call_snapshots OUTPUT_FOLDER
+#include "app/main_form.h"
+#include "snapshot_console.h"
+#include "wait_until.h"
+#include "windows/meeting/roll_call_dash_form.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <cstdio>
+
+using namespace murmex;
+using namespace murmex::testing;
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  const std::optional<QDir> folder = SnapshotFolder(argc, argv, "roll_call_snapshots");
+  if (!folder)
+    return 2;
+  const QDir& out = *folder;
+  QuietPrompts prompts;
+  SnapshotConsole console(prompts);
+  if (!console.Start())
+    return 1;
+  EmbeddedCentralUnit* simulator = &console.Simulator();
+
+  murmex::TMainForm form(console.Environment());
+  murmex::TRollCallDashForm& dash = *form.RollCallDashboard();
+  dash.show();
+  dash.MethodButton(murmex::RollCallMethod::FreeArrival)->setChecked(true);
+  dash.StartButton()->click();
+  for (int i = 0; i < 4; ++i)
+    dash.Navigator(murmex::TRollCallDashForm::kNext)->click();
+  for (int unit : {103, 117, 105})
+    simulator->PostScriptLine(QStringLiteral("speak %1").arg(unit));
+  // The second arrival's name is on the public display.
+  const bool arrived = murmex::testing::WaitUntil(
+      [&dash] { return dash.NumberOfPresentEdit()->text() == QLatin1String("2"); });
+  std::printf("display: %s\n", qPrintable(dash.Core().WelcomeText()));
+  const QString path = out.filePath(QStringLiteral("roll-call-free-arrival.png"));
+  const bool saved = arrived && dash.grab().save(path);
+  std::printf("%s %s\n", saved ? "saved" : "NOT saved", qPrintable(path));
+  return saved ? 0 : 1;
+}
