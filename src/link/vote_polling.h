@@ -59,7 +59,7 @@ class VotePolling {
   static constexpr int kPrepareTries = 3;
   // The longest an operator's action waits for the controller thread; what is not settled by
   // then follows through the controller's events.
-  static constexpr std::chrono::milliseconds kWaitLimit{1500};
+  static constexpr std::chrono::milliseconds kWaitLimit{1000};
 
   explicit VotePolling(ConferenceController& controller);
 

@@ -213,9 +213,11 @@ TEST_F(VoteMainWindowTest, ACompleteOpenVoteCountsTheKeysAndStoresEachResult) {
   EXPECT_EQ(Dash().NoVotesShow()->text(), QStringLiteral("10"));
   EXPECT_EQ(Dash().AbstainVotesShow()->text(), QStringLiteral("5"));
   EXPECT_EQ(Dash().AbsentVotesShow()->text(), QStringLiteral("0"));
-  // All weights sum to 43: shown without decimals.
-  EXPECT_EQ(Session().Figures().totalWeight, QStringLiteral("43"));
-  EXPECT_EQ(Session().Figures().yesWeight, QString::number(yesWeight, 'f', 0));
+  // All weights sum to 43, but seat 18's half makes the yes weight 21.5: every weight is shown
+  // with its decimals, the total too.
+  EXPECT_EQ(yesWeight, 21.5f);
+  EXPECT_EQ(Session().Figures().totalWeight, QStringLiteral("43.000"));
+  EXPECT_EQ(Session().Figures().yesWeight, QStringLiteral("21.500"));
   EXPECT_EQ(Session().Figures().yesPercent, static_cast<int>(yesWeight / 43.0f * 100.0f));
   EXPECT_TRUE(Dash().ClearVoteSystemButton()->isEnabled());
   EXPECT_FALSE(Dash().StartVoteButton()->isEnabled());
@@ -864,8 +866,9 @@ TEST_F(VoteMainWindowTest, ACentralUnitGoneSilentWhilePreparingLeavesEveryButton
   EXPECT_FALSE(progress->isVisible());
   EXPECT_TRUE(Dash().StartVoteButton()->isEnabled());
   const QString folder = qEnvironmentVariable("MURMEX_SNAPSHOT_DIR");
-  if (!folder.isEmpty())
+  if (!folder.isEmpty()) {
     EXPECT_TRUE(Dash().grab().save(folder + QStringLiteral("/vote-dash-prepare-failed.png")));
+  }
 
   // A vote against the silent unit is called off; the dashboard prepares again.
   click(Dash().StartVoteButton());
@@ -934,9 +937,9 @@ TEST_F(VoteMainWindowTest, PartialWeightsShowDecimalsOnTheDashboardTheDisplayAnd
   EXPECT_EQ(f.abstainWeight, QStringLiteral("6.000"));
   EXPECT_EQ(f.totalWeight, QStringLiteral("15.000"));
   const QString point = QLocale::system().decimalPoint();
-  EXPECT_EQ(Display().YesWeight(), QStringLiteral("4%1500").arg(point));
-  EXPECT_EQ(Display().AbstainWeight(), QStringLiteral("6%1000").arg(point));
-  EXPECT_EQ(Display().TotalWeight(), QStringLiteral("15%1000").arg(point));
+  EXPECT_EQ(Display().YesWeight(), QStringLiteral("4") + point + QStringLiteral("500"));
+  EXPECT_EQ(Display().AbstainWeight(), QStringLiteral("6") + point + QStringLiteral("000"));
+  EXPECT_EQ(Display().TotalWeight(), QStringLiteral("15") + point + QStringLiteral("000"));
   QFile report(out.filePath(QStringLiteral("Parts - Short_1.rtf")));
   ASSERT_TRUE(report.open(QIODevice::ReadOnly));
   const QString text = test::RtfText(report.readAll());
