@@ -4,6 +4,7 @@
 #include "rules/display/decision_look.h"
 #include "rules/meeting/vote_session.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,10 @@ VoteDecisionPanel::VoteDecisionPanel(VoteSession& session, QWidget* parent)
   ruleEdit_->setObjectName(QStringLiteral("MajorityRuleEdit"));
   ruleEdit_->setAccessibleName(Plain(22505));
   ruleEdit_->setToolTip(Str(22506));
+  ruleEdit_->setMinimumWidth(
+      QFontMetrics(ruleEdit_->font())
+          .horizontalAdvance(QStringLiteral("present>=3/4;abstain=against;perhead")) +
+      16);
   ruleLabel->setBuddy(ruleEdit_);
   ruleWords_ = MakeShow(this, "MajorityRuleWords", Str(22509));
   ruleFault_ = MakeShow(this, "MajorityRuleFault", Str(22513));
@@ -45,10 +50,12 @@ VoteDecisionPanel::VoteDecisionPanel(VoteSession& session, QWidget* parent)
   quorumLabel->setBuddy(quorum_);
   auto* decisionLabel = new QLabel(Str(22502), this);
   decision_ = MakeShow(this, "DecisionShow", Plain(22502));
-  decision_->setWordWrap(true);
   QFont bold = decision_->font();
   bold.setBold(true);
   decision_->setFont(bold);
+  // One line with its padding, whether a decision is shown or not: the dashboard keeps its size.
+  decision_->setMinimumHeight(QFontMetrics(bold).height() + 10);
+  decision_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   decisionLabel->setBuddy(decision_);
 
   grid->addWidget(ruleLabel, 0, 0);

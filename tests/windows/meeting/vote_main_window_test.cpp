@@ -749,7 +749,9 @@ TEST_F(VoteMainWindowTest, TheRuleDecidesOnTheDashboardTheDisplayAndInTheReport)
        Str(22542).arg(ofPresent, QStringLiteral("21"), QStringLiteral("21")),
        Str(22510).arg(40).arg(40)},
       {"of present, more than half: 20 yes", 0, "", 20, false,
-       Str(22542).arg(ofPresent, QStringLiteral("21"), QStringLiteral("20")),
+       // 20 for and 20 against: the rule names the tie.
+       Str(22542).arg(ofPresent, QStringLiteral("21"), QStringLiteral("20")) +
+           QStringLiteral("; ") + Str(22543),
        Str(22510).arg(40).arg(40)},
       {"of all members, two thirds, 60 in the register", 20, "all>=2/3", 21, false,
        Str(22542).arg(twoThirdsOfAll, QStringLiteral("40"), QStringLiteral("21")),
