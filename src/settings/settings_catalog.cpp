@@ -83,6 +83,9 @@ std::vector<NamedSetting> BuildCatalog() {
   add("VoteResultDisplayDelayTime", Int(2));
   add("NonVotingVotersAreAbsent", Bool(false));
   add("EmphasizeManualVoteResult", Bool(true));
+  // The council's standing orders: what carries a matter and what makes the hall quorate.
+  add("MajorityRule", Text(QStringLiteral("cast>1/2;abstain=against;weighted")));
+  add("QuorumRule", Text({}));
   add("ShutDownMode", Int(2));
   add("RestoreCentralUnitAtQuit", Bool(true));
   add("DelegateUnitPowerOffEnabled", Bool(true));

@@ -103,20 +103,29 @@ void VoteSession::Open(int duringPage, int afterPage) {
     duringPage_ = 0;
   host_.ShowDisplayVotePage(duringPage_);
   nextMatter_ = true;
+  decisions_.SetDefaults(host_.Program().MajorityRule, host_.Program().QuorumRule);
+  if (!decisions_.DefaultsFault().isEmpty())
+    qCWarning(lcMeeting) << "the default decision rules are not rules:"
+                         << decisions_.DefaultsFault();
   ReadAgenda();
+  UpdateQuorum();
   if (host_.Program().OnlyShowMainDisplayDuringVote)
     host_.ShowDisplayForVote(true);
 }
 
 void VoteSession::ReadAgenda() {
   Table& agenda = dm_.AgendaTable();
+  // Each matter brings its own rule; an empty one is the council's default.
+  decisions_.SetMatterRule(QString());
   if (agenda.IsEmpty()) {
     agendaOrder_.clear();
     agendaMatter_.clear();
+    TakeRule(QString());
     return;
   }
   agendaOrder_ = agenda.DisplayText(QStringLiteral("MatterOrderNumber"));
   agendaMatter_ = agenda.DisplayText(QStringLiteral("Matter"));
+  TakeRule(agenda.Value(QStringLiteral("DecisionRule")).toString());
 }
 
 void VoteSession::BuildVoteRows() {
@@ -152,6 +161,9 @@ void VoteSession::ResetDashboard() {
   view_.finalReadingsLeft = QStringLiteral("-");
   view_.timeLeft = VoteTimeText(controller_.GetDelegateVoteTime());
   view_.handleBadReadings = false;
+  view_.decision.clear();
+  view_.carried = false;
+  decisions_.Clear();
   votes_.ResetSeatVotes();
   badReadings_.clear();
   if (badReadingsChanged_)
@@ -218,6 +230,11 @@ bool VoteSession::Start(const VoteApplyEntry& pending) {
   bool stopped = true;
   {
     Busy busy(*this);
+    // The standing orders may allow a vote without quorum: the operator decides.
+    const VoterFigures voters = VoterFiguresOf(*seats_.Read());
+    if (!decisions_.QuorumOf(voters).quorate &&
+        messages_.Ask(22503, {}, MessageIcon::Question, MessageButtons::YesNo) != kResultYes)
+      return false;
     // The preparation repeats while the dashboard waits; it stops within one vote pass.
     if (votes_.GetVoteState() != VotePolling::kIdle)
       stopped = votes_.StopPrepareVoteUnits();
@@ -230,6 +247,7 @@ bool VoteSession::Start(const VoteApplyEntry& pending) {
   seats_.ClearSeatVotes();
   if (!votes_.StartVote())
     return false;
+  decisions_.Start(voters);
   voteStarted_ = true;
   view_.status = Str(1901);
   SetState(VoteDashState::Voting);
@@ -339,6 +357,28 @@ void VoteSession::Apply(const VoteApplyEntry& entry) {
     host_.SetDisplayVoteMatter(
         DisplayMatterText(entry.matterOrder, entry.matter, host_.Program().ShowMatterOrder));
   }
+}
+
+QString VoteSession::SetRule(const QString& text) {
+  if (!view_.buttons.inputs)
+    return Str(22504);
+  return TakeRule(text);
+}
+
+QString VoteSession::TakeRule(const QString& text) {
+  const QString kept = decisions_.RuleText();
+  const QString fault = decisions_.SetMatterRule(text);
+  view_.ruleFault = fault.isEmpty() ? QString() : Str(22529).arg(text.trimmed(), fault, kept);
+  view_.rule = decisions_.RuleText();
+  Changed();
+  return fault;
+}
+
+void VoteSession::UpdateQuorum() {
+  const QuorumState quorum = decisions_.QuorumOf(VoterFiguresOf(*seats_.Read()));
+  view_.quorum = quorum.text;
+  view_.quorate = quorum.quorate;
+  view_.rule = decisions_.RuleText();
 }
 
 void VoteSession::SetVoteType(int type) {
@@ -549,6 +589,7 @@ void VoteSession::Complete() {
   SetState(VoteDashState::Delay);
   view_.handleBadReadings = false;
   view_.badReadings.clear();
+  Decide();
   host_.SetVoteSerialNumber(host_.VoteSerialNumber() + 1);
   WriteResults();
   resultsPrinted_ = resultsExported_ = false;
@@ -561,6 +602,13 @@ void VoteSession::Complete() {
   view_.status = Str(1907);
   SetState(VoteDashState::Finished);
   endTime_ = QDateTime::currentDateTime();
+}
+
+void VoteSession::Decide() {
+  const VoteDecision& decision = decisions_.Finish(summary_, seats_.Read()->PresentVoterTotal);
+  view_.decision = decision.Line();
+  view_.carried = decision.carried;
+  host_.SetDisplayDecision(decision.verdict, decision.reason, decision.carried);
 }
 
 void VoteSession::WriteResults() {

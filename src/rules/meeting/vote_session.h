@@ -2,6 +2,7 @@
 
 #include "link/vote_polling.h"
 #include "rules/meeting/vote_dash_host.h"
+#include "rules/meeting/vote_decision.h"
 #include "rules/meeting/vote_register.h"
 #include "rules/meeting/vote_rules.h"
 
@@ -36,6 +37,14 @@ struct VoteDashView {
   bool badReadingsAlarm = false;  // shown in red during the final sweep
   QString finalReadingsLeft = QStringLiteral("-");
   QString timeLeft;
+  // The decision of the finished vote with the rule that decided it; empty until then.
+  QString decision;
+  bool carried = false;
+  // The majority rule of the next vote (text form) and the hall's quorum as it stands.
+  QString rule;
+  QString ruleFault;  // why the last rule typed or read from the agenda was refused
+  QString quorum;
+  bool quorate = true;
 };
 
 // The operator's pending entries that Apply hands on.
@@ -87,6 +96,7 @@ class VoteSession {
   QString AgendaMatterOrder() const { return agendaOrder_; }
   QString AgendaMatter() const { return agendaMatter_; }
   bool NextMatterEnabled() const { return nextMatter_; }
+  const VoteDecisionKeeper& Decisions() const { return decisions_; }
 
   // ---- operations; those of the operator do nothing unless Allowed ----
   void Open(int duringPage, int afterPage);
@@ -102,6 +112,11 @@ class VoteSession {
   // True when the dashboard may close (Close follows).
   bool Exit();
   void Apply(const VoteApplyEntry& entry);
+  // The majority rule of the next vote, until Start; empty text: the default rule. Answers the
+  // fault of a text that is not a rule (the rule stays), empty when taken.
+  QString SetRule(const QString& text);
+  // The quorum from the present attendance.
+  void UpdateQuorum();
   void SetVoteType(int type);
   // Display selections: false when the page needs a seating view that is not loaded.
   bool ChooseDuringPage(int page);
@@ -151,6 +166,8 @@ class VoteSession {
   void Complete();
   void WriteResults();
   void AutomaticReports();
+  void Decide();
+  QString TakeRule(const QString& text);
   int AbsentNow() const;
 
   ConferenceController& controller_;
@@ -160,6 +177,7 @@ class VoteSession {
   MessageSink& messages_;
   VoteDashHost& host_;
   VoteRegister register_;
+  VoteDecisionKeeper decisions_;
   std::function<void()> changed_;
   std::function<void()> badReadingsChanged_;
 

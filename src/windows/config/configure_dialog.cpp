@@ -115,6 +115,8 @@ void TConfigure::ConnectChanges() {
   Track(voteTypeGroup_, F::VoteType);
   Track(emphasizeCheck_, F::EmphasizeManualVoteResult);
   Track(nonVotingAbsentCheck_, F::NonVotingVotersAreAbsent);
+  Track(majorityRuleEdit_, F::MajorityRule);
+  Track(quorumRuleEdit_, F::QuorumRule);
   Track(portGroup_, F::Port);
   Track(shutDownGroup_, F::ShutDownMode);
   Track(disablePowerSwitchCheck_, F::PowerSwitch);
@@ -243,6 +245,8 @@ void TConfigure::ShowForm(const ConfigureForm& form) {
   voteTimeEdit_->setText(form.voteTime);
   emphasizeCheck_->setChecked(form.emphasizeManualVoteResult);
   nonVotingAbsentCheck_->setChecked(form.nonVotingVotersAreAbsent);
+  majorityRuleEdit_->setText(form.majorityRule);
+  quorumRuleEdit_->setText(form.quorumRule);
   displayDelayEdit_->setText(form.displayDelay);
 
   const int port = ConfigureRules::ComPortNumber(form.port);
@@ -302,6 +306,8 @@ ConfigureForm TConfigure::ReadForm() const {
   form.voteTime = voteTimeEdit_->text();
   form.emphasizeManualVoteResult = emphasizeCheck_->isChecked();
   form.nonVotingVotersAreAbsent = nonVotingAbsentCheck_->isChecked();
+  form.majorityRule = majorityRuleEdit_->text();
+  form.quorumRule = quorumRuleEdit_->text();
   form.displayDelay = displayDelayEdit_->text();
 
   const int port = portGroup_->checkedId();

@@ -72,6 +72,8 @@ class TConfigure : public QDialog {
   TimeEdit* VoteTimeEdit() const { return voteTimeEdit_; }
   QCheckBox* EmphasizeManualVoteResultCheckBox() const { return emphasizeCheck_; }
   QCheckBox* NonVotingVotersAreAbsentCheckBox() const { return nonVotingAbsentCheck_; }
+  QLineEdit* MajorityRuleEdit() const { return majorityRuleEdit_; }
+  QLineEdit* QuorumRuleEdit() const { return quorumRuleEdit_; }
   TimeEdit* VoteResultDisplayDelayTimeEdit() const { return displayDelayEdit_; }
   // COM1 … COM4 for 1 … 4; 0 is the choice of another port named in OtherPortComboBox.
   QRadioButton* ComRadioButton(int port) const { return comRadios_[Item(port, 5)]; }
@@ -163,6 +165,8 @@ class TConfigure : public QDialog {
   TimeEdit* voteTimeEdit_ = nullptr;
   QCheckBox* emphasizeCheck_ = nullptr;
   QCheckBox* nonVotingAbsentCheck_ = nullptr;
+  QLineEdit* majorityRuleEdit_ = nullptr;
+  QLineEdit* quorumRuleEdit_ = nullptr;
   TimeEdit* displayDelayEdit_ = nullptr;
 
   QButtonGroup* portGroup_ = nullptr;

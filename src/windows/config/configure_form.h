@@ -35,6 +35,8 @@ struct ConfigureForm {
   bool emphasizeManualVoteResult = true;
   bool nonVotingVotersAreAbsent = false;
   QString displayDelay;
+  QString majorityRule;  // the default rules of a vote's decision, in their text form
+  QString quorumRule;
 
   // Devices page.
   QString port;
@@ -93,6 +95,8 @@ enum class ConfigureField {
   EmphasizeManualVoteResult,
   NonVotingVotersAreAbsent,
   DisplayDelay,
+  MajorityRule,
+  QuorumRule,
   Port,
   ShutDownMode,
   PowerSwitch,

@@ -154,6 +154,7 @@ QWidget* TDisplayForm::CreateVoteResultPage() {
   seatingPaintBox_->setObjectName(QStringLiteral("VoteResultSeatingPaintBox"));
   seatingPaintBox_->setAutoFillBackground(true);
   voteNotebook_->addWidget(graphic);
+  AddLabel(page, "VoteDecisionLabel")->hide();
   return page;
 }
 
@@ -187,6 +188,7 @@ QWidget* TDisplayForm::CreateSummaryPage() {
   AddLabel(summaryPanel_, "SummaryAbstainVoteResult");
   AddLabel(summaryPanel_, "SummaryAbsentVoteCaption", Str(3464));
   AddLabel(summaryPanel_, "SummaryAbsentVoteResult");
+  AddLabel(summaryPanel_, "SummaryDecisionLabel")->hide();
   return summaryPanel_;
 }
 
@@ -320,6 +322,7 @@ void TDisplayForm::ShowFigures() {
   }
   Label("TotalVoteWeightLabel")->setText(state_.TotalWeight());
   Label("SummaryAbsentVoteResult")->setText(state_.Absent());
+  ShowDecision();
   ResizeAllPanels();
 }
 

@@ -5,6 +5,7 @@
 #include "settings/settings_store.h"
 #include "settings/time_text.h"
 #include "storage/message_sink.h"
+#include "windows/meeting/vote_decision_panel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -215,6 +216,8 @@ TVoteDashForm::TVoteDashForm(ConferenceController& controller, VotePolling& vote
   layout->addLayout(statusRow);
   layout->addWidget(setup);
   layout->addWidget(matterBox);
+  decisionPanel_ = new VoteDecisionPanel(*session_, this);
+  layout->addWidget(decisionPanel_);
   layout->addLayout(middle);
   layout->addLayout(commands);
 
@@ -326,6 +329,8 @@ void TVoteDashForm::ShowView() {
   exitButton_->setEnabled(v.exit);
   nextButton_->setEnabled(v.buttons.agenda && session_->NextMatterEnabled());
   editAgendaButton_->setEnabled(v.buttons.agenda);
+  if (decisionPanel_ != nullptr)
+    decisionPanel_->ShowView(v);
   UpdateApply();
 }
 

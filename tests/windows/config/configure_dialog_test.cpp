@@ -284,6 +284,32 @@ TEST_F(ConfigureDialogTest, RefusedValuesKeepTheDialogOpenWhileTheOthersAreAppli
   EXPECT_EQ(StoredInt("ReplyListSize"), 63);
 }
 
+TEST_F(ConfigureDialogTest, DecisionRulesAreStoredInTheirTextFormAndAFaultyOneIsRefused) {
+  program_.MajorityRule = QStringLiteral("cast>1/2;abstain=against;weighted");
+  TConfigure& dialog = Open();
+  EXPECT_EQ(dialog.MajorityRuleEdit()->text(), program_.MajorityRule);
+  EXPECT_TRUE(dialog.QuorumRuleEdit()->text().isEmpty());
+  Type(dialog.MajorityRuleEdit(), QStringLiteral("present>=2/3;perhead"));
+  Type(dialog.QuorumRuleEdit(), QStringLiteral("weight>1/2"));
+  dialog.OkButtonClick();
+  EXPECT_TRUE(prompts_.messages.empty());
+  const QString stored = QStringLiteral("present>=2/3;abstain=against;perhead");
+  EXPECT_EQ(program_.MajorityRule, stored);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("MajorityRule"), {}), stored);
+  EXPECT_EQ(program_.QuorumRule, QStringLiteral("weight>1/2"));
+
+  TConfigure& again = Open();
+  Type(again.MajorityRuleEdit(), QStringLiteral("present>2/5"));
+  again.OkButtonClick();
+  ASSERT_EQ(prompts_.Texts().size(), 1);
+  EXPECT_EQ(prompts_.Texts()[0], Str(22529).arg(QStringLiteral("present>2/5"),
+                                                Str(22522).arg(QStringLiteral("«2/5»")), stored));
+  EXPECT_TRUE(again.isVisible());
+  EXPECT_EQ(again.MajorityRuleEdit()->text(), stored);
+  EXPECT_EQ(program_.MajorityRule, stored);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("MajorityRule"), {}), stored);
+}
+
 TEST_F(ConfigureDialogTest, OneChannelAndAnAssignedChairmanChannelDoNotGoTogether) {
   target_.concSpeakers = 0;
   TConfigure& dialog = Open();

@@ -21,12 +21,14 @@
 #include "windows/display/seating_paint_box.h"
 #include "windows/meeting/conference_dash_form.h"
 #include "windows/meeting/vote_dash_form.h"
+#include "windows/meeting/vote_decision_panel.h"
 #include "windows/reports/report_service.h"
 #include "windows/units/handle_bad_readings_form.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QProgressDialog>
@@ -179,6 +181,38 @@ class VoteMainWindowTest : public testing::MainFormTest {
     }
     form->RebuildSeatInformation();
   }
+  // Voters of the register who are not in the hall: seats without units, nobody present.
+  void AddAbsentVoters(int count) {
+    DelegateDatabase& dm = form->DataModule();
+    dm.SetCheckSeating(false);
+    Table& delegates = dm.DelegateTable();
+    Table& seating = dm.SeatingTable();
+    for (int i = 0; i < count; ++i) {
+      delegates.Insert();
+      delegates.SetValue(QStringLiteral("FirstName"), QStringLiteral("Член"));
+      delegates.SetValue(QStringLiteral("LastName"), QStringLiteral("Отсутствующий %1").arg(i));
+      delegates.SetValue(QStringLiteral("VoteWeight"), 1.0);
+      ASSERT_TRUE(delegates.Post());
+      seating.Insert();
+      seating.SetValue(QStringLiteral("SeatNumber"), 41 + i);
+      seating.SetValue(QStringLiteral("DelegateID"),
+                       delegates.IntValue(QStringLiteral("DelegateID")));
+      seating.SetValue(QStringLiteral("Present"), dm.NoText());
+      seating.SetValue(QStringLiteral("Voting"), dm.YesText());
+      seating.SetValue(QStringLiteral("DelegateUnitID"), 0);
+      ASSERT_TRUE(seating.Post());
+    }
+    form->RebuildSeatInformation();
+  }
+  // One vote of the 40 units in the hall: the first yes units say yes, the others no.
+  void VoteYes(int yes) {
+    StartVote();
+    for (int unit = 101; unit <= 140; ++unit)
+      Press(unit, unit - 100 <= yes ? "yes" : "no");
+    WaitForVotesMade(40);
+    EndVote();
+  }
+  VoteDecisionPanel& Decision() { return *Dash().DecisionPanel(); }
 };
 
 TEST_F(VoteMainWindowTest, ACompleteOpenVoteCountsTheKeysAndStoresEachResult) {
@@ -946,6 +980,102 @@ TEST_F(VoteMainWindowTest, PartialWeightsShowDecimalsOnTheDashboardTheDisplayAnd
   EXPECT_TRUE(HasTally(text, 194, "4.500")) << text.toStdString();
   EXPECT_TRUE(HasTally(text, 195, "4.500")) << text.toStdString();
   EXPECT_TRUE(HasTally(text, 196, "6.000")) << text.toStdString();
+TEST_F(VoteMainWindowTest, TheRuleDecidesOnTheDashboardTheDisplayAndInTheReport) {
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  settings->WriteStringSetting(QStringLiteral("ReportExportDir"), out.path());
+  QMap<int, double> ones;
+  for (int seat = 1; seat <= 40; ++seat)
+    ones.insert(seat, 1.0);
+  SetWeights(ones);
+  form->Program().MajorityRule = QStringLiteral("present>1/2;abstain=against;weighted");
+  form->Program().QuorumRule = QStringLiteral("present>1/2");
+  const QString ofPresent = Str(22530) + u' ' + Str(22539);
+  const QString twoThirdsOfAll = Str(22533) + u' ' + Str(22540);
+  struct Case {
+    const char* what;
+    int absentVoters;  // added to the register before the dashboard opens
+    const char* rule;  // typed on the dashboard before Start; empty: the default
+    int yes;
+    bool carried;
+    QString reason;
+    QString quorum;
+  };
+  const Case cases[] = {
+      {"of present, more than half: 21 yes", 0, "", 21, true,
+       Str(22542).arg(ofPresent, QStringLiteral("21"), QStringLiteral("21")),
+       Str(22510).arg(40).arg(40)},
+      {"of present, more than half: 20 yes", 0, "", 20, false,
+       // 20 for and 20 against: the rule names the tie.
+       Str(22542).arg(ofPresent, QStringLiteral("21"), QStringLiteral("20")) +
+           QStringLiteral("; ") + Str(22543),
+       Str(22510).arg(40).arg(40)},
+      {"of all members, two thirds, 60 in the register", 20, "all>=2/3", 21, false,
+       Str(22542).arg(twoThirdsOfAll, QStringLiteral("40"), QStringLiteral("21")),
+       Str(22510).arg(40).arg(60)},
+  };
+  int serial = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddAbsentVoters(c.absentVoters);
+    OpenDashboard();
+    Dash().ResultItems()[6]->setChecked(true);  // export the short report automatically
+    Dash().MatterEdit()->setText(QStringLiteral("Устав"));
+    EXPECT_EQ(Decision().QuorumShow()->text(), c.quorum);
+    if (*c.rule != 0) {
+      Decision().RuleEdit()->setText(QString::fromLatin1(c.rule));
+      Decision().ApplyRule();
+      EXPECT_TRUE(Decision().RuleFault()->text().isEmpty());
+      EXPECT_EQ(Decision().RuleEdit()->text(),
+                QString::fromLatin1(c.rule) + QStringLiteral(";abstain=against;weighted"));
+    }
+    VoteYes(c.yes);
+    const QString verdict = Str(c.carried ? 22500 : 22501);
+    const QString line = verdict + QStringLiteral(" — ") + c.reason;
+    // The dashboard.
+    EXPECT_EQ(Decision().DecisionShow()->text(), line);
+    EXPECT_EQ(Session().View().carried, c.carried);
+    // The hall display: its state and the line of its result page.
+    EXPECT_EQ(Display().DecisionVerdict(), verdict);
+    EXPECT_EQ(Display().DecisionReason(), c.reason);
+    EXPECT_EQ(form->Display().Form().Label("VoteDecisionLabel")->accessibleName(), line);
+    // The report exported when the vote ended.
+    QFile report(out.filePath(QStringLiteral("Устав - Short_%1.rtf").arg(++serial)));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString text = test::RtfText(report.readAll());
+    EXPECT_TRUE(text.split(QLatin1Char('\n')).contains(Str(22502) + QLatin1Char('\t') + line))
+        << text.toStdString();
+    // Clearing takes the decision away everywhere; leaving closes the dashboard.
+    Dash().ClearVoteSystemButton()->click();
+    EXPECT_TRUE(Decision().DecisionShow()->text().isEmpty());
+    EXPECT_FALSE(Display().HasDecision());
+    Dash().ExitVoteButton()->click();
+    ASSERT_FALSE(Dash().isVisible());
+  }
+}
+
+TEST_F(VoteMainWindowTest, StartWithoutQuorumAsksAndTheDecisionSaysSo) {
+  form->Program().QuorumRule = QStringLiteral("present>=3/4");
+  AddAbsentVoters(20);  // 40 of 60 present: three quarters would be 45
+  OpenDashboard();
+  EXPECT_EQ(Decision().QuorumShow()->text(), Str(22511).arg(40).arg(60));
+  prompts.answers.push_back(UserPrompts::kResultNo);
+  Dash().StartVoteButton()->click();
+  EXPECT_EQ(prompts.messages, QStringList{Str(22503)});
+  EXPECT_EQ(State(), VoteDashState::Waiting);
+  // A rule that is not one is refused with its fault; the rule before it stays.
+  Decision().RuleEdit()->setText(QStringLiteral("present>2/5"));
+  Decision().ApplyRule();
+  EXPECT_TRUE(Decision().RuleFault()->text().contains(QStringLiteral("2/5")));
+  EXPECT_EQ(Decision().RuleEdit()->text(), QStringLiteral("cast>1/2;abstain=against;weighted"));
+
+  VoteYes(30);  // the operator goes ahead this time
+  EXPECT_EQ(prompts.messages.count(Str(22503)), 2);
+  EXPECT_TRUE(Decision().DecisionShow()->text().startsWith(Str(22500)));
+  EXPECT_TRUE(Decision().DecisionShow()->text().endsWith(Str(22545)))
+      << Decision().DecisionShow()->text().toStdString();
+  // Once the vote has started the rule is fixed.
+  EXPECT_FALSE(Decision().RuleEdit()->isEnabled());
 }
 
 // Pictures for the documentation, saved only when MURMEX_SNAPSHOT_DIR names a folder.
@@ -974,6 +1104,15 @@ TEST_F(VoteMainWindowTest, Snapshots) {
   bad.FinishVoteButton()->click();
   ASSERT_TRUE(WaitUntil([&] { return State() == VoteDashState::Finished; }));
   EXPECT_TRUE(Dash().grab().save(folder + QStringLiteral("/vote-dash-result.png")));
+  // The hall's result pages with the decision line.
+  TDisplayForm& display = form->Display().Form();
+  display.resize(1100, 718);
+  for (const auto& [page, file] :
+       {std::pair{1, "display-vote-decision.png"}, std::pair{3, "display-summary-decision.png"}}) {
+    Display().SelectVoteResultPage(page);
+    display.ResizeAllPanels();
+    EXPECT_TRUE(display.grab().save(folder + u'/' + QLatin1String(file)));
+  }
 }
 
 }  // namespace
