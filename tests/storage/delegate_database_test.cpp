@@ -157,8 +157,7 @@ TEST_P(DelegateDatabaseTest, DelegateSittingElsewhereRestoresThePreviousDelegate
   f.AddSeat(2, 12, boris);
   sink().Clear();
   GotoSeat(2);
-  // The editor's select command: remember, note, choose.
-  dm().SeatMemory().previousDelegateID = boris;
+  // The editor's select command: note, choose.
   dm().SeatMemory().delegateChanged = {true, boris, anna};
   seats().SetValue("DelegateID", anna);
   ASSERT_TRUE(seats().Post());
@@ -171,7 +170,6 @@ TEST_P(DelegateDatabaseTest, DelegateSittingElsewhereRestoresThePreviousDelegate
   sink().Clear();
   f.AddSeat(3, 13);
   GotoSeat(3);
-  dm().SeatMemory().previousOrdinaryDelegateID = 0;
   seats().SetValue("OrdinaryDelegateID", boris);
   ASSERT_TRUE(seats().Post());
   EXPECT_EQ(sink().Ids(), std::vector<int>{12011});
@@ -179,7 +177,7 @@ TEST_P(DelegateDatabaseTest, DelegateSittingElsewhereRestoresThePreviousDelegate
   EXPECT_TRUE(seats().IsNull("OrdinaryDelegateID"));
 }
 
-TEST_P(DelegateDatabaseTest, DuplicateSeatNumberDeletesThePostedSeat) {
+TEST_P(DelegateDatabaseTest, DuplicateSeatNumberDropsANewSeatAndKeepsARenumberedOne) {
   f.AddSeat(5, 21);
   sink().Clear();
   seats().Insert();
@@ -190,14 +188,18 @@ TEST_P(DelegateDatabaseTest, DuplicateSeatNumberDeletesThePostedSeat) {
   GotoSeat(5);
   EXPECT_EQ(seats().IntValue("DelegateUnitID"), 21);
 
-  // Renumbering an existing seat onto a used number deletes the renumbered seat.
+  // Renumbering an existing seat onto a used number gives it its number back: a typing slip
+  // does not cost the seat with its unit and delegates.
   f.AddSeat(6, 22);
   sink().Clear();
   GotoSeat(6);
   seats().SetValue("SeatNumber", 5);
   ASSERT_TRUE(seats().Post());
   EXPECT_EQ(sink().Ids(), std::vector<int>{12013});
-  EXPECT_EQ(SeatNumbers(), std::vector<int>{5});
+  EXPECT_EQ(SeatNumbers(), (std::vector<int>{5, 6}));
+  EXPECT_EQ(seats().IntValue("SeatNumber"), 6);
+  EXPECT_EQ(seats().IntValue("DelegateUnitID"), 22);
+  GotoSeat(5);
   EXPECT_EQ(seats().IntValue("DelegateUnitID"), 21);
 }
 
@@ -224,7 +226,6 @@ TEST_P(DelegateDatabaseTest, ChangingOrReplacingAPresentDelegateDuringAConferenc
   ASSERT_TRUE(dm().LogArrival(anna, 1, QStringLiteral("10:00:00")));
 
   GotoSeat(1);
-  dm().SeatMemory().previousDelegateID = anna;
   dm().SeatMemory().delegateChanged = {true, anna, boris};
   seats().SetValue("DelegateID", boris);
   ASSERT_TRUE(seats().Post());
@@ -232,7 +233,6 @@ TEST_P(DelegateDatabaseTest, ChangingOrReplacingAPresentDelegateDuringAConferenc
                                         {anna, 1, "Departed", "10:15:00"},
                                         {boris, 1, "Arrived", "10:15:00"}}));
 
-  dm().SeatMemory().previousDelegateID = boris;
   dm().SeatMemory().delegateReplaced = {true, boris, clara};
   seats().SetValue("DelegateID", clara);
   ASSERT_TRUE(seats().Post());
@@ -259,29 +259,47 @@ TEST_P(DelegateDatabaseTest, ChangingOrReplacingAPresentDelegateDuringAConferenc
   EXPECT_TRUE(sink().messages.empty());
 }
 
-TEST_P(DelegateDatabaseTest, ARememberedDelegateWhoConflictsTooLeavesTheSeatEmpty) {
+TEST_P(DelegateDatabaseTest, ARefusedSeatChangeGoesBackOnceAndNeverTouchesAnotherSeat) {
   const int anna = f.AddDelegate("Anna", "Berg");
   const int boris = f.AddDelegate("Boris", "Adler");
   f.AddSeat(1, 11, anna);
   f.AddSeat(2, 12, boris);
   f.AddSeat(3, 13);
+  const auto seatRow = [this](int number) {
+    GotoSeat(number);
+    return QStringList{seats().DisplayText("DelegateUnitID"),
+                       seats().DisplayText("OrdinaryDelegateID"),
+                       seats().DisplayText("DelegateID")};
+  };
+  const QStringList seat1 = seatRow(1);
+  const QStringList seat2 = seatRow(2);
   sink().Clear();
-  // A choice made without a seat command: the remembered value is the chosen one.
+
+  // A delegate chosen in the grid (no seat command before it) who sits on seat 1.
   GotoSeat(3);
-  dm().SeatMemory().previousDelegateID = anna;
   seats().SetValue("DelegateID", anna);
   ASSERT_TRUE(seats().Post());
   EXPECT_EQ(sink().Ids(), std::vector<int>{12012});
-  EXPECT_TRUE(seats().IsNull("DelegateID"));
-  // The remembered delegate sits elsewhere as well: the second conflict clears the seat.
-  sink().Clear();
-  dm().SeatMemory().previousDelegateID = boris;
-  seats().SetValue("DelegateID", anna);
-  ASSERT_TRUE(seats().Post());
-  EXPECT_EQ(sink().Ids(), (std::vector<int>{12012, 12012}));
-  EXPECT_THAT(sink().messages[1].args, ElementsAre(2));
+  EXPECT_THAT(sink().messages[0].args, ElementsAre(1));
   EXPECT_TRUE(seats().IsNull("DelegateID"));
   EXPECT_EQ(seats().IntValue("SeatNumber"), 3);
+
+  // Seat 1's unit and seat 2's ordinary delegate at once: one message, seat 3 as it was stored.
+  sink().Clear();
+  seats().SetValue("DelegateUnitID", 11);
+  seats().SetValue("OrdinaryDelegateID", boris);
+  ASSERT_TRUE(seats().Post());
+  EXPECT_EQ(sink().Ids(), std::vector<int>{12010});
+  EXPECT_THAT(sink().messages[0].args, ElementsAre(1));
+  EXPECT_EQ(seats().IntValue("SeatNumber"), 3);
+  EXPECT_EQ(seats().IntValue("DelegateUnitID"), 13);
+  EXPECT_TRUE(seats().IsNull("OrdinaryDelegateID"));
+
+  dm().CloseTables();
+  ASSERT_TRUE(dm().OpenTables());
+  EXPECT_EQ(seatRow(1), seat1);
+  EXPECT_EQ(seatRow(2), seat2);
+  EXPECT_EQ(seatRow(3), (QStringList{"13", "", ""}));
 }
 
 TEST_P(DelegateDatabaseTest, LogOperationsWalkTheWholeLogWhateverItsFilter) {
