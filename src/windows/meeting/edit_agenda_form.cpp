@@ -7,6 +7,7 @@
 #include "settings/settings_store.h"
 #include "storage/delegate_database.h"
 #include "storage/message_sink.h"
+#include "storage/post_refusal.h"
 #include "windows/meeting/agenda_grid_model.h"
 #include "windows/reports/report_service.h"
 #include "windows/widgets/window_placement.h"
@@ -43,6 +44,8 @@ class AgendaGrid : public QTableView {
 };
 
 namespace {
+
+constexpr int kMatterNotDeleted = 22146;
 
 const QStringList kAgendaFields = {QStringLiteral("MatterOrderNumber"), QStringLiteral("Matter")};
 const QString kWidthPrefix = QStringLiteral("EditAgendaFieldWidth");
@@ -115,6 +118,10 @@ TEditAgendaForm::TEditAgendaForm(DelegateDatabase& dm, MessageSink& messages,
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TEditAgendaForm::GridRowChanged);
   connect(model_, &QAbstractItemModel::modelReset, this, &TEditAgendaForm::ShowTablePosition);
+  connect(model_, &AgendaGridModel::ValueRefused, this,
+          [this](Table::PostError error, const QString& field) {
+            Tell(messages_, PostRefusal(dm_.AgendaTable(), error, field));
+          });
   // Return in a cell editor submits; the view is still busy with that editor, so the new row is
   // stored once it is done.
   connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
@@ -295,7 +302,7 @@ void TEditAgendaForm::EraseMatterClick() {
     return;
   if (messages_.Ask(42, {}, MessageIcon::Question, MessageButtons::YesNo) != kResultYes)
     return;
-  agenda.Delete();
+  Tell(messages_, WriteResult::From(agenda.Delete(), kMatterNotDeleted));
   ShowTablePosition();
 }
 
