@@ -194,8 +194,9 @@ class DelegateDatabase {
   QString yesText_;
   QString noText_;
   SeatCommandMemory seatMemory_;
-  // The seat being posted as the database holds it (empty for a new seat).
+  // The seat being posted as the database holds it, or that it is a new seat.
   QList<QVariant> storedSeat_;
+  bool postedNewSeat_ = false;
   QString filterOrganisation_;
   QString filterFunction_;
   QString filterRegion_;

@@ -43,6 +43,7 @@ bool DelegateDatabase::SeatingBeforePost(Table& table) {
 // there, which the attendance log follows.
 void DelegateDatabase::RememberStoredSeat(Table& table) {
   storedSeat_.clear();
+  postedNewSeat_ = table.CurrentState() == Table::State::Insert;
   if (table.CurrentState() != Table::State::Edit)
     return;
   const std::optional<qint64> key = table.Key();
@@ -69,8 +70,10 @@ void DelegateDatabase::TakeBackSeatPost(Table& table, std::optional<qint64> post
   const bool saved = checkSeating_;
   checkSeating_ = false;
   bool undone = false;
-  if (storedSeat_.isEmpty()) {
+  if (postedNewSeat_) {
     undone = table.Delete();
+  } else if (storedSeat_.isEmpty()) {
+    qCWarning(lcSeating) << "seat" << seatNumber << "was not read before its post";
   } else {
     const std::vector<FieldDef>& fields = table.Def().fields;
     for (std::size_t i = 0; i < fields.size(); ++i)

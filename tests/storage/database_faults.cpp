@@ -49,7 +49,7 @@ DatabaseFault::DatabaseFault(DelegateDatabase& dm, Kind kind, int writtenRows)
                    .arg(number)
                    .arg(QLatin1String(event), name));
       Run(dm_, QStringLiteral("CREATE TEMP TRIGGER fault_spend_%1 AFTER %2 ON main.%3 "
-                              "BEGIN UPDATE temp.fault_budget SET n = n - 1; END")
+                              "BEGIN UPDATE fault_budget SET n = n - 1; END")
                    .arg(number)
                    .arg(QLatin1String(event), name));
     }

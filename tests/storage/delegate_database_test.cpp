@@ -1,6 +1,7 @@
 #include "storage/delegate_database.h"
 #include "common/string_table.h"
 #include "data_test_support.h"
+#include "storage/table_model.h"
 
 #include <QTime>
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 namespace murmex {
 namespace {
@@ -560,6 +562,70 @@ TEST_P(DelegateDatabaseTest, LocateMatterStopsOnTheMatterOrAtTheEnd) {
   EXPECT_FALSE(agenda.Eof());
   dm().LocateMatter(12345);
   EXPECT_TRUE(agenda.Eof());
+}
+
+TEST_P(DelegateDatabaseTest, TypedNumbersAreReadWithACommaOrAPointAndOtherTextsAreRefused) {
+  const int anna = f.AddDelegate("Anna", "Berg");
+  Table& delegates = dm().DelegateTable();
+  const struct {
+    const char* typed;
+    std::optional<double> stored;
+  } cases[] = {{"0,125", 0.125}, {"0.125", 0.125}, {" 2 ", 2.0}, {"1,5", 1.5},
+               {"abc", {}},      {"0,1,2", {}},    {"1 000", {}}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(delegates.GotoKey(anna));
+    ASSERT_TRUE(delegates.SetValue("VoteWeight", 7.0));
+    ASSERT_TRUE(delegates.Post());
+    const bool set = delegates.SetValue("VoteWeight", QString::fromUtf8(c.typed));
+    EXPECT_EQ(set, c.stored.has_value()) << c.typed;
+    if (!set) {
+      EXPECT_EQ(delegates.LastPostError(), Table::PostError::Unreadable) << c.typed;
+      EXPECT_EQ(delegates.LastErrorField(), "VoteWeight") << c.typed;
+      delegates.Cancel();
+      EXPECT_DOUBLE_EQ(delegates.Value("VoteWeight").toDouble(), 7.0) << c.typed;
+      continue;
+    }
+    ASSERT_TRUE(delegates.Post()) << c.typed;
+    EXPECT_DOUBLE_EQ(delegates.Value("VoteWeight").toDouble(), *c.stored) << c.typed;
+  }
+}
+
+TEST_P(DelegateDatabaseTest, ANewDelegateVotesWithWeightOneAndHasTheFirstFeeType) {
+  Table& types = dm().FeeTypeTable();
+  QList<int> typeIds;
+  for (const char* name : {"Staff", "Guest"}) {
+    types.Insert();
+    types.SetValue("FeeName", QString::fromLatin1(name));
+    ASSERT_TRUE(types.Post());
+    typeIds << types.IntValue("FeeTypeID");
+  }
+  Table& delegates = dm().DelegateTable();
+  delegates.Insert();
+  EXPECT_DOUBLE_EQ(delegates.Value("VoteWeight").toDouble(), 1.0);
+  EXPECT_EQ(delegates.IntValue("FeeID"), typeIds.first());
+  delegates.SetValue("FirstName", QStringLiteral("Dora"));
+  delegates.SetValue("LastName", QStringLiteral("Dahl"));
+  ASSERT_TRUE(delegates.Post());
+  EXPECT_EQ(delegates.DisplayText("FeeTypeLookup"), "Staff");
+}
+
+TEST_P(DelegateDatabaseTest, ADelegateChosenInTheSeatGridDuringAConferenceIsLogged) {
+  const int anna = f.AddDelegate("Anna", "Berg");
+  const int boris = f.AddDelegate("Boris", "Adler");
+  const int clara = f.AddDelegate("Clara", "Cohen");
+  f.AddSeat(1, 11, anna, /*present=*/true);
+  f.AddSeat(2, 12, 0, /*present=*/true);
+  RunConference(QStringLiteral("10:15:00"));
+  // The grid stores the name cell's choice without a seat command (and without its note).
+  TableModel grid(seats(), {QStringLiteral("DelegateNameLookup")});
+  grid.SetEditableLookups({QStringLiteral("DelegateNameLookup")});
+  ASSERT_TRUE(grid.setData(grid.index(0, 0), boris, Qt::EditRole));
+  EXPECT_EQ(Log(), (std::vector<LogRow>{{anna, 1, "Departed", "10:15:00"},
+                                        {boris, 1, "Arrived", "10:15:00"}}));
+  // A seat that had nobody only gets the arrival.
+  ASSERT_TRUE(grid.setData(grid.index(1, 0), clara, Qt::EditRole));
+  EXPECT_EQ(Log().back(), (LogRow{clara, 2, "Arrived", "10:15:00"}));
+  EXPECT_EQ(Log().size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DelegateDatabaseTest, test::BothEngines(), test::EngineName);

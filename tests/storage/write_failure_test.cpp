@@ -46,6 +46,7 @@ class Room {
   // editor tells.
   bool Type(Table& table, const QString& field, const QVariant& value, int row) {
     TableModel model(table, {field});
+    model.SetEditableLookups({field});
     QObject::connect(&model, &TableModel::ValueRefused,
                      [&](Table::PostError error, const QString& refused) {
                        Tell(data.Sink(), PostRefusal(table, error, refused));
@@ -63,6 +64,8 @@ struct WritePath {
   std::function<bool(Room&)> run;
   // The texts that may tell the failure: which one depends on the step that failed.
   std::vector<int> failureTexts;
+  // One row written: a disk that fills after the first row does not stop it.
+  bool oneRow = false;
 };
 
 std::vector<WritePath> WritePaths() {
@@ -98,7 +101,7 @@ std::vector<WritePath> WritePaths() {
          return r.commands->DelegateNotPresent();
        },
        {22143, 22114}},
-      // The test changes a seat first, outside the fault, so that the reset has work to do.
+      // The test changes seats first, outside the fault, so that the reset has work to do.
       {"every seat to its ordinary delegate",
        [](Room& r) {
          r.data.Sink().answers = {kResultYes};
@@ -111,12 +114,14 @@ std::vector<WritePath> WritePaths() {
          return r.Type(r.dm().DelegateTable(), QStringLiteral("VoteWeight"),
                        QStringLiteral("0,125"), 0);
        },
-       {22143}},
+       {22143},
+       true},
       {"a matter typed in the agenda",
        [](Room& r) {
          return r.Type(r.dm().AgendaTable(), QStringLiteral("Matter"), QStringLiteral("Tax"), 0);
        },
-       {22143}},
+       {22143},
+       true},
   };
 }
 
@@ -131,16 +136,24 @@ class EditorWriteFailureTest : public testing::TestWithParam<Fault> {};
 
 TEST_P(EditorWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeated) {
   for (const WritePath& path : WritePaths()) {
+    if (path.oneRow && GetParam() == Fault::DiskFullMidway)
+      continue;
     SCOPED_TRACE(path.name);
     Room room;
+    // The bulk commands get two seats to change, so that a disk full after one row stops them
+    // in the middle.
     if (std::string(path.name) == "every seat to its ordinary delegate") {
       room.OnSeat(1);
       room.OnDelegate(room.vera);
       ASSERT_TRUE(room.commands->SelectDelegate(SeatingCommands::Column::Delegate));
+      room.OnSeat(2);
+      ASSERT_TRUE(room.commands->NoDelegate(SeatingCommands::Column::Delegate));
     }
     if (std::string(path.name) == "every seat voting") {
-      room.OnSeat(2);
-      ASSERT_TRUE(room.commands->ToggleVoting());
+      for (int seat : {1, 2}) {
+        room.OnSeat(seat);
+        ASSERT_TRUE(room.commands->ToggleVoting());
+      }
     }
     room.data.Sink().Clear();
     const QStringList stored = test::StoredRows(room.dm());
@@ -152,8 +165,11 @@ TEST_P(EditorWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeated
     EXPECT_FALSE(done);
     EXPECT_TRUE(ToldOneOf(room.data.Sink(), path.failureTexts))
         << testing::PrintToString(room.data.Sink().Ids());
-    EXPECT_EQ(room.data.Sink().messages.size(), 1u) << "told once";
-    EXPECT_EQ(test::StoredRows(room.dm()), stored);
+    EXPECT_EQ(std::count_if(room.data.Sink().messages.begin(), room.data.Sink().messages.end(),
+                            [](const test::RecordedMessage& m) { return !m.question; }),
+              1)
+        << "told once";
+    EXPECT_TRUE(test::StoredRows(room.dm()) == stored) << "the database holds the state before";
     EXPECT_FALSE(room.dm().SeatingTable().IsEditing());
     EXPECT_FALSE(room.dm().DelegateTable().IsEditing());
 
@@ -161,7 +177,7 @@ TEST_P(EditorWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeated
     room.data.Sink().answers = {kResultYes};
     EXPECT_TRUE(path.run(room));
     EXPECT_TRUE(room.data.Sink().Ids().empty() || !ToldOneOf(room.data.Sink(), path.failureTexts));
-    EXPECT_NE(test::StoredRows(room.dm()), stored);
+    EXPECT_TRUE(test::StoredRows(room.dm()) != stored) << "the change is stored";
   }
 }
 

@@ -158,14 +158,18 @@ ReportDocument AgendaDocument(DelegateDatabase& dm, const ReportService& reports
 }  // namespace
 
 void TEditAgendaForm::PrintAgendaClick() {
-  if (reports_ != nullptr)
-    reports_->Print(this, [this] { return AgendaDocument(dm_, *reports_); });
+  if (reports_ == nullptr)
+    return;
+  // The service tells the operator of a refused print or export; the agenda keeps no record.
+  [[maybe_unused]] const bool printed =
+      reports_->Print(this, [this] { return AgendaDocument(dm_, *reports_); });
 }
 
 void TEditAgendaForm::ExportAgendaClick() {
-  if (reports_ != nullptr)
-    reports_->Export(this, Str(10328), {ReportFormat::Rtf},
-                     [this] { return AgendaDocument(dm_, *reports_); });
+  if (reports_ == nullptr)
+    return;
+  [[maybe_unused]] const std::optional<QString> written = reports_->Export(
+      this, Str(10328), {ReportFormat::Rtf}, [this] { return AgendaDocument(dm_, *reports_); });
 }
 
 void TEditAgendaForm::ReloadColumnWidths() {

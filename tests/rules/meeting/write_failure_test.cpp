@@ -190,14 +190,14 @@ TEST_P(MeetingWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeate
     EXPECT_FALSE(done);
     EXPECT_TRUE(Told(m.data.Sink(), path.failureText))
         << testing::PrintToString(m.data.Sink().Ids());
-    EXPECT_EQ(test::StoredRows(m.dm()), stored);
+    EXPECT_TRUE(test::StoredRows(m.dm()) == stored) << "the database holds the state before";
     path.expectUnchanged(m);
 
     // The session goes on: with the database writable again the same operation is stored.
     m.data.Sink().Clear();
     EXPECT_TRUE(path.run(m));
     EXPECT_FALSE(Told(m.data.Sink(), path.failureText));
-    EXPECT_NE(test::StoredRows(m.dm()), stored);
+    EXPECT_TRUE(test::StoredRows(m.dm()) != stored) << "the operation is stored";
   }
 }
 
