@@ -761,8 +761,12 @@ bool Table::Post() {
     generation_ = connection_.Touch(def_.name);
     Changed();
   }
-  if (afterPost)
+  // A listener told of the change may have moved the cursor (a grid following its view's
+  // current row): the data module's rules after a post work on the posted row.
+  if (afterPost) {
+    GotoKey(key);
     afterPost(*this);
+  }
   if (!whole.Commit()) {
     lastError_ = PostError::Database;
     // The rows in memory follow the database, which kept the row as it was.
