@@ -211,8 +211,9 @@ TEST_F(EditAgendaFormTest, ANumberTheAgendaCannotTakeIsToldAndNotDropped) {
   // A new matter with such a number: told when the row is left, nothing stored.
   data_.Sink().Clear();
   form_->NewMatterMenu()->trigger();
-  TypeInEditor(QStringLiteral("тринадцатый"));
+  TypeInEditor(QStringLiteral("thirteenth"));
   SelectRow(*form_, 0);
+  ASSERT_TRUE(testing::WaitUntil([&] { return !data_.Sink().Ids().empty(); }));
   EXPECT_EQ(data_.Sink().Ids(), std::vector<int>{22141});
   EXPECT_EQ(dm().AgendaCount(), 3);
 }
