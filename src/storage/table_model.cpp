@@ -73,7 +73,7 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   const QString target = def->kind == FieldKind::Lookup ? def->lookupKeyField : def->name;
   if (IsInsertRow(index.row())) {
     if (!table_.SetValue(target, value))
-      return false;
+      return Refuse();
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     return true;
   }
@@ -82,10 +82,18 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   if (!table_.SetPosition(index.row()))
     return false;
   if (!table_.SetValue(target, value) || !table_.Post()) {
+    const bool refused = Refuse();
     table_.Cancel();
-    return false;
+    return refused;
   }
   return true;
+}
+
+bool TableModel::Refuse() {
+  const Table::PostError error = table_.LastPostError();
+  if (error != Table::PostError::Refused && error != Table::PostError::None)
+    emit ValueRefused(error, table_.LastErrorField());
+  return false;
 }
 
 Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {

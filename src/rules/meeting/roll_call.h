@@ -61,11 +61,13 @@ class RollCall {
     busyObserver_ = std::move(observer);
   }
 
-  // Starts a roll call; false, with nothing changed, when the password is refused.
+  // Starts a roll call; false, with nothing changed, when the password is refused or the
+  // database refuses the seats' reset (the operator is told).
   bool Start(RollCallMethod method);
   // Ends the roll call keeping the seats as they are.
   void Finish();
-  // Puts every seat back as it was saved and ends the roll call.
+  // Puts every seat back as it was saved and ends the roll call. When the database refuses,
+  // the operator is told and the roll call goes on with the seats as they were.
   void Cancel();
 
   // The dashboard's buttons on the current seat.
@@ -95,7 +97,11 @@ class RollCall {
   // presence changed and was stored.
   bool PostCurrentSeat(std::optional<std::uint32_t> unit, bool present);
   bool CurrentSeatPresent() const;
+  // WriteAttendance answers whether the log took the entry; LogAttendance tells the operator
+  // when it did not.
+  [[nodiscard]] bool WriteAttendance(int delegateID, int seatNumber, bool arrived);
   void LogAttendance(int delegateID, int seatNumber, bool arrived);
+  void ReloadAfterFailure();
   void SetWelcomeText(const QString& text);
   QString SeatDescription() const;
   void ResetQueues();

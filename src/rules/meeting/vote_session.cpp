@@ -80,8 +80,7 @@ void VoteSession::Open(int duringPage, int afterPage) {
   host_.CloseSeatingEditor();
   {
     const SeatInformation::Reader snapshot = seats_.Read();
-    if (!register_.MarkVoters(*snapshot))
-      qCWarning(lcMeeting) << "the voters were not all marked in the register";
+    Tell(messages_, register_.MarkVoters(*snapshot));
   }
   host_.SetVoteMode(true);
   BuildVoteRows();
@@ -207,8 +206,7 @@ void VoteSession::Close() {
     preparing_ = false;
     host_.ClosePrepareProgress();
   }
-  if (!register_.ClearMarks())
-    qCWarning(lcMeeting) << "the vote marks were not all cleared in the register";
+  Tell(messages_, register_.ClearMarks());
   host_.FreeSeatingView();
   graphicView_ = false;
   if (host_.Program().OnlyShowMainDisplayDuringVote)
@@ -626,8 +624,7 @@ void VoteSession::WriteResults() {
                                                      program.EmphasizeManualVoteResult));
     }
   }
-  if (!register_.WriteResults(results))
-    qCWarning(lcMeeting) << "the vote results were not all written to the register";
+  Tell(messages_, register_.WriteResults(results));
 }
 
 void VoteSession::PrintResult(bool full) {

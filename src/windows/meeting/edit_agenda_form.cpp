@@ -7,6 +7,7 @@
 #include "settings/settings_store.h"
 #include "storage/delegate_database.h"
 #include "storage/message_sink.h"
+#include "storage/post_refusal.h"
 #include "windows/meeting/agenda_grid_model.h"
 #include "windows/reports/report_service.h"
 #include "windows/widgets/window_placement.h"
@@ -43,6 +44,8 @@ class AgendaGrid : public QTableView {
 };
 
 namespace {
+
+constexpr int kMatterNotDeleted = 22146;
 
 // The decision rule of a matter in its text form; empty: the council's default rule.
 const QStringList kAgendaFields = {QStringLiteral("MatterOrderNumber"), QStringLiteral("Matter"),
@@ -117,6 +120,10 @@ TEditAgendaForm::TEditAgendaForm(DelegateDatabase& dm, MessageSink& messages,
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TEditAgendaForm::GridRowChanged);
   connect(model_, &QAbstractItemModel::modelReset, this, &TEditAgendaForm::ShowTablePosition);
+  connect(model_, &AgendaGridModel::ValueRefused, this,
+          [this](Table::PostError error, const QString& field) {
+            Tell(messages_, PostRefusal(dm_.AgendaTable(), error, field));
+          });
   // Return in a cell editor submits; the view is still busy with that editor, so the new row is
   // stored once it is done.
   connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
@@ -153,14 +160,18 @@ ReportDocument AgendaDocument(DelegateDatabase& dm, const ReportService& reports
 }  // namespace
 
 void TEditAgendaForm::PrintAgendaClick() {
-  if (reports_ != nullptr)
-    reports_->Print(this, [this] { return AgendaDocument(dm_, *reports_); });
+  if (reports_ == nullptr)
+    return;
+  // The service tells the operator of a refused print or export; the agenda keeps no record.
+  [[maybe_unused]] const bool printed =
+      reports_->Print(this, [this] { return AgendaDocument(dm_, *reports_); });
 }
 
 void TEditAgendaForm::ExportAgendaClick() {
-  if (reports_ != nullptr)
-    reports_->Export(this, Str(10328), {ReportFormat::Rtf},
-                     [this] { return AgendaDocument(dm_, *reports_); });
+  if (reports_ == nullptr)
+    return;
+  [[maybe_unused]] const std::optional<QString> written = reports_->Export(
+      this, Str(10328), {ReportFormat::Rtf}, [this] { return AgendaDocument(dm_, *reports_); });
 }
 
 void TEditAgendaForm::ReloadColumnWidths() {
@@ -297,7 +308,7 @@ void TEditAgendaForm::EraseMatterClick() {
     return;
   if (messages_.Ask(42, {}, MessageIcon::Question, MessageButtons::YesNo) != kResultYes)
     return;
-  agenda.Delete();
+  Tell(messages_, WriteResult::From(agenda.Delete(), kMatterNotDeleted));
   ShowTablePosition();
 }
 

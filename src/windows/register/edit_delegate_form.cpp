@@ -4,6 +4,7 @@
 #include "rules/meeting/conference_figures.h"
 #include "settings/settings_store.h"
 #include "storage/message_sink.h"
+#include "storage/post_refusal.h"
 #include "storage/register_import.h"
 #include "storage/schema.h"
 #include "storage/table_model.h"
@@ -33,6 +34,8 @@
 
 namespace murmex {
 namespace {
+
+constexpr int kRowNotDeleted = 22146;
 
 const QString kWidthPrefix = QStringLiteral("EditDatabaseFieldWidthBase");
 const QString kPlacement = QStringLiteral("EditDatabaseForm");
@@ -155,8 +158,16 @@ void TEditDelegateForm::MakeGrid(GridIndex index, Table& table, const QStringLis
           });
   connect(parts.model, &QAbstractItemModel::modelReset, this,
           [this, index] { ShowTablePosition(index); });
+  connect(parts.model, &TableModel::ValueRefused, this,
+          [this, &table](Table::PostError error, const QString& field) {
+            Tell(messages_, PostRefusal(table, error, field));
+          });
   for (const QString& field : fields) {
     const FieldDef* def = table.Def().Field(field);
+    if (def != nullptr && def->kind == FieldKind::Stored &&
+        (def->type == FieldType::Float || def->type == FieldType::Currency))
+      parts.view->setItemDelegateForColumn(parts.model->ColumnOfField(field),
+                                           new DecimalTextDelegate(this));
     if (def != nullptr && def->type == FieldType::String && def->kind == FieldKind::Stored) {
       auto* pick = new PickListDelegate(this);
       pickLists_.insert(field, pick);
@@ -479,11 +490,19 @@ void TEditDelegateForm::ColumnChanged() {
 
 bool TEditDelegateForm::PostGrid(GridIndex grid) {
   Table& table = *grids_[grid].table;
-  if (!table.IsEditing())
+  QString& told = toldRefusal_[static_cast<std::size_t>(grid)];
+  if (!table.IsEditing() || table.Post()) {
+    told.clear();
     return true;
-  if (table.Post())
-    return true;
-  // A refused row stays in editing for the operator to complete.
+  }
+  // A refused row stays in editing for the operator to complete. He hears why once: leaving
+  // the window (which a message box does) tries the post again.
+  const QString refusal =
+      QString::number(static_cast<int>(table.LastPostError())) + u' ' + table.LastErrorField();
+  if (refusal != told) {
+    told = refusal;
+    Tell(messages_, PostRefusal(table, table.LastPostError(), table.LastErrorField()));
+  }
   return false;
 }
 
@@ -562,7 +581,7 @@ void TEditDelegateForm::EraseRecordClick() {
   const QModelIndex cell = parts.view->currentIndex();
   if (cell.isValid() && !parts.model->IsInsertRow(cell.row()))
     parts.table->SetPosition(cell.row());
-  parts.table->Delete();
+  Tell(messages_, WriteResult::From(parts.table->Delete(), kRowNotDeleted));
   parts.model->Reload();
 }
 
