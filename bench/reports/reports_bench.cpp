@@ -1,5 +1,8 @@
 // Rendering speed of the largest reports: a full vote report of 500 delegates to PDF (goal: under
-// one second) and a delegate list of 10,000 to a spreadsheet (goal: under two seconds).
+// one second), a delegate list of 10,000 to a spreadsheet (goal: under two seconds) and the
+// minutes of an 8-hour meeting of 500 delegates with 2,000 speeches and 50 votes to PDF (goal:
+// under two seconds).
+#include "reports/minutes_report.h"
 #include "reports/report_layouts.h"
 #include "reports/report_renderer.h"
 #include "reports/report_writers.h"
@@ -48,6 +51,60 @@ void BM_FullVoteReportToPdf(benchmark::State& state) {
     benchmark::DoNotOptimize(ok);
   }
 }
+MeetingRecord EightHourMeeting() {
+  MeetingRecord m;
+  m.id = 1;
+  const QDateTime start(QDate(2026, 12, 13), QTime(9, 0));
+  const auto at = [&start](int seconds) {
+    return start.addSecs(seconds).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+  };
+  m.startedAt = at(0);
+  m.stoppedAt = at(8 * 3600);
+  m.hallName = QStringLiteral("Большой зал");
+  m.digest = QString(64, u'a');
+  for (int step = 0; step < 25; ++step)
+    m.steps.append({step + 1, QString::number(step + 1),
+                    QStringLiteral("О проекте решения городского совета №%1").arg(step),
+                    at(step * 1150)});
+  for (int i = 0; i < 2000; ++i)
+    m.speeches.append({i / 80 + 1, i % 10 == 0, i % 500 + 1,
+                       QStringLiteral("Кузнецова-%1 Екатерина").arg(i % 500), i % 500 + 1,
+                       100 + i % 500, 1 + i % 3, at(i * 14), at(i * 14 + 12), i % 7 == 0});
+  for (int v = 0; v < 50; ++v) {
+    MeetingRecord::Vote vote;
+    vote.id = v + 1;
+    vote.stepId = v / 2 + 1;
+    vote.serialNumber = v + 1;
+    vote.open = v % 2 == 0;
+    vote.takenAt = at(v * 570 + 500);
+    vote.yesCount = 300;
+    vote.noCount = 150;
+    vote.abstainCount = 50;
+    if (vote.open)
+      for (int d = 0; d < 500; ++d)
+        vote.keys.append({d + 1, QStringLiteral("Кузнецова-%1 Екатерина").arg(d), d + 1,
+                          d % 3 == 0 ? QStringLiteral("no") : QStringLiteral("yes")});
+    m.votes.append(vote);
+  }
+  for (int d = 0; d < 500; ++d)
+    m.stays.append({d + 1, QStringLiteral("Кузнецова-%1 Екатерина").arg(d), d + 1,
+                    QStringLiteral("09:00:00"), QStringLiteral("17:00:00"), 480});
+  return m;
+}
+
+void BM_MinutesOfAnEightHourMeetingToPdf(benchmark::State& state) {
+  const MeetingRecord meeting = EightHourMeeting();
+  QTemporaryDir dir;
+  for (auto _ : state) {
+    QString error;
+    const bool ok = WritePdfReport(
+        MinutesReport(meeting, {QStringLiteral("Совет"), QDateTime::currentDateTime()}),
+        dir.filePath(QStringLiteral("minutes.pdf")), &error);
+    benchmark::DoNotOptimize(ok);
+  }
+}
+BENCHMARK(BM_MinutesOfAnEightHourMeetingToPdf)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_FullVoteReportToPdf)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_DelegateListToXlsx(benchmark::State& state) {

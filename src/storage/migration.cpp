@@ -1,6 +1,7 @@
 #include "storage/migration.h"
 
 #include "storage/db_connection.h"
+#include "storage/meeting_journal.h"
 #include "storage/schema.h"
 #include "storage/sqlite_store.h"
 #include "storage/store.h"
@@ -111,6 +112,23 @@ bool RebuildFeeTables(DbConnection& db, const QString& feeMethodHourText) {
     return false;
   insertType.finish();
   insertFee.finish();
+  if (!WriteSchemaVersion(db, kSchemaVersionWithoutJournal))
+    return false;
+  return tx.Commit();
+}
+
+bool AddJournalTables(DbConnection& db) {
+  DbConnection::Transaction tx(db);
+  const QStringList existing = db.Database().tables();
+  const SqlDialect& dialect = store::DialectOf(db.Database());
+  // Safe to run again: a table that is already there is left as it is.
+  for (const TableDef* def : JournalTableDefs()) {
+    if (existing.contains(def->name))
+      continue;
+    for (const QString& statement : CreateTableStatements(*def, dialect))
+      if (!db.Exec(statement))
+        return false;
+  }
   if (!WriteSchemaVersion(db, kSchemaVersion))
     return false;
   return tx.Commit();
@@ -127,6 +145,12 @@ bool MigrateDatabase(const QString& dir, const QString& feeMethodHourText) {
   }
   if (version == kSchemaVersion)
     return true;
+  if (version == kSchemaVersionWithoutJournal) {
+    const bool ok = AddJournalTables(db);
+    if (!ok)
+      qCWarning(lcMigration) << "the meeting journal could not be added in" << dir;
+    return ok;
+  }
   // A local database keeps a copy of its files from before the conversion; a server database is
   // converted inside one transaction and backed up by the server's own means.
   if (!db.IsServer()) {
@@ -136,7 +160,7 @@ bool MigrateDatabase(const QString& dir, const QString& feeMethodHourText) {
     if (!db.Open(dir, false))
       return false;
   }
-  const bool ok = RebuildFeeTables(db, feeMethodHourText);
+  const bool ok = RebuildFeeTables(db, feeMethodHourText) && AddJournalTables(db);
   if (!ok)
     qCWarning(lcMigration) << "fee table conversion failed in" << dir;
   return ok;

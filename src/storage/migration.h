@@ -10,11 +10,15 @@ class DbConnection;
 // method is first copied into dir/"DBUD1" (an earlier copy there is kept), then its fee types
 // are rebuilt in fee-name order with feeMethodHourText and their fee steps hung under the new
 // fee type ids; the delegates' fee types follow the new ids. Everything happens in one
-// transaction. False when the database cannot be opened or is newer than this program.
+// transaction. A database without the meeting journal gets its tables. False when the database
+// cannot be opened or is newer than this program.
 bool MigrateDatabase(const QString& dir, const QString& feeMethodHourText);
 
 // The fee rebuild on an open connection (the file copy is the caller's).
 bool RebuildFeeTables(DbConnection& db, const QString& feeMethodHourText);
+
+// Adds the meeting journal's missing tables and stamps the current version, in one transaction.
+bool AddJournalTables(DbConnection& db);
 
 QString FeeBackupDirName();  // "DBUD1"
 

@@ -1,5 +1,7 @@
 #include "rules/meeting/vote_session.h"
 
+#include "rules/meeting/meeting_recorder.h"
+
 #include "common/string_table.h"
 #include "link/conference_controller.h"
 #include "link/list_mirror.h"
@@ -120,6 +122,8 @@ void VoteSession::BuildVoteRows() {
 
 void VoteSession::ResetDisplay() {
   host_.SetDisplayVoteMatter(QString());
+  yesText_.clear();
+  noText_.clear();
   host_.SetDisplayYesDescription(QString());
   host_.SetDisplayNoDescription(QString());
   host_.ResetDisplayVotePage(controller_.GetDelegateVoteTime());
@@ -296,10 +300,14 @@ void VoteSession::Apply(const VoteApplyEntry& entry) {
     view_.timeLeft = VoteTimeText(entry.voteSeconds);
     host_.SetDisplayVoteTime(entry.voteSeconds);
   }
-  if (entry.yesChanged)
+  if (entry.yesChanged) {
+    yesText_ = entry.yesText;
     host_.SetDisplayYesDescription(entry.yesText);
-  if (entry.noChanged)
+  }
+  if (entry.noChanged) {
+    noText_ = entry.noText;
     host_.SetDisplayNoDescription(entry.noText);
+  }
   if (entry.matterChanged) {
     host_.SetConferenceMatter(entry.matterOrder, entry.matter);
     host_.SetDisplayVoteMatter(
@@ -497,6 +505,7 @@ void VoteSession::Complete() {
   host_.ShowDisplayVotePage(afterPage_);
   host_.SetVoteSerialNumber(host_.VoteSerialNumber() + 1);
   WriteResults();
+  RecordVote();
   resultsPrinted_ = resultsExported_ = false;
   AutomaticReports();
   view_.status = Str(1907);
@@ -523,6 +532,41 @@ void VoteSession::WriteResults() {
   }
   if (!register_.WriteResults(results))
     qCWarning(lcMeeting) << "the vote results were not all written to the register";
+}
+
+void VoteSession::RecordVote() {
+  if (recorder_ == nullptr)
+    return;
+  JournalVote vote;
+  vote.serialNumber = host_.VoteSerialNumber();
+  vote.matter = host_.ConferenceMatter();
+  vote.yesText = yesText_;
+  vote.noText = noText_;
+  vote.open = controller_.GetVoteType() != kClosedVote;
+  vote.takenAt = QDateTime::currentDateTime();
+  vote.yesCount = summary_.yesCount;
+  vote.noCount = summary_.noCount;
+  vote.abstainCount = summary_.abstainCount;
+  vote.notVotedCount = summary_.notVoted;
+  vote.yesWeight = summary_.yesWeight;
+  vote.noWeight = summary_.noWeight;
+  vote.abstainWeight = summary_.abstainWeight;
+  vote.result =
+      summary_.badReadings > 0 ? QStringLiteral("incomplete") : QStringLiteral("complete");
+  // A closed vote is secret: its keys are not even read.
+  if (vote.open) {
+    static const char* const kKeys[] = {"none", "no", "abstain", "yes"};
+    const SeatInformation::Reader snapshot = seats_.Read();
+    for (const std::int32_t index : snapshot->VoterSeats) {
+      const SeatInfo& seat = snapshot->seats[static_cast<std::size_t>(index)];
+      if (seat.DelegateID == 0 || !seat.PresentAndVoting)
+        continue;
+      const unsigned key = seat.VoteKey.load();
+      vote.keys.append({seat.DelegateID, seat.DelegateName.ToString(), seat.SeatNumber,
+                        QString::fromLatin1(kKeys[key < 4 ? key : 0])});
+    }
+  }
+  recorder_->VoteCompleted(vote);
 }
 
 void VoteSession::PrintResult(bool full) {

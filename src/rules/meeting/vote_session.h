@@ -17,6 +17,7 @@ class ConferenceController;
 class MessageSink;
 class SeatInformation;
 class DelegateDatabase;
+class MeetingRecorder;
 
 // What the vote dashboard shows, as the session leaves it after each operation and event.
 struct VoteDashView {
@@ -63,6 +64,9 @@ class VoteSession {
   void SetBadReadingsCallback(std::function<void()> changed) {
     badReadingsChanged_ = std::move(changed);
   }
+
+  // Where completed votes are journaled; none by default.
+  void SetRecorder(MeetingRecorder* recorder) { recorder_ = recorder; }
 
   const VoteDashView& View() const { return view_; }
   const VoteSummary& Summary() const { return summary_; }
@@ -129,6 +133,7 @@ class VoteSession {
   void PrepareUnits();
   void Complete();
   void WriteResults();
+  void RecordVote();
   void AutomaticReports();
   int AbsentNow() const;
 
@@ -139,6 +144,7 @@ class VoteSession {
   MessageSink& messages_;
   VoteDashHost& host_;
   VoteRegister register_;
+  MeetingRecorder* recorder_ = nullptr;
   std::function<void()> changed_;
   std::function<void()> badReadingsChanged_;
 
@@ -162,6 +168,8 @@ class VoteSession {
   int afterPage_ = 0;
   bool autoPrintShort_ = false, autoPrintFull_ = false;
   bool autoExportShort_ = false, autoExportFull_ = false;
+  QString yesText_;
+  QString noText_;
   QString agendaOrder_;
   QString agendaMatter_;
   QDateTime endTime_;
