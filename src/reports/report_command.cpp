@@ -1,6 +1,7 @@
 #include "reports/report_command.h"
 
 #include "reports/database_reports.h"
+#include "reports/meeting_open_data.h"
 #include "reports/minutes_report.h"
 #include "reports/report_export.h"
 #include "settings/console_profile.h"
@@ -19,6 +20,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <memory>
@@ -50,6 +52,7 @@ QString Usage() {
   return QStringLiteral(
              "Usage: murmex-report LAYOUT OUTPUT [--database DIR|ADDRESS|service=NAME]\n"
              "       murmex-report minutes OUTPUT [--meeting ID|last] [--database ...]\n"
+             "       murmex-report open-data OUTPUT.json [--meeting ID|last] [--database ...]\n"
              "       murmex-report meetings|verify [--database DIR|ADDRESS|service=NAME]\n"
              "Renders a report of the delegate database into OUTPUT.\n"
              "minutes: the minutes of an archived meeting (the last one by default);\n"
@@ -236,12 +239,13 @@ QString RequestedDatabase(const Request& request, QTextStream& err, QString* sho
 
 // The layouts that read a meeting of the archive instead of the live tables.
 bool ReadsArchive(const Request& request) {
-  return request.layout == QLatin1String("minutes") || !request.meeting.isEmpty();
+  return request.layout == QLatin1String("minutes") ||
+         request.layout == QLatin1String("open-data") || !request.meeting.isEmpty();
 }
 
-// The minutes, attendance or fees of an archived meeting; none after a line on err.
-std::optional<ReportDocument> ArchivedReport(const Request& request, const QString& dir,
-                                             SettingsStore& settings, QTextStream& err) {
+// The meeting --meeting names (the last one without it); none after a line on err.
+std::optional<MeetingRecord> RequestedMeeting(const Request& request, const QString& dir,
+                                              QTextStream& err) {
   DbConnection db;
   if (!db.Open(dir, false)) {
     err << "murmex-report: cannot open the database" << Qt::endl;
@@ -262,11 +266,18 @@ std::optional<ReportDocument> ArchivedReport(const Request& request, const QStri
       return std::nullopt;
     }
   }
-  const std::optional<MeetingRecord> meeting = ReadMeetingRecord(db, *id);
-  if (!meeting) {
+  std::optional<MeetingRecord> meeting = ReadMeetingRecord(db, *id);
+  if (!meeting)
     err << "murmex-report: no meeting " << *id << " in the archive" << Qt::endl;
+  return meeting;
+}
+
+// The minutes, attendance or fees of an archived meeting; none after a line on err.
+std::optional<ReportDocument> ArchivedReport(const Request& request, const QString& dir,
+                                             SettingsStore& settings, QTextStream& err) {
+  const std::optional<MeetingRecord> meeting = RequestedMeeting(request, dir, err);
+  if (!meeting)
     return std::nullopt;
-  }
   const QString header = StringIfPresent(settings, QStringLiteral("ReportHeader"));
   const QDateTime now = QDateTime::currentDateTime();
   if (request.layout == QLatin1String("minutes"))
@@ -333,7 +344,8 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
   }
   if (ArchiveCommands().contains(request->layout))
     return RunArchiveCommand(*request, out, err);
-  const bool minutes = request->layout == QLatin1String("minutes");
+  const bool openData = request->layout == QLatin1String("open-data");
+  const bool minutes = request->layout == QLatin1String("minutes") || openData;
   if (!minutes && !DatabaseReportNames().contains(request->layout)) {
     err << "murmex-report: unknown layout " << request->layout << " (see --help)" << Qt::endl;
     return kReportCommandFailed;
@@ -343,7 +355,12 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
     err << "murmex-report: --meeting goes with minutes, attendance and fees" << Qt::endl;
     return kReportCommandFailed;
   }
-  const std::optional<ReportFormat> format = ReportFormatFromFileName(request->output);
+  const std::optional<ReportFormat> format =
+      openData ? std::optional(ReportFormat::Pdf) : ReportFormatFromFileName(request->output);
+  if (openData && !request->output.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)) {
+    err << "murmex-report: open-data is written as .json" << Qt::endl;
+    return kReportCommandFailed;
+  }
   if (!format) {
     err << "murmex-report: unknown output format of " << request->output
         << " (use .pdf, .rtf, .csv or .xlsx)" << Qt::endl;
@@ -361,6 +378,19 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
   const bool server = store::IsServerLocation(dir);
   const QString profile = ConsoleProfileFromEnvironment();
   std::unique_ptr<SettingsStore> settings = OpenSettings(profile);
+  if (openData) {
+    const std::optional<MeetingRecord> meeting = RequestedMeeting(*request, dir, err);
+    if (!meeting)
+      return kReportCommandFailed;
+    QSaveFile file(request->output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(MeetingOpenData(*meeting)) < 0 ||
+        !file.commit()) {
+      err << "murmex-report: cannot write " << request->output << ": " << file.errorString()
+          << Qt::endl;
+      return kReportCommandFailed;
+    }
+    return 0;
+  }
   if (ReadsArchive(*request)) {
     const std::optional<ReportDocument> doc = ArchivedReport(*request, dir, *settings, err);
     if (!doc)

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -247,6 +250,22 @@ TEST_F(ReportCommandTest, TheArchiveIsListedVerifiedAndPrintedAsMinutes) {
   const QString attendanceText = QString::fromUtf8(attendanceFile.readAll());
   EXPECT_TRUE(attendanceText.contains(QStringLiteral("Boris Volk")));
   EXPECT_FALSE(attendanceText.contains(QStringLiteral("Chen Li")));
+
+  // The open data of the closed vote's meeting: totals, no keys.
+  const QString json = out_.filePath(QStringLiteral("meeting.json"));
+  ASSERT_EQ(RunCommand(QStringList{QStringLiteral("open-data"), json} + where).code, 0);
+  QFile jsonFile(json);
+  ASSERT_TRUE(jsonFile.open(QIODevice::ReadOnly));
+  const QJsonObject root = QJsonDocument::fromJson(jsonFile.readAll()).object();
+  EXPECT_EQ(root.value(QStringLiteral("format")).toString(), QStringLiteral("murmex-meeting"));
+  EXPECT_EQ(root.value(QStringLiteral("version")).toInt(), 1);
+  const QJsonArray agenda = root.value(QStringLiteral("agenda")).toArray();
+  ASSERT_EQ(agenda.size(), 2);
+  const QJsonArray votes = agenda[1].toObject().value(QStringLiteral("votes")).toArray();
+  ASSERT_EQ(votes.size(), 2);
+  EXPECT_EQ(votes[0].toObject().value(QStringLiteral("keys")).toArray().size(), 3);
+  EXPECT_FALSE(votes[1].toObject().contains(QStringLiteral("keys")));
+  EXPECT_EQ(votes[1].toObject().value(QStringLiteral("yes")).toObject().value("count").toInt(), 2);
 
   r = RunCommand(QStringList{QStringLiteral("minutes"), pdf, QStringLiteral("--meeting"),
                              QStringLiteral("9")} +

@@ -4,6 +4,7 @@
 #include "fake_dash_host.h"
 #include "rules/meeting/conference_session.h"
 #include "storage/meeting_journal.h"
+#include "storage/seating_commands.h"
 
 #include <QSqlQuery>
 
@@ -70,11 +71,11 @@ TEST_F(MeetingRecorderTest, AMeetingThroughTheSessionIsJournaledAndSealed) {
   recorder_->SpeakerChanged(2, 0, {});
   // Anna leaves early: her seat is marked absent.
   now_ = QDateTime(now_.date(), QTime(9, 30, 0));
-  Table& seating = data_.Dm().SeatingTable();
-  ASSERT_TRUE(seating.Locate(QStringLiteral("SeatNumber"), 1));
-  seating.Edit();
-  seating.SetValue(QStringLiteral("Present"), data_.Dm().NoText());
-  ASSERT_TRUE(seating.Post());
+  SeatingCommands seatingEditor(
+      data_.Dm(), data_.Sink(), [] { return true; },
+      [this] { return session_->CurrentClockText(); });
+  ASSERT_TRUE(data_.Dm().SeatingTable().Locate(QStringLiteral("SeatNumber"), 1));
+  ASSERT_TRUE(seatingEditor.TogglePresent());
   now_ = QDateTime(now_.date(), QTime(10, 0, 0));
   session_->Stop(QTime(10, 0, 0));
   ASSERT_TRUE(session_->Close());
@@ -100,7 +101,8 @@ TEST_F(MeetingRecorderTest, AMeetingThroughTheSessionIsJournaledAndSealed) {
   const ChainCheck check = VerifyJournalChain(data_.Dm().Connection());
   EXPECT_EQ(check.sealedMeetings, 1);
   EXPECT_FALSE(check.openMeeting);
-  EXPECT_TRUE(data_.Sink().messages.empty());
+  // Only the question of the closing dashboard: nothing failed.
+  EXPECT_EQ(data_.Sink().Ids(), std::vector<int>{1037});
 }
 
 TEST_F(MeetingRecorderTest, AFailedWriteIsToldOnceAndTheMeetingGoesOn) {
