@@ -1,11 +1,16 @@
 // Rendering speed of the largest reports: a full vote report of 500 delegates to PDF (goal: under
 // one second), a delegate list of 10,000 to a spreadsheet (goal: under two seconds) and the
 // minutes of an 8-hour meeting of 500 delegates with 2,000 speeches and 50 votes to PDF (goal:
-// under two seconds).
+// under two seconds), and the speaking statistics over 200 such meetings kept in a local
+// database (goal: under one second).
 #include "reports/minutes_report.h"
 #include "reports/report_layouts.h"
 #include "reports/report_renderer.h"
 #include "reports/report_writers.h"
+#include "reports/speaking_statistics.h"
+#include "storage/db_connection.h"
+#include "storage/meeting_journal.h"
+#include "storage/schema.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -104,6 +109,50 @@ void BM_MinutesOfAnEightHourMeetingToPdf(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MinutesOfAnEightHourMeetingToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_SpeakingStatisticsOver200Meetings(benchmark::State& state) {
+  QTemporaryDir dir;
+  DbConnection db;
+  if (!db.Open(dir.path(), true) || !CreateSchema(db)) {
+    state.SkipWithError("no database");
+    return;
+  }
+  {
+    MeetingJournal journal(db);
+    DbConnection::Transaction tx(db);
+    for (int m = 0; m < 200; ++m) {
+      const QDateTime start = QDateTime(QDate(2026, 1, 1), QTime(9, 0)).addDays(m);
+      bool ok = journal.BeginMeeting({start, QStringLiteral("Совет"), {}}).ok;
+      for (int i = 0; ok && i < 2000; ++i) {
+        if (i % 80 == 0)
+          ok = journal
+                   .StepMatter(QString::number(i / 80 + 1), QStringLiteral("Пункт"),
+                               start.addSecs(i * 14))
+                   .ok;
+        ok = ok && journal
+                       .SpeechStarted({1 + i % 3, i % 10 == 0, i % 500 + 1,
+                                       QStringLiteral("Делегат %1").arg(i % 500), i % 500 + 1,
+                                       100 + i % 500, start.addSecs(i * 14)})
+                       .ok;
+      }
+      ok = ok && journal.StopMeeting(start.addSecs(8 * 3600), {}, {}).ok &&
+           journal.SealOpenMeeting().ok;
+      if (!ok) {
+        state.SkipWithError("archive not written");
+        return;
+      }
+    }
+    if (!tx.Commit()) {
+      state.SkipWithError("archive not written");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    const auto statistics = ReadSpeakingStatistics(db, QDate(2026, 1, 1), QDate(2026, 12, 31));
+    benchmark::DoNotOptimize(statistics);
+  }
+}
+BENCHMARK(BM_SpeakingStatisticsOver200Meetings)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(BM_FullVoteReportToPdf)->Arg(500)->Unit(benchmark::kMillisecond);
 

@@ -52,6 +52,20 @@ constexpr int kSeal = 22741;
 constexpr int kNotSealed = 22742;
 constexpr int kBeforeAgenda = 22743;
 constexpr int kPage = 22744;
+constexpr int kConnectMethod = 22778;
+constexpr int kVerifyMethod = 22779;
+constexpr int kFreeArrivalMethod = 22780;
+
+// The journal keeps a roll call's method in fixed words; the minutes say it in the table's.
+QString MethodText(const QString& method) {
+  if (method == u"connect unit identity")
+    return Str(kConnectMethod);
+  if (method == u"verify unit identity")
+    return Str(kVerifyMethod);
+  if (method == u"free arrival")
+    return Str(kFreeArrivalMethod);
+  return method;
+}
 
 QDateTime Parse(const QString& text) {
   return QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
@@ -268,7 +282,7 @@ ReportDocument MinutesReport(const MeetingRecord& meeting, const MinutesOptions&
                              order++,
                              {{ClockOf(r.takenAt),
                                QStringLiteral("%1 (%2): %3 %4 — %5 %6")
-                                   .arg(Str(kRollCall), r.method, Str(kPresentCount))
+                                   .arg(Str(kRollCall), MethodText(r.method), Str(kPresentCount))
                                    .arg(r.presentSeats.size())
                                    .arg(Str(kSeat), seats.join(separator)),
                                QString()},

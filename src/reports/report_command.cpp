@@ -4,6 +4,7 @@
 #include "reports/meeting_open_data.h"
 #include "reports/minutes_report.h"
 #include "reports/report_export.h"
+#include "reports/speaking_statistics.h"
 #include "settings/console_profile.h"
 #include "settings/data_root.h"
 #include "settings/settings_store.h"
@@ -45,6 +46,8 @@ struct Request {
   QString output;
   QString database;
   QString meeting;  // --meeting: an archived meeting's id, or "last"
+  QString from;     // --from and --to: the days of the speaking statistics
+  QString to;
   bool help = false;
 };
 
@@ -53,6 +56,7 @@ QString Usage() {
              "Usage: murmex-report LAYOUT OUTPUT [--database DIR|ADDRESS|service=NAME]\n"
              "       murmex-report minutes OUTPUT [--meeting ID|last] [--database ...]\n"
              "       murmex-report open-data OUTPUT.json [--meeting ID|last] [--database ...]\n"
+             "       murmex-report speaking OUTPUT --from DATE --to DATE [--database ...]\n"
              "       murmex-report meetings|verify [--database DIR|ADDRESS|service=NAME]\n"
              "Renders a report of the delegate database into OUTPUT.\n"
              "minutes: the minutes of an archived meeting (the last one by default);\n"
@@ -86,6 +90,12 @@ std::optional<Request> Parse(const QStringList& args, QString* error) {
       r.database = args[++i];
     } else if (a.startsWith(QLatin1String("--database="))) {
       r.database = a.mid(11);
+    } else if (a == QLatin1String("--from") || a == QLatin1String("--to")) {
+      if (i + 1 >= args.size()) {
+        *error = QStringLiteral("%1 needs a date (yyyy-mm-dd)").arg(a);
+        return std::nullopt;
+      }
+      (a == QLatin1String("--from") ? r.from : r.to) = args[++i];
     } else if (a == QLatin1String("--meeting")) {
       if (i + 1 >= args.size()) {
         *error = QStringLiteral("--meeting needs a meeting number or last");
@@ -345,7 +355,15 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
   if (ArchiveCommands().contains(request->layout))
     return RunArchiveCommand(*request, out, err);
   const bool openData = request->layout == QLatin1String("open-data");
-  const bool minutes = request->layout == QLatin1String("minutes") || openData;
+  const bool speaking = request->layout == QLatin1String("speaking");
+  const bool minutes = request->layout == QLatin1String("minutes") || openData || speaking;
+  const QDate from = QDate::fromString(request->from, Qt::ISODate);
+  const QDate to = QDate::fromString(request->to, Qt::ISODate);
+  if (speaking && (!from.isValid() || !to.isValid() || to < from)) {
+    err << "murmex-report: speaking needs --from DATE --to DATE (yyyy-mm-dd, from first)"
+        << Qt::endl;
+    return kReportCommandFailed;
+  }
   if (!minutes && !DatabaseReportNames().contains(request->layout)) {
     err << "murmex-report: unknown layout " << request->layout << " (see --help)" << Qt::endl;
     return kReportCommandFailed;
@@ -378,6 +396,24 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
   const bool server = store::IsServerLocation(dir);
   const QString profile = ConsoleProfileFromEnvironment();
   std::unique_ptr<SettingsStore> settings = OpenSettings(profile);
+  if (speaking) {
+    DbConnection db;
+    std::optional<SpeakingStatistics> statistics;
+    if (db.Open(dir, false))
+      statistics = ReadSpeakingStatistics(db, from, to);
+    if (!statistics) {
+      err << "murmex-report: cannot read the meeting archive in " << shown << Qt::endl;
+      return kReportCommandFailed;
+    }
+    if (!ExportReport(
+            SpeakingReport(*statistics, StringIfPresent(*settings, QStringLiteral("ReportHeader")),
+                           QDateTime::currentDateTime()),
+            request->output, *format, &error)) {
+      err << "murmex-report: cannot write " << request->output << ": " << error << Qt::endl;
+      return kReportCommandFailed;
+    }
+    return 0;
+  }
   if (openData) {
     const std::optional<MeetingRecord> meeting = RequestedMeeting(*request, dir, err);
     if (!meeting)

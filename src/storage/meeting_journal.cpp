@@ -424,18 +424,16 @@ JournalResult MeetingJournal::RecordVote(const JournalVote& vote) {
 }
 
 JournalResult MeetingJournal::RecordRollCall(const JournalRollCall& rollCall) {
-  const std::optional<qint64> meeting = OpenMeetingId();
-  const QVariant meetingValue =
-      meeting ? QVariant(*meeting) : QVariant(QMetaType(QMetaType::LongLong));
+  // Roll calls are taken before a meeting starts; the next start takes them in, so even one
+  // taken after a crash left a meeting open belongs to the meeting that follows.
+  const QVariant meetingValue = QVariant(QMetaType(QMetaType::LongLong));
   DbConnection::Transaction tx(db_);
   const std::optional<qint64> id =
       Insert(MeetingRollCallTableDef(),
              {kMeetingID, QStringLiteral("StepID"), QStringLiteral("Method"),
               QStringLiteral("TakenAt"), QStringLiteral("PresentCount")},
-             {meetingValue,
-              meeting && stepId_ ? QVariant(*stepId_) : QVariant(QMetaType(QMetaType::LongLong)),
-              rollCall.method.left(64), JournalTimeText(rollCall.takenAt),
-              static_cast<int>(rollCall.present.size())});
+             {meetingValue, QVariant(QMetaType(QMetaType::LongLong)), rollCall.method.left(64),
+              JournalTimeText(rollCall.takenAt), static_cast<int>(rollCall.present.size())});
   if (!id)
     return JournalResult::Failed(QStringLiteral("roll call"));
   for (const JournalPresence& p : rollCall.present)

@@ -113,8 +113,8 @@ struct JournalFeeLine {
 
 // The journal of the meetings held on one delegate database, written while the meeting runs:
 // every event is one transaction, so that a crash loses at most the event in flight. A meeting
-// is sealed when it is closed (see SealOpenMeeting) and never written again; a roll call taken
-// while no meeting is open waits for the next meeting, which takes it in when it starts.
+// is sealed when it is closed (see SealOpenMeeting) and never written again. Roll calls are
+// taken before a meeting: one waits for the next meeting, which takes it in when it starts.
 class MeetingJournal {
  public:
   explicit MeetingJournal(DbConnection& db);

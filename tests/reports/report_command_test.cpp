@@ -267,6 +267,30 @@ TEST_F(ReportCommandTest, TheArchiveIsListedVerifiedAndPrintedAsMinutes) {
   EXPECT_FALSE(votes[1].toObject().contains(QStringLiteral("keys")));
   EXPECT_EQ(votes[1].toObject().value(QStringLiteral("yes")).toObject().value("count").toInt(), 2);
 
+  // Speaking over both meetings: Anna spoke 4 minutes in each, Boris replied a minute in each.
+  const QString speaking = out_.filePath(QStringLiteral("speaking.csv"));
+  r = RunCommand(QStringList{QStringLiteral("speaking"), speaking, QStringLiteral("--from"),
+                             QStringLiteral("2026-12-13"), QStringLiteral("--to"),
+                             QStringLiteral("2026-12-13")} +
+                 where);
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  QFile speakingFile(speaking);
+  ASSERT_TRUE(speakingFile.open(QIODevice::ReadOnly));
+  const QList<QStringList> rows = test::CsvRecords(speakingFile.readAll());
+  const auto rowOf = [&rows](const QString& name) {
+    for (const QStringList& row : rows)
+      if (!row.isEmpty() && row.front() == name)
+        return row;
+    return QStringList();
+  };
+  // Name, speeches, replies, total, average, share of the two hours of meetings.
+  EXPECT_EQ(rowOf(QStringLiteral("Anna Berg")),
+            (QStringList{"Anna Berg", "2", "0", "0:08:00", "0:04:00", "6.7"}));
+  EXPECT_EQ(rowOf(QStringLiteral("Boris Volk")),
+            (QStringList{"Boris Volk", "0", "2", "0:02:00", "0:01:00", "1.7"}));
+  EXPECT_EQ(RunCommand(QStringList{QStringLiteral("speaking"), speaking} + where).code,
+            kReportCommandFailed);
+
   r = RunCommand(QStringList{QStringLiteral("minutes"), pdf, QStringLiteral("--meeting"),
                              QStringLiteral("9")} +
                  where);

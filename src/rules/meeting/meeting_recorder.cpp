@@ -100,8 +100,8 @@ void MeetingRecorder::SpeakerInterrupted(int channel) {
 }
 
 void MeetingRecorder::VoteCompleted(const JournalVote& vote) {
-  if (!running_)
-    return;
+  // The vote dashboard stays open after the stop until the conference dashboard closes: such a
+  // vote still belongs to the meeting, which is sealed only then.
   Report(journal_.RecordVote(vote), kVoteNotJournaled);
 }
 

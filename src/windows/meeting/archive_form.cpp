@@ -100,8 +100,8 @@ TArchiveForm::TArchiveForm(DbConnection& db, MessageSink& messages, QWidget* par
   list_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
   list_->setColumnWidth(0, 40);
   list_->setColumnWidth(1, 130);
-  list_->setColumnWidth(2, 90);
-  list_->setColumnWidth(4, 90);
+  list_->setColumnWidth(2, 110);
+  list_->setColumnWidth(4, 110);
 
   minutes_ = new QTableWidget(0, 3, this);
   minutes_->setObjectName(QStringLiteral("MinutesView"));
@@ -110,6 +110,8 @@ TArchiveForm::TArchiveForm(DbConnection& db, MessageSink& messages, QWidget* par
   minutes_->verticalHeader()->hide();
   minutes_->setWordWrap(true);
   minutes_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  // Wrapped lines take the height they need at the width the window gives them.
+  minutes_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
   auto* splitter = new QSplitter(Qt::Vertical, this);
   splitter->addWidget(list_);
@@ -240,7 +242,8 @@ void TArchiveForm::ShowSelected() {
       addRow(r.cells, r.underline);
     for (const ReportField& f : doc.summaryFields)
       addRow({QString(), f.caption + u' ' + f.value, QString()}, true);
-    minutes_->resizeRowsToContents();
+    minutes_->setColumnWidth(0, 80);
+    minutes_->setColumnWidth(2, 110);
   }
   UpdateButtons();
 }

@@ -6,7 +6,7 @@
 
 namespace murmex::test {
 
-bool WriteCouncilArchive(DbConnection& db, int count) {
+bool WriteCouncilArchive(DbConnection& db, int count, int speechesPerMatter) {
   const QStringList names = {QStringLiteral("Анна Зорина"),   QStringLiteral("Борис Арбатов"),
                              QStringLiteral("Вера Миронова"), QStringLiteral("Глеб Белов"),
                              QStringLiteral("Дарья Орлова"),  QStringLiteral("Егор Павлов")};
@@ -27,13 +27,14 @@ bool WriteCouncilArchive(DbConnection& db, int count) {
             .ok;
     for (int step = 0; ok && step < 3; ++step) {
       ok = journal.StepMatter(QString::number(step + 1), matters[step], at(10, step * 20)).ok;
-      for (int s = 0; ok && s < 3; ++s) {
+      // Each matter takes 20 minutes; its speeches share them.
+      const int slot = 1200 / (speechesPerMatter + 1);
+      for (int s = 0; ok && s < speechesPerMatter; ++s) {
         const int d = (step + s) % 5;
-        ok = journal
-                 .SpeechStarted({1 + s % 2, s == 2, d + 1, names[d], d + 1, 101 + d,
-                                 at(10, step * 20 + s * 4 + 1, 10)})
+        const QDateTime start = at(10, 0).addSecs(step * 1200 + s * slot + 70);
+        ok = journal.SpeechStarted({1 + s % 2, s % 3 == 2, d + 1, names[d], d + 1, 101 + d, start})
                  .ok &&
-             journal.SpeechEnded(1 + s % 2, at(10, step * 20 + s * 4 + 3, 40 + s), s == 1).ok;
+             journal.SpeechEnded(1 + s % 2, start.addSecs(slot * 3 / 5 + s), s % 3 == 1).ok;
       }
       if (ok && step < 2) {
         JournalVote vote;

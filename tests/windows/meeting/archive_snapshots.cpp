@@ -4,8 +4,10 @@
 #include "data_test_support.h"
 #include "reports/minutes_report.h"
 #include "reports/report_renderer.h"
+#include "scripted_dialogs.h"
 #include "storage/meeting_archive.h"
 #include "windows/meeting/archive_form.h"
+#include "windows/reports/report_service.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,10 +28,14 @@ int main(int argc, char** argv) {
   const QDir out(QString::fromLocal8Bit(argv[1]));
   test::DataFixture data;
   data.Start();
-  if (!test::WriteCouncilArchive(data.Dm().Connection(), 4))
+  // Long enough for the minutes to take two pages.
+  if (!test::WriteCouncilArchive(data.Dm().Connection(), 4, 14))
     return 1;
 
+  test::ScriptedDialogs dialogs;
+  ReportService reports(dialogs, data.Settings(), data.Sink());
   TArchiveForm form(data.Dm().Connection(), data.Sink());
+  form.SetReportService(&reports);
   form.Reload();
   form.SelectMeeting(3);
   form.resize(1100, 640);
