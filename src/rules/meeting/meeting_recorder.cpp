@@ -54,6 +54,7 @@ void MeetingRecorder::MeetingStarted(QTime startTime, const QString& matterOrder
   interrupted_.clear();
   replyExpected_ = false;
   running_ = true;
+  open_ = true;
   const Context context = context_ ? context_() : Context{};
   Report(journal_.BeginMeeting({At(startTime), context.databaseName, context.hallName}),
          kStartNotJournaled);
@@ -102,6 +103,8 @@ void MeetingRecorder::SpeakerInterrupted(int channel) {
 void MeetingRecorder::VoteCompleted(const JournalVote& vote) {
   // The vote dashboard stays open after the stop until the conference dashboard closes: such a
   // vote still belongs to the meeting, which is sealed only then.
+  if (!open_)
+    return;
   Report(journal_.RecordVote(vote), kVoteNotJournaled);
 }
 
@@ -146,6 +149,7 @@ void MeetingRecorder::MeetingStopped(QTime stopTime, int conferenceMinutes) {
 
 void MeetingRecorder::MeetingClosed() {
   running_ = false;
+  open_ = false;
   Report(journal_.SealOpenMeeting(), kSealFailed);
 }
 

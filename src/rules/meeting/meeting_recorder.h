@@ -70,7 +70,8 @@ class MeetingRecorder {
   Clock clock_;
   MeetingJournal journal_;
   std::function<Context()> context_;
-  bool running_ = false;
+  bool running_ = false;  // from the start to the stop
+  bool open_ = false;     // from the start until the dashboard closes after the stop
   bool replyExpected_ = false;
   QString lastOrder_;
   QString lastMatter_;
