@@ -19,6 +19,8 @@
 #include "link/seat_information_directory.h"
 #include "rules/display/seat_views.h"
 #include "rules/meeting/meeting_recorder.h"
+#include "rules/meeting/roll_call.h"
+#include "rules/meeting/vote_session.h"
 #include "settings/settings_store.h"
 #include "settings/startup_settings.h"
 #include "storage/database_catalog.h"
@@ -30,6 +32,7 @@
 #include "windows/meeting/archive_form.h"
 #include "windows/meeting/conference_dash_form.h"
 #include "windows/meeting/edit_agenda_form.h"
+#include "windows/meeting/roll_call_dash_form.h"
 #include "windows/reports/report_service.h"
 #include "windows/widgets/message_box_form.h"
 
