@@ -11,6 +11,7 @@ tools=(
   tests/app/data_editors_snapshots
   tests/windows/config/murmex_config_screenshots
   tests/windows/meeting/roll_call_snapshots
+  tests/windows/meeting/archive_snapshots
   tests/reports/report_screenshots
   tests/windows/units/units_snapshots
   tests/windows/display/display_snapshots

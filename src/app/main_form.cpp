@@ -105,6 +105,7 @@ void TMainForm::CreateMenus() {
   commands_.Bind(MainCommand::ManageDatabase, item(file, 207, "ManageDatabaseMenu"));
   commands_.Bind(MainCommand::DelegateList, item(file, 215, "EditDelegateListMenu"));
   commands_.Bind(MainCommand::SeatingList, item(file, 230, "EditSeatingListMenu"));
+  commands_.Bind(MainCommand::MeetingArchive, item(file, 22756, "MeetingArchiveMenu"));
   printerSettingsMenu_ = item(file, 206, "PrinterSettingsMenu");
   commands_.Bind(MainCommand::PrinterSettings, printerSettingsMenu_);
   commands_.SetAvailable(MainCommand::PrinterSettings, true);

@@ -42,6 +42,9 @@ class ConferenceHooks;
 class PromptMessageSink;
 class QueueOperations;
 class RollCallAdapter;
+class MeetingRecorder;
+class TArchiveForm;
+struct SpeakerIdentity;
 class SeatInformationDirectory;
 class SeatInformation;
 struct SeatViews;
@@ -243,6 +246,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void CreateConferenceDashboard();
   void CreateVoteDashboard();
   std::optional<QString> SeatName(std::uint32_t unit) const;
+  SpeakerIdentity SpeakerAt(std::uint32_t unit) const;
+  void CreateMeetingArchive();
 
   // Start-up and shutdown.
   bool FormCloseQuery();
@@ -291,6 +296,9 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;
   std::unique_ptr<RollCallAdapter> rollCall_;
+  // Journals the meeting; the dashboards and the channel events report to it.
+  std::unique_ptr<MeetingRecorder> recorder_;
+  std::unique_ptr<TArchiveForm> archive_;
   std::unique_ptr<UnitsAdapter> units_;
   std::unique_ptr<VoteDashAdapter> voteHost_;
   std::unique_ptr<DataEditorsAdapter> editors_;

@@ -1,6 +1,7 @@
 #include "storage/migration.h"
 
 #include "storage/db_connection.h"
+#include "storage/meeting_journal.h"
 #include "storage/schema.h"
 #include "storage/sqlite_store.h"
 #include "storage/store.h"
@@ -137,6 +138,23 @@ bool AddAgendaDecisionRule(DbConnection& db) {
   return tx.Commit();
 }
 
+bool AddJournalTables(DbConnection& db) {
+  DbConnection::Transaction tx(db);
+  const QStringList existing = db.Database().tables();
+  const SqlDialect& dialect = store::DialectOf(db.Database());
+  // Safe to run again: a table that is already there is left as it is.
+  for (const TableDef* def : JournalTableDefs()) {
+    if (existing.contains(def->name))
+      continue;
+    for (const QString& statement : CreateTableStatements(*def, dialect))
+      if (!db.Exec(statement))
+        return false;
+  }
+  if (!WriteSchemaVersion(db, kSchemaVersion))
+    return false;
+  return tx.Commit();
+}
+
 bool MigrateDatabase(const QString& dir, const QString& feeMethodHourText) {
   DbConnection db;
   if (!db.Open(dir, false))
@@ -165,6 +183,10 @@ bool MigrateDatabase(const QString& dir, const QString& feeMethodHourText) {
   }
   if (!AddAgendaDecisionRule(db)) {
     qCWarning(lcMigration) << "agenda decision rule column not added in" << dir;
+    return false;
+  }
+  if (!AddJournalTables(db)) {
+    qCWarning(lcMigration) << "the meeting journal could not be added in" << dir;
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 #include "storage/schema.h"
 
 #include "storage/db_connection.h"
+#include "storage/meeting_journal.h"
 #include "storage/store.h"
 
 #include <QSqlError>
@@ -262,9 +263,20 @@ const TableDef& DelegateLogTableDef() {
 }
 
 std::vector<const TableDef*> AllTableDefs() {
-  return {&DelegateTableDef(),     &OrganisationTableDef(), &FunctionTableDef(), &RegionTableDef(),
-          &SpeakingTimeTableDef(), &FeeTypeTableDef(),      &FeeTableDef(),      &SeatingTableDef(),
-          &AgendaTableDef(),       &DelegateLogTableDef()};
+  std::vector<const TableDef*> defs{
+      &DelegateTableDef(),     &OrganisationTableDef(), &FunctionTableDef(), &RegionTableDef(),
+      &SpeakingTimeTableDef(), &FeeTypeTableDef(),      &FeeTableDef(),      &SeatingTableDef(),
+      &AgendaTableDef(),       &DelegateLogTableDef()};
+  for (const TableDef* def : JournalTableDefs())
+    defs.push_back(def);
+  return defs;
+}
+
+QStringList CreateJournalStatements(const SqlDialect& dialect) {
+  QStringList statements;
+  for (const TableDef* def : JournalTableDefs())
+    statements << CreateTableStatements(*def, dialect);
+  return statements;
 }
 
 QStringList CreateTableStatements(const TableDef& def, const SqlDialect& dialect) {

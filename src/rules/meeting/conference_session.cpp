@@ -2,6 +2,8 @@
 
 #include "common/string_table.h"
 #include "rules/meeting/meeting_clock.h"
+#include "rules/meeting/meeting_log.h"
+#include "rules/meeting/meeting_recorder.h"
 #include "storage/db_connection.h"
 #include "storage/delegate_database.h"
 #include "storage/message_sink.h"
@@ -113,6 +115,9 @@ void ConferenceSession::Start(QTime startTime) {
   dm_.AgendaTable().First();
   ShowCurrentMatter();
 
+  if (recorder_)
+    recorder_->MeetingStarted(startTime, controls_.matterOrder, controls_.matter);
+
   host_.ShowDisplaySpeakerListPage();
   host_.SetConferenceStatusText(Str(1021));
   host_.ResetBatteryList();
@@ -143,6 +148,9 @@ void ConferenceSession::Stop(QTime stopTime) {
   dm_.SetVoteResultFilter(true);
   delegates.SetFiltered(true);
   delegates.First();
+  // The stays and fees of the attending delegates, as the reports show them now.
+  if (recorder_)
+    recorder_->MeetingStopped(stopTime, durationMinutes_);
 
   controls_.print = host_.PrinterAvailable();
   controls_.exportReports = true;
@@ -168,6 +176,8 @@ void ConferenceSession::NextMatter() {
     return;
   }
   ShowCurrentMatter();
+  if (recorder_)
+    recorder_->MatterShown(controls_.matterOrder, controls_.matter);
 }
 
 void ConferenceSession::BeforeAgendaEdit() {
@@ -180,6 +190,8 @@ void ConferenceSession::AfterAgendaEdit(int result) {
   if (State() == ConferenceState::Running && result != kResultYes)
     return;
   ShowCurrentMatter();
+  if (recorder_ && State() == ConferenceState::Running)
+    recorder_->MatterShown(controls_.matterOrder, controls_.matter);
 }
 
 bool ConferenceSession::Close() {
@@ -199,6 +211,8 @@ bool ConferenceSession::Close() {
     delegateHeld_ = false;
     delegates.EnableControls();
   }
+  if (recorder_)
+    recorder_->MeetingClosed();
   Reset(false);
   return true;
 }

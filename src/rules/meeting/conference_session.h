@@ -13,6 +13,7 @@ namespace murmex {
 
 class MessageSink;
 class DelegateDatabase;
+class MeetingRecorder;
 
 // Which controls of the conference dashboard are enabled, and the matter fields' texts.
 struct ConferenceDashControls {
@@ -51,6 +52,9 @@ class ConferenceSession {
   ~ConferenceSession();
   ConferenceSession(const ConferenceSession&) = delete;
   ConferenceSession& operator=(const ConferenceSession&) = delete;
+
+  // Where start, steps, stop and close are journaled; none by default.
+  void SetRecorder(MeetingRecorder* recorder) { recorder_ = recorder; }
 
   ConferenceState State() const { return host_.GetConferenceState(); }
   const ConferenceDashControls& Controls() const { return controls_; }
@@ -98,6 +102,7 @@ class ConferenceSession {
   MessageSink& messages_;
   ConferenceDashHost& host_;
   Clock clock_;
+  MeetingRecorder* recorder_ = nullptr;
   ConferenceDashControls controls_;
   std::optional<QTime> startTime_;
   std::optional<QTime> stopTime_;

@@ -2,6 +2,7 @@
 
 #include "common/string_table.h"
 #include "rules/meeting/meeting_log.h"
+#include "rules/meeting/meeting_recorder.h"
 #include "storage/db_connection.h"
 #include "storage/delegate_database.h"
 #include "storage/message_sink.h"
@@ -106,9 +107,28 @@ bool RollCall::Start(RollCallMethod method) {
   return true;
 }
 
+void RollCall::RecordPresence() {
+  if (recorder_ == nullptr)
+    return;
+  // The methods are stored in the same words whatever the language.
+  static const char* const kMethods[] = {"connect unit identity", "verify unit identity",
+                                         "free arrival"};
+  QList<JournalPresence> present;
+  Table& t = dm_.SeatingTable();
+  const Table::Bookmark position = t.GetBookmark();
+  t.DisableControls();
+  for (t.First(); !t.Eof(); t.Next())
+    if (CurrentSeatPresent())
+      present.append({t.IntValue(kDelegateID), t.IntValue(kSeatNumber)});
+  t.GotoBookmark(position);
+  t.EnableControls();
+  recorder_->RollCallTaken(QString::fromLatin1(kMethods[static_cast<int>(method_)]), present);
+}
+
 void RollCall::Finish() {
   if (!Running())
     return;
+  RecordPresence();
   state_ = 0;
   numberPresent_ = 0;
   ResetQueues();

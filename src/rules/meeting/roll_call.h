@@ -16,6 +16,7 @@ namespace murmex {
 
 class MessageSink;
 class DelegateDatabase;
+class MeetingRecorder;
 
 // The three ways of taking attendance through the delegate units.
 enum class RollCallMethod : int {
@@ -61,6 +62,9 @@ class RollCall {
     busyObserver_ = std::move(observer);
   }
 
+  // Where a finished roll call is journaled with the seats it found present; none by default.
+  void SetRecorder(MeetingRecorder* recorder) { recorder_ = recorder; }
+
   // Starts a roll call; false, with nothing changed, when the password is refused or the
   // database refuses the seats' reset (the operator is told).
   bool Start(RollCallMethod method);
@@ -102,6 +106,7 @@ class RollCall {
   [[nodiscard]] bool WriteAttendance(int delegateID, int seatNumber, bool arrived);
   void LogAttendance(int delegateID, int seatNumber, bool arrived);
   void ReloadAfterFailure();
+  void RecordPresence();
   void SetWelcomeText(const QString& text);
   QString SeatDescription() const;
   void ResetQueues();
@@ -111,6 +116,7 @@ class RollCall {
   MessageSink& messages_;
   RollCallDashHost& host_;
   int state_ = 0;
+  MeetingRecorder* recorder_ = nullptr;
   RollCallMethod method_ = RollCallMethod::FreeArrival;
   bool busy_ = false;
   std::function<void(bool)> busyObserver_;

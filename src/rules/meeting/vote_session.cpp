@@ -1,5 +1,7 @@
 #include "rules/meeting/vote_session.h"
 
+#include "rules/meeting/meeting_recorder.h"
+
 #include "common/string_table.h"
 #include "link/conference_controller.h"
 #include "link/list_mirror.h"
@@ -147,6 +149,8 @@ void VoteSession::BuildVoteRows() {
 
 void VoteSession::ResetDisplay() {
   host_.SetDisplayVoteMatter(QString());
+  yesText_.clear();
+  noText_.clear();
   host_.SetDisplayYesDescription(QString());
   host_.SetDisplayNoDescription(QString());
   host_.ResetDisplayVotePage(controller_.GetDelegateVoteTime());
@@ -346,10 +350,14 @@ void VoteSession::Apply(const VoteApplyEntry& entry) {
     view_.timeLeft = VoteTimeText(entry.voteSeconds);
     host_.SetDisplayVoteTime(entry.voteSeconds);
   }
-  if (entry.yesChanged)
+  if (entry.yesChanged) {
+    yesText_ = entry.yesText;
     host_.SetDisplayYesDescription(entry.yesText);
-  if (entry.noChanged)
+  }
+  if (entry.noChanged) {
+    noText_ = entry.noText;
     host_.SetDisplayNoDescription(entry.noText);
+  }
   if (entry.matterChanged) {
     host_.SetConferenceMatter(entry.matterOrder, entry.matter);
     host_.SetDisplayVoteMatter(
@@ -590,6 +598,7 @@ void VoteSession::Complete() {
   Decide();
   host_.SetVoteSerialNumber(host_.VoteSerialNumber() + 1);
   WriteResults();
+  RecordVote();
   resultsPrinted_ = resultsExported_ = false;
   Changed();
   const int delay = host_.Program().VoteResultDisplayDelayTime;
@@ -611,6 +620,9 @@ void VoteSession::Decide() {
 
 void VoteSession::WriteResults() {
   const ProgramSettings& program = host_.Program();
+  // A closed ballot stays secret: the register keeps no delegate's choice of it, only that the
+  // vote was closed; its totals go to the reports and the journal.
+  const bool closed = controller_.GetVoteType() == kClosedVote;
   QHash<int, QString> results;
   {
     const SeatInformation::Reader snapshot = seats_.Read();
@@ -618,6 +630,10 @@ void VoteSession::WriteResults() {
       const SeatInfo& seat = snapshot->seats[static_cast<std::size_t>(index)];
       if (seat.DelegateID == 0)
         continue;
+      if (closed) {
+        results.insert(seat.DelegateID, Str(3361));
+        continue;
+      }
       const SeatVoteOutcome outcome{seat.PresentAndVoting, seat.VoteKey.load(),
                                     seat.ManualVote.load()};
       results.insert(seat.DelegateID, VoteResultText(outcome, program.NonVotingVotersAreAbsent,
@@ -625,6 +641,41 @@ void VoteSession::WriteResults() {
     }
   }
   Tell(messages_, register_.WriteResults(results));
+}
+
+void VoteSession::RecordVote() {
+  if (recorder_ == nullptr)
+    return;
+  JournalVote vote;
+  vote.serialNumber = host_.VoteSerialNumber();
+  vote.matter = host_.ConferenceMatter();
+  vote.yesText = yesText_;
+  vote.noText = noText_;
+  vote.open = controller_.GetVoteType() != kClosedVote;
+  vote.takenAt = QDateTime::currentDateTime();
+  vote.yesCount = summary_.yesCount;
+  vote.noCount = summary_.noCount;
+  vote.abstainCount = summary_.abstainCount;
+  vote.notVotedCount = summary_.notVoted;
+  vote.yesWeight = summary_.yesWeight;
+  vote.noWeight = summary_.noWeight;
+  vote.abstainWeight = summary_.abstainWeight;
+  vote.result =
+      summary_.badReadings > 0 ? QStringLiteral("incomplete") : QStringLiteral("complete");
+  // A closed vote is secret: its keys are not even read.
+  if (vote.open) {
+    static const char* const kKeys[] = {"none", "no", "abstain", "yes"};
+    const SeatInformation::Reader snapshot = seats_.Read();
+    for (const std::int32_t index : snapshot->VoterSeats) {
+      const SeatInfo& seat = snapshot->seats[static_cast<std::size_t>(index)];
+      if (seat.DelegateID == 0 || !seat.PresentAndVoting)
+        continue;
+      const unsigned key = seat.VoteKey.load();
+      vote.keys.append({seat.DelegateID, seat.DelegateName.ToString(), seat.SeatNumber,
+                        QString::fromLatin1(kKeys[key < 4 ? key : 0])});
+    }
+  }
+  recorder_->VoteCompleted(vote);
 }
 
 void VoteSession::PrintResult(bool full) {

@@ -18,6 +18,7 @@ class ConferenceController;
 class MessageSink;
 class SeatInformation;
 class DelegateDatabase;
+class MeetingRecorder;
 
 // What the vote dashboard shows, as the session leaves it after each operation and event.
 struct VoteDashView {
@@ -73,6 +74,9 @@ class VoteSession {
   void SetBadReadingsCallback(std::function<void()> changed) {
     badReadingsChanged_ = std::move(changed);
   }
+
+  // Where completed votes are journaled; none by default.
+  void SetRecorder(MeetingRecorder* recorder) { recorder_ = recorder; }
 
   const VoteDashView& View() const { return view_; }
   // Whether the operator may do this now: the state's table allows it and no other action of
@@ -165,6 +169,7 @@ class VoteSession {
   void PrepareUnits();
   void Complete();
   void WriteResults();
+  void RecordVote();
   void AutomaticReports();
   void Decide();
   QString TakeRule(const QString& text);
@@ -178,6 +183,7 @@ class VoteSession {
   VoteDashHost& host_;
   VoteRegister register_;
   VoteDecisionKeeper decisions_;
+  MeetingRecorder* recorder_ = nullptr;
   std::function<void()> changed_;
   std::function<void()> badReadingsChanged_;
 
@@ -196,6 +202,8 @@ class VoteSession {
   int afterPage_ = 0;
   bool autoPrintShort_ = false, autoPrintFull_ = false;
   bool autoExportShort_ = false, autoExportFull_ = false;
+  QString yesText_;
+  QString noText_;
   QString agendaOrder_;
   QString agendaMatter_;
   QDateTime endTime_;

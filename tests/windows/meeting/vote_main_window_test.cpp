@@ -281,7 +281,7 @@ TEST_F(VoteMainWindowTest, ACompleteOpenVoteCountsTheKeysAndStoresEachResult) {
   EXPECT_TRUE(record.Frames().contains(QStringLiteral("10 00")));
 }
 
-TEST_F(VoteMainWindowTest, AClosedVoteShowsClosedEverywhereButStoresTheRealResults) {
+TEST_F(VoteMainWindowTest, AClosedVoteShowsClosedEverywhereAndStoresNoDelegatesChoice) {
   OpenDashboard();
   Dash().VoteTypeItem(1)->click();
   EXPECT_EQ(form->Link().controller().GetVoteType(), 1);
@@ -300,10 +300,11 @@ TEST_F(VoteMainWindowTest, AClosedVoteShowsClosedEverywhereButStoresTheRealResul
   for (const QString& text : texts)
     EXPECT_EQ(text, Str(3361));
   EXPECT_EQ(DisplayVoteTexts(), texts);
+  // The secret ballot is kept in the register too: nobody's key, only that the vote was closed.
   const QMap<int, QString> results = Results();
-  EXPECT_EQ(results.value(1), Str(51));
-  EXPECT_EQ(results.value(2), Str(53));
-  EXPECT_EQ(results.value(3), Str(50));
+  ASSERT_EQ(results.size(), 40);
+  for (const QString& result : results)
+    EXPECT_EQ(result, Str(3361));
 }
 
 TEST_F(VoteMainWindowTest, TheDisplayShowsOnlyDuringTheVoteAndFollowsItsFiguresAndTime) {
