@@ -1,5 +1,7 @@
 #include "common/string_table.h"
 
+#include "common/languages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>

@@ -1,9 +1,11 @@
 #include "reports/report_command.h"
 
+#include "common/languages.h"
 #include "reports/database_reports.h"
 #include "reports/report_export.h"
 #include "settings/console_profile.h"
 #include "settings/data_root.h"
+#include "settings/language_settings.h"
 #include "settings/settings_store.h"
 #include "storage/database_catalog.h"
 #include "storage/db_connection.h"
@@ -196,6 +198,11 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
 
   const QString profile = ConsoleProfileFromEnvironment();
   std::unique_ptr<SettingsStore> settings = OpenSettings(profile);
+  // The report speaks the hall's language of the console it is made for.
+  const LanguageSettings languages{StringIfPresent(*settings, QStringLiteral("Language")),
+                                   StringIfPresent(*settings, QStringLiteral("HallLanguage"))};
+  SetConsoleLanguage(ConsoleLanguageFor(languages, QLocale::system()));
+  SetHallLanguage(HallLanguageFor(languages, QLocale::system()));
   QString dir = request->database;
   if (dir.isEmpty()) {
     dir = SelectedDatabaseDir(*settings, profile);

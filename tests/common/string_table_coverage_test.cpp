@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "common/languages.h"
 #include "common/string_table.h"
 
 namespace murmex {
@@ -84,6 +85,7 @@ constexpr ComputedRange kComputedRanges[] = {
     {1800, 1801, "list control in the status bar, 1800 + control"},
     {1820, 1822, "chairman mode in the status bar, 1820 + mode"},
     {50, 53, "vote texts by vote code"},
+    {3360, 3360, "vote result words by mark"},
     {6010, 6013, "seating view shapes by shape code"},
     {17040, 17046, "unit test column headings"},
     {66, 66, "database message passed to the message sink by number"},

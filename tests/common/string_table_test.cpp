@@ -1,4 +1,5 @@
 #include "common/string_table.h"
+#include "common/languages.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "common/languages.h"
 #include "common/string_table.h"
 
 namespace murmex {
@@ -168,7 +169,7 @@ const std::vector<AcceleratorGroup>& AcceleratorGroups() {
        WithTabs({2230, 2240, 2250, 2260, 2265, 2280, 2290, 2300, 2310})},
       {"configuration, vote page", WithTabs({2100, 2110, 2120})},
       {"configuration, devices page", WithTabs({2050, 2055, 2065, 2070})},
-      {"configuration, program page", WithTabs({2025, 2042, 2044})},
+      {"configuration, program page", WithTabs({2025, 2042, 2044, 22600, 22602})},
       {"configuration, security page", WithTabs({2501, 2502, 2504, 2505, 2506, 2510, 2511, 2512})},
       {"main display setup, speakers page",
        {7501, 7502, 7550, 7600, 7650, 7700, 7800, 7900, 7551, 7552, 7553, 7554}},

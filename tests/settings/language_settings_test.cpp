@@ -1,5 +1,6 @@
 #include "settings/language_settings.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
 #include "settings/settings_store.h"
 

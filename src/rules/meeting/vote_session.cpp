@@ -1,5 +1,6 @@
 #include "rules/meeting/vote_session.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
 #include "link/conference_controller.h"
 #include "link/list_mirror.h"
@@ -105,7 +106,7 @@ void VoteSession::BuildVoteRows() {
   {
     const SeatInformation::Reader snapshot = seats_.Read();
     rows.reserve(snapshot->VoterSeats.size());
-    const std::string absent = Str(3360).toStdString();
+    const std::string absent = HallStr(3360).toStdString();
     for (const std::int32_t index : snapshot->VoterSeats) {
       const SeatInfo& seat = snapshot->seats[static_cast<std::size_t>(index)];
       showdelegateintable row =
@@ -517,8 +518,8 @@ void VoteSession::WriteResults() {
         continue;
       const SeatVoteOutcome outcome{seat.PresentAndVoting, seat.VoteKey.load(),
                                     seat.ManualVote.load()};
-      results.insert(seat.DelegateID, VoteResultText(outcome, program.NonVotingVotersAreAbsent,
-                                                     program.EmphasizeManualVoteResult));
+      results.insert(seat.DelegateID, StoredVoteResult(outcome, program.NonVotingVotersAreAbsent,
+                                                       program.EmphasizeManualVoteResult));
     }
   }
   if (!register_.WriteResults(results))

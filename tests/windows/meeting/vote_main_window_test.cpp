@@ -5,7 +5,9 @@
 #include "app/prompt_message_sink.h"
 #include "app/vote_dash_adapter.h"
 #include "app/vote_report_adapter.h"
+#include "common/languages.h"
 #include "common/string_table.h"
+#include "common/vote_result.h"
 #include "common/vote_time_text.h"
 #include "link/conference_hooks.h"
 #include "main_form_fixture.h"
@@ -120,14 +122,25 @@ class VoteMainWindowTest : public testing::MainFormTest {
     Dash().VoteDoneButton()->click();
     ASSERT_TRUE(WaitUntil([&] { return State() == VoteDashState::Finished; }));
   }
-  // VoteResult of every marked delegate by seat number.
-  QMap<int, QString> Results() {
+  // VoteResult of every marked delegate by seat number, as stored (a code).
+  QMap<int, QString> StoredResults() {
     QMap<int, QString> results;
     Table& delegates = form->DataModule().DelegateTable();
     for (delegates.First(); !delegates.Eof(); delegates.Next()) {
       if (!delegates.IsNull(QStringLiteral("VoteResultSeatNumber")))
         results.insert(delegates.IntValue(QStringLiteral("VoteResultSeatNumber")),
                        delegates.Value(QStringLiteral("VoteResult")).toString());
+    }
+    return results;
+  }
+  // The same as a report prints them in the console's language; a value that is no result
+  // (an empty one before the vote ends) as it stands.
+  QMap<int, QString> Results() {
+    QMap<int, QString> results = StoredResults();
+    for (QString& result : results) {
+      const std::optional<VoteResult> parsed = ParseVoteResult(result);
+      if (parsed)
+        result = VoteResultWords(*parsed, ConsoleLanguage());
     }
     return results;
   }
@@ -260,6 +273,9 @@ TEST_F(VoteMainWindowTest, AClosedVoteShowsClosedEverywhereButStoresTheRealResul
   EXPECT_EQ(results.value(1), Str(51));
   EXPECT_EQ(results.value(2), Str(53));
   EXPECT_EQ(results.value(3), Str(50));
+  // The register keeps codes, not the words of the console's language.
+  EXPECT_EQ(StoredResults().value(1), QStringLiteral("for"));
+  EXPECT_EQ(StoredResults().value(2), QStringLiteral("against"));
 }
 
 TEST_F(VoteMainWindowTest, TheDisplayShowsOnlyDuringTheVoteAndFollowsItsFiguresAndTime) {
