@@ -62,6 +62,7 @@ QJsonArray Rows(const DisplayState& state, DisplayList list) {
 
 QJsonObject Captions() {
   QJsonObject texts;
+  texts[QStringLiteral("language")] = HallLanguage();
   texts[QStringLiteral("title")] = HallStr(3000);
   texts[QStringLiteral("matter")] = HallStr(3050);
   texts[QStringLiteral("speakerList")] = HallStr(3420);

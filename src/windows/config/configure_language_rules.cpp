@@ -11,7 +11,8 @@ namespace murmex {
 
 void ConfigureRules::LoadLanguages(ConfigureForm& form) {
   const LanguageSettings stored = ReadLanguageSettings(store_);
-  form.language = ConsoleLanguage();
+  // A language chosen but not yet in force (no restart since) shows as chosen.
+  form.language = HasTable(stored.language) ? stored.language : ConsoleLanguage();
   form.hallLanguage = HasTable(stored.hallLanguage) ? stored.hallLanguage : QString();
 }
 
