@@ -88,7 +88,8 @@ QJsonObject Captions() {
 }  // namespace
 
 QJsonObject DisplaySnapshot(const DisplayState& state, int seatingVersion) {
-  static const QJsonObject captions = Captions();
+  // Made each time: the hall's language may change while the console runs.
+  const QJsonObject captions = Captions();
   QJsonObject queue;
   queue[QStringLiteral("matter")] = state.Matter();
   queue[QStringLiteral("speakerCount")] = state.SpeakerCountText();

@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 
@@ -238,6 +239,8 @@ TEST_F(EnglishConsoleTest, Snapshots) {
   dash.YesVoteDescriptionEdit()->setText(QStringLiteral("Adopt the budget"));
   dash.NoVoteDescriptionEdit()->setText(QStringLiteral("Reject the budget"));
   dash.StartVoteButton()->click();
+  // The units are prepared for the vote before their keys count.
+  QTest::qWait(2000);
   for (int unit = 101; unit <= 125; ++unit) {
     const char* key = unit % 4 == 0 ? "no" : unit % 7 == 0 ? "abstain" : "yes";
     simulator->PostScriptLine(QStringLiteral("vote %1 %2").arg(unit).arg(QLatin1String(key)));

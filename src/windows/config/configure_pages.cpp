@@ -90,8 +90,10 @@ QGroupBox* RadioGroup(const QString& title, const QString& hint,
 QString LanguageName(const QString& code) {
   const QLocale language(code);
   const bool sameScript = QLocale(ConsoleLanguage()).script() == language.script();
+  // English's own name would be a country's variant ("American English").
+  const bool native = sameScript && language.language() != QLocale::English;
   QString name =
-      sameScript ? language.nativeLanguageName() : QLocale::languageToString(language.language());
+      native ? language.nativeLanguageName() : QLocale::languageToString(language.language());
   if (!name.isEmpty())
     name[0] = name.at(0).toUpper();
   return name;
