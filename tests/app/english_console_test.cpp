@@ -241,6 +241,7 @@ TEST_F(EnglishConsoleTest, Snapshots) {
   dash.StartVoteButton()->click();
   // The units are prepared for the vote before their keys count.
   QTest::qWait(2000);
+  EXPECT_TRUE(dash.grab().save(folder + QStringLiteral("/vote-dash-started.png")));
   for (int unit = 101; unit <= 125; ++unit) {
     const char* key = unit % 4 == 0 ? "no" : unit % 7 == 0 ? "abstain" : "yes";
     simulator->PostScriptLine(QStringLiteral("vote %1 %2").arg(unit).arg(QLatin1String(key)));
