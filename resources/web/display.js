@@ -108,6 +108,18 @@
     image.hidden = false;
   }
 
+  // The decision line of the result pages, in the colours the console chose for it.
+  function showDecision(decision) {
+    ["vote-decision", "summary-decision"].forEach((id) => {
+      const line = byId(id);
+      line.hidden = decision === null || decision === undefined;
+      if (line.hidden) return;
+      line.textContent = decision.verdict + " \u2014 " + decision.reason;
+      line.style.color = decision.color;
+      line.style.backgroundColor = decision.background;
+    });
+  }
+
   function render(state) {
     if (latest === null || JSON.stringify(latest.texts) !== JSON.stringify(state.texts))
       applyTexts(state.texts);
@@ -145,6 +157,7 @@
       setText("meter-" + name + "-text", percent + " %");
     });
     fillRows(byId("vote-rows"), vote.rows);
+    showDecision(vote.decision);
     showSeating(state.seatingVersion, seatingShown);
 
     setText("welcome-text", state.welcome.text);

@@ -367,6 +367,11 @@ void TMainForm::CreateStatusBar() {
     bar->addWidget(panel, kStretch[i]);
     statusPanels_[static_cast<std::size_t>(i)] = panel;
   }
+  quorumPanel_ = new QLabel(bar);
+  quorumPanel_->setObjectName(QStringLiteral("QuorumStatusPanel"));
+  quorumPanel_->setFrameShape(QFrame::StyledPanel);
+  quorumPanel_->setAccessibleName(Str(22508).remove(QLatin1Char(':')));
+  bar->addPermanentWidget(quorumPanel_);
   // The window may not become narrower than the panels with their gaps and the size grip (the
   // grip appears only once the window is shown).
   bar->setMinimumWidth(bar->minimumSizeHint().width() +

@@ -120,6 +120,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void BadReadingCountChanged(int badReadings) override;
   void FinalSweepStarted() override;
   void VotePrepareProgress(int position) override;
+  void VotePrepareFailed() override;
 
   // The 500 ms tick of the call queue.
   void TickHandler();
@@ -182,6 +183,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
 
   // ---- controls, for tests and screenshots ----
   QString StatusPanelText(int panel) const;
+  // The hall's quorum as the status bar shows it ("Кворум есть: 31 из 40").
+  QString QuorumStatusText() const;
   QTableView* ListTable(ListKind list) const;
   ListTableModel* ListModel(ListKind list) const;
   QToolButton* ActionButton(ListKind list, int index) const;  // ActionIndex
@@ -259,6 +262,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void ListEvent(ListKind list, int count, bool changed);
   void EvaluateButtons(ListKind list);
   void SetStatusPanel(int panel, const QString& text);
+  void ShowQuorum();
   // The running time and the time left of channel k's speaker.
   void ShowSpeakingTime(int channel);
 
@@ -305,6 +309,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::array<QLabel*, 4> speakingTime_{};
   SpeakingClocks clocks_;
   std::array<QLabel*, 5> statusPanels_{};
+  QLabel* quorumPanel_ = nullptr;
 
   QAction* configureMenu_ = nullptr;
   QAction* printerSettingsMenu_ = nullptr;

@@ -18,6 +18,7 @@
 #include "link/conference_hooks.h"
 #include "link/seat_information_directory.h"
 #include "rules/display/seat_views.h"
+#include "rules/meeting/vote_decision.h"
 #include "settings/settings_store.h"
 #include "settings/startup_settings.h"
 #include "storage/database_catalog.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 
 namespace murmex {
@@ -175,6 +177,16 @@ void TMainForm::RebuildSeatInformation() {
   if (dm1_->TablesOpen())
     seats_->Rebuild(dm1_->SeatingTable(), dm1_->YesText());
   commands_.SetSeatCount(seats_->Read()->SeatTotal);
+  ShowQuorum();
+}
+
+void TMainForm::ShowQuorum() {
+  if (quorumPanel_ != nullptr)
+    quorumPanel_->setText(QuorumOfHall(program_.QuorumRule, VoterFiguresOf(*seats_->Read())).text);
+}
+
+QString TMainForm::QuorumStatusText() const {
+  return quorumPanel_ != nullptr ? quorumPanel_->text() : QString();
 }
 
 std::optional<QString> TMainForm::SeatName(std::uint32_t unit) const {
@@ -260,6 +272,8 @@ void TMainForm::ConfigureMenuClick() {
   if (link_->IsConnected())
     link_->Disconnect(program_.RestoreCentralUnitAtQuit);
   configure_->exec();
+  // The quorum rule may have changed.
+  ShowQuorum();
   // The dialog may have replaced the port; an open port ends the question at activation.
   portFailed_ = !link_->PortOpen();
   ConnectAndEnable();

@@ -89,8 +89,11 @@ ReportDocument VoteReport(const VoteReportInput& in) {
   subject.append(noDescription);
   subject.append(Field(199, QString::number(in.serialNumber)));
 
+  // The decision heads the figures in every form, the closed ones included: it names nobody.
+  ReportField decision = Field(22502, in.decision);
+  decision.hidden = in.decision.isEmpty();
   const QList<ReportField> counts = {
-      Field(194, VoteCountText(in.yes, in.wholeWeights), kCountGap),
+      decision, Field(194, VoteCountText(in.yes, in.wholeWeights), kCountGap),
       Field(195, VoteCountText(in.no, in.wholeWeights), kCountGap),
       Field(196, VoteCountText(in.abstain, in.wholeWeights), kCountGap),
       Field(193, QString::number(in.absent), kCountGap)};

@@ -19,6 +19,7 @@ ReportDocument VoteReportFromDatabase(DelegateDatabase& dm, const FinishedVote& 
   in.no = vote.no;
   in.abstain = vote.abstain;
   in.wholeWeights = vote.wholeWeights;
+  in.decision = vote.decision;
   in.absent = AbsentVoterCount(vote.absentVoters, vote.notVoted, vote.nonVotingVotersAreAbsent);
   // A closed vote names nobody, so the table is not read for it.
   if (!vote.closed) {

@@ -162,8 +162,10 @@ TableDef MakeAgenda() {
   TableDef t;
   t.name = QStringLiteral("Agenda");
   t.keyField = QStringLiteral("MatterID");
+  // DecisionRule: the majority rule of the matter in its text form; empty for the default.
   t.fields = {Key("MatterID"), Stored("MatterOrderNumber", FieldType::String, 8),
-              Stored("Matter", FieldType::String, 128)};
+              Stored("Matter", FieldType::String, 128),
+              Stored("DecisionRule", FieldType::String, 64)};
   t.indexes = {Index("byMatterNumber", {QStringLiteral("MatterOrderNumber")})};
   t.defaultIndex = QStringLiteral("byMatterNumber");
   return t;
@@ -180,6 +182,8 @@ TableDef MakeDelegateLog() {
               Stored("EventTime", FieldType::String, 16, true)};
   return t;
 }
+
+}  // namespace
 
 QString ColumnText(const FieldDef& f, const SqlDialect& dialect) {
   const QString name = QuotedIdentifier(f.name);
@@ -208,8 +212,6 @@ QString ColumnText(const FieldDef& f, const SqlDialect& dialect) {
     text += QStringLiteral(" NOT NULL");
   return text;
 }
-
-}  // namespace
 
 const TableDef& DelegateTableDef() {
   static const TableDef def = MakeDelegate();

@@ -2,6 +2,7 @@
 
 #include "common/languages.h"
 #include "common/string_table.h"
+#include "rules/display/decision_look.h"
 #include "rules/display/display_state.h"
 
 #include <QJsonArray>
@@ -120,6 +121,21 @@ QJsonObject DisplaySnapshot(const DisplayState& state, int seatingVersion) {
   vote[QStringLiteral("meters")] =
       QJsonArray{state.MeterPercent(0), state.MeterPercent(1), state.MeterPercent(2)};
   vote[QStringLiteral("rows")] = Rows(state, DisplayList::Vote);
+  // The decision of the finished vote: null until there is one.
+  if (state.HasDecision()) {
+    const DecisionColors look = DecisionLook(state.DecisionCarried());
+    const auto css = [](unsigned rgb) {
+      return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
+    };
+    vote[QStringLiteral("decision")] =
+        QJsonObject{{QStringLiteral("verdict"), state.DecisionVerdict()},
+                    {QStringLiteral("reason"), state.DecisionReason()},
+                    {QStringLiteral("carried"), state.DecisionCarried()},
+                    {QStringLiteral("color"), css(look.text)},
+                    {QStringLiteral("background"), css(look.background)}};
+  } else {
+    vote[QStringLiteral("decision")] = QJsonValue::Null;
+  }
 
   QJsonObject welcome;
   welcome[QStringLiteral("text")] = state.WelcomeText();

@@ -207,7 +207,17 @@ void DisplayState::ResetVotePage() {
   yesWeight_ = noWeight_ = abstainWeight_ = absent_ = QStringLiteral("0");
   totalWeight_.clear();
   meters_ = {};
+  decisionVerdict_.clear();
+  decisionReason_.clear();
+  decisionCarried_ = false;
   Emit(Aspect::VoteTexts);
+  Emit(Aspect::VoteFigures);
+}
+
+void DisplayState::SetVoteDecision(const QString& verdict, const QString& reason, bool carried) {
+  decisionVerdict_ = verdict;
+  decisionReason_ = reason;
+  decisionCarried_ = carried;
   Emit(Aspect::VoteFigures);
 }
 

@@ -175,6 +175,11 @@ QWidget* TConfigure::BuildVotingPage() {
   displayDelayEdit_ = new TimeEdit;
   displayDelayEdit_->setMinimumWidth(kTimeFieldWidth);
   form->addRow(Caption(Str(2130), Str(2131), displayDelayEdit_), displayDelayEdit_);
+  majorityRuleEdit_ = new QLineEdit;
+  majorityRuleEdit_->setMinimumWidth(280);
+  form->addRow(Caption(Str(22505), Str(22506), majorityRuleEdit_), majorityRuleEdit_);
+  quorumRuleEdit_ = new QLineEdit;
+  form->addRow(Caption(Str(22507), Str(22515), quorumRuleEdit_), quorumRuleEdit_);
   layout->addLayout(form);
   emphasizeCheck_ = Check(Str(2135), Str(2136));
   layout->addWidget(emphasizeCheck_);

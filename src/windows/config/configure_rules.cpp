@@ -109,6 +109,8 @@ ConfigureForm ConfigureRules::Load() {
   form.voteTime = FormatTimeText(target_.GetDelegateVoteTime());
   form.emphasizeManualVoteResult = program_.EmphasizeManualVoteResult;
   form.nonVotingVotersAreAbsent = program_.NonVotingVotersAreAbsent;
+  form.majorityRule = program_.MajorityRule;
+  form.quorumRule = program_.QuorumRule;
   form.displayDelay = FormatTimeText(program_.VoteResultDisplayDelayTime);
 
   form.port = target_.PortInForce();
@@ -185,6 +187,7 @@ bool ConfigureRules::Apply(ConfigureForm& form) {
   ApplyVoteAndListSizes(form);
   ApplyWarningSound(form);
   ApplyTimesAndFlags(form);
+  ApplyDecisionRules(form);
   ApplyReplyAndSpeakers(form);
   ApplyProgramPage(form);
   ApplyPassword(form);

@@ -58,6 +58,8 @@ class ConfigureRules {
   void ApplyVoteAndListSizes(const ConfigureForm& form);
   void ApplyWarningSound(ConfigureForm& form);
   void ApplyTimesAndFlags(ConfigureForm& form);
+  // A text that is no rule is refused with its fault named; the rule in force stays.
+  void ApplyDecisionRules(ConfigureForm& form);
   void ApplyReplyAndSpeakers(const ConfigureForm& form);
   void ApplyProgramPage(const ConfigureForm& form);
   void ApplyPassword(ConfigureForm& form);

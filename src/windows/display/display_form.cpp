@@ -176,6 +176,7 @@ QWidget* TDisplayForm::CreateVoteResultPage() {
   seatingPaintBox_->setObjectName(QStringLiteral("VoteResultSeatingPaintBox"));
   seatingPaintBox_->setAutoFillBackground(true);
   voteNotebook_->addWidget(graphic);
+  AddLabel(page, "VoteDecisionLabel")->hide();
   return page;
 }
 
@@ -209,6 +210,7 @@ QWidget* TDisplayForm::CreateSummaryPage() {
   AddLabel(summaryPanel_, "SummaryAbstainVoteResult");
   AddCaption(summaryPanel_, "SummaryAbsentVoteCaption", 3464);
   AddLabel(summaryPanel_, "SummaryAbsentVoteResult");
+  AddLabel(summaryPanel_, "SummaryDecisionLabel")->hide();
   return summaryPanel_;
 }
 
@@ -342,6 +344,7 @@ void TDisplayForm::ShowFigures() {
   }
   Label("TotalVoteWeightLabel")->setText(state_.TotalWeight());
   Label("SummaryAbsentVoteResult")->setText(state_.Absent());
+  ShowDecision();
   ResizeAllPanels();
 }
 

@@ -135,6 +135,9 @@ class TDisplayForm : public QWidget {
   void LayoutVoteTime();
   void LayoutWelcome();
   void LayoutSummary();
+  void ShowDecision();
+  void LayoutDecision();
+  int DecisionBandHeight() const;
   void WindowResizeRule();
   void SetColumnWidths(QTableView* grid, const QString& settingPrefix);
   void ColumnResized(QTableView* grid, const QString& settingPrefix);

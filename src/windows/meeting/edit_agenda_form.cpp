@@ -44,7 +44,9 @@ class AgendaGrid : public QTableView {
 
 namespace {
 
-const QStringList kAgendaFields = {QStringLiteral("MatterOrderNumber"), QStringLiteral("Matter")};
+// The decision rule of a matter in its text form; empty: the council's default rule.
+const QStringList kAgendaFields = {QStringLiteral("MatterOrderNumber"), QStringLiteral("Matter"),
+                                   QStringLiteral("DecisionRule")};
 const QString kWidthPrefix = QStringLiteral("EditAgendaFieldWidth");
 const QString kAgendaPlacement = QStringLiteral("EditAgendaForm");
 
@@ -63,7 +65,7 @@ TEditAgendaForm::TEditAgendaForm(DelegateDatabase& dm, MessageSink& messages,
   resize(480, 360);
 
   model_ = new AgendaGridModel(dm_.AgendaTable(), kAgendaFields, this);
-  model_->SetTitles({Str(13010), Str(13011)});
+  model_->SetTitles({Str(13010), Str(13011), Str(22514)});
   grid_ = new AgendaGrid(this);
   grid_->setObjectName(QStringLiteral("AgendaDBGrid"));
   grid_->setModel(model_);

@@ -285,6 +285,32 @@ TEST_F(ConfigureDialogTest, RefusedValuesKeepTheDialogOpenWhileTheOthersAreAppli
   EXPECT_EQ(StoredInt("ReplyListSize"), 63);
 }
 
+TEST_F(ConfigureDialogTest, DecisionRulesAreStoredInTheirTextFormAndAFaultyOneIsRefused) {
+  program_.MajorityRule = QStringLiteral("cast>1/2;abstain=against;weighted");
+  TConfigure& dialog = Open();
+  EXPECT_EQ(dialog.MajorityRuleEdit()->text(), program_.MajorityRule);
+  EXPECT_TRUE(dialog.QuorumRuleEdit()->text().isEmpty());
+  Type(dialog.MajorityRuleEdit(), QStringLiteral("present>=2/3;perhead"));
+  Type(dialog.QuorumRuleEdit(), QStringLiteral("weight>1/2"));
+  dialog.OkButtonClick();
+  EXPECT_TRUE(prompts_.messages.empty());
+  const QString stored = QStringLiteral("present>=2/3;abstain=against;perhead");
+  EXPECT_EQ(program_.MajorityRule, stored);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("MajorityRule"), {}), stored);
+  EXPECT_EQ(program_.QuorumRule, QStringLiteral("weight>1/2"));
+
+  TConfigure& again = Open();
+  Type(again.MajorityRuleEdit(), QStringLiteral("present>2/5"));
+  again.OkButtonClick();
+  ASSERT_EQ(prompts_.Texts().size(), 1);
+  EXPECT_EQ(prompts_.Texts()[0], Str(22529).arg(QStringLiteral("present>2/5"),
+                                                Str(22522).arg(QStringLiteral("«2/5»")), stored));
+  EXPECT_TRUE(again.isVisible());
+  EXPECT_EQ(again.MajorityRuleEdit()->text(), stored);
+  EXPECT_EQ(program_.MajorityRule, stored);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("MajorityRule"), {}), stored);
+}
+
 TEST_F(ConfigureDialogTest, OneChannelAndAnAssignedChairmanChannelDoNotGoTogether) {
   target_.concSpeakers = 0;
   TConfigure& dialog = Open();
@@ -563,6 +589,45 @@ TEST_F(ConfigureDialogTest, WebDisplayPageNamesItsControlsAndAppliesTheFourValue
             QStringLiteral("0.0.0.0"));
   EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayKey")), QStringLiteral("ключ"));
   EXPECT_EQ(target_.reactions.count(QStringLiteral("web display")), 1);
+}
+
+TEST_F(ConfigureDialogTest, WebDisplayHostsAndCertificateAreKeptWithTheOtherValues) {
+  QTemporaryDir dir;
+  const QString certificate = dir.filePath(QStringLiteral("cert.pem"));
+  const QString key = dir.filePath(QStringLiteral("key.pem"));
+  for (const QString& path : {certificate, key}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  TConfigure& dialog = Open();
+  EXPECT_EQ(dialog.WebDisplayAllowedHostsEdit()->accessibleName(), Str(22801));
+  EXPECT_EQ(dialog.WebDisplayCertificateEdit()->accessibleName(), Str(22803));
+  EXPECT_EQ(dialog.WebDisplayAllowHttpCheckBox()->accessibleName(), Str(22806));
+
+  // A certificate that cannot be read is refused with its name, and nothing is written.
+  Type(dialog.WebDisplayAllowedHostsEdit(), QStringLiteral("hall.example, Display"));
+  Type(dialog.WebDisplayCertificateEdit(), QStringLiteral("/nonexistent/cert.pem"));
+  dialog.OkButtonClick();
+  EXPECT_EQ(prompts_.Texts().value(0), Str(22809).arg(QStringLiteral("/nonexistent/cert.pem")));
+  EXPECT_TRUE(store_->ReadStringSetting(QStringLiteral("WebDisplayAllowedHosts")).isEmpty());
+
+  Type(dialog.WebDisplayCertificateEdit(), certificate);
+  Type(dialog.WebDisplayPrivateKeyEdit(), key);
+  dialog.OkButtonClick();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayAllowedHosts")),
+            QStringLiteral("hall.example, display"));
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayCertificate")), certificate);
+
+  // Changing only the port later keeps the names and the certificate.
+  TConfigure& again = Open();
+  Type(again.WebDisplayPortEdit(), QStringLiteral("8095"));
+  again.OkButtonClick();
+  EXPECT_EQ(StoredInt("WebDisplayPort"), 8095);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayCertificate")), certificate);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayPrivateKey")), key);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayAllowedHosts")),
+            QStringLiteral("hall.example, display"));
 }
 
 class ConfigurePasswordTest : public ConfigureDialogTest {

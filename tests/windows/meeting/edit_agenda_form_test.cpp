@@ -90,9 +90,10 @@ TEST_F(EditAgendaFormTest, TextsMenusAndNumbersOrderedAsTexts) {
   EXPECT_EQ(GridText(2, 0), "9");
   EXPECT_EQ(GridText(0, 1), "Matter 10");
   QAbstractItemModel* model = form_->AgendaDBGrid()->model();
-  EXPECT_EQ(model->columnCount(), 2);
+  EXPECT_EQ(model->columnCount(), 3);
   EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), Str(13010));
   EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), Str(13011));
+  EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), Str(22514));
 
   QStringList menus;
   for (QAction* menu : form_->MenuBar()->actions())
