@@ -69,6 +69,7 @@
 
   function applyTexts(texts) {
     document.title = texts.title;
+    if (texts.language) document.documentElement.lang = texts.language;
     for (const element of document.querySelectorAll("[data-text]")) {
       const text = texts[element.dataset.text];
       if (typeof text === "string" && element.textContent !== text) element.textContent = text;

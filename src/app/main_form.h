@@ -157,6 +157,9 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   VoteDashAdapter* VoteHost() const { return voteHost_.get(); }
   bool PortFailed() const { return portFailed_; }
   bool Closing() const { return closing_; }
+  // Closes the window as Exit does and, when it closes, asks the program to start again.
+  void RestartWhenClosed();
+  bool RestartAsked() const { return restartAsked_; }
   int ShutDownModeForExit() const { return exitShutDownMode_; }
   ProgramSettings& Program() { return program_; }
   SettingsStore& Settings() { return settings_; }
@@ -331,6 +334,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   int conferenceState_ = 0;  // 0 not started, 1 running, 3 stopped
   bool portFailed_ = false;
   bool closing_ = false;
+  bool restartAsked_ = false;
   bool askedConferenceChange_ = false;
   bool inConfigure_ = false;
   bool activationPending_ = false;

@@ -331,6 +331,11 @@ bool TMainForm::VoteMenuClick() {
   return true;
 }
 
+void TMainForm::RestartWhenClosed() {
+  // After the configuration dialog has closed, as if the operator chose Exit.
+  QTimer::singleShot(0, this, [this] { restartAsked_ = close(); });
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (closing_ || !FormCloseQuery()) {
     event->setAccepted(closing_);

@@ -1,5 +1,6 @@
 #include "link/vote_polling.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
 
 #include <QCoreApplication>
@@ -510,20 +511,20 @@ void VotePolling::Finish() {
 
 QString VotePolling::VoteText(const SeatDirectory::Vote& vote) const {
   if (controller_.GetVoteType() == 1)
-    return Str(3361);
+    return HallStr(3361);
   QString text;
   switch (vote.key) {
     case 1:
-      text = Str(53);
+      text = HallStr(53);
       break;
     case 2:
-      text = Str(52);
+      text = HallStr(52);
       break;
     case 3:
-      text = Str(51);
+      text = HallStr(51);
       break;
     default:
-      text = Str(50);
+      text = HallStr(50);
       break;
   }
   return vote.manualVote && emphasize_.load() ? text.toUpper() : text;

@@ -1,5 +1,6 @@
 #include "reports/report_command.h"
 
+#include "common/languages.h"
 #include "reports/database_reports.h"
 #include "reports/meeting_open_data.h"
 #include "reports/minutes_report.h"
@@ -7,6 +8,7 @@
 #include "reports/speaking_statistics.h"
 #include "settings/console_profile.h"
 #include "settings/data_root.h"
+#include "settings/language_settings.h"
 #include "settings/settings_store.h"
 #include "storage/database_catalog.h"
 #include "storage/db_connection.h"
@@ -396,6 +398,11 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
   const bool server = store::IsServerLocation(dir);
   const QString profile = ConsoleProfileFromEnvironment();
   std::unique_ptr<SettingsStore> settings = OpenSettings(profile);
+  // The report speaks the hall's language of the console it is made for.
+  const LanguageSettings languages{StringIfPresent(*settings, QStringLiteral("Language")),
+                                   StringIfPresent(*settings, QStringLiteral("HallLanguage"))};
+  SetConsoleLanguage(ConsoleLanguageFor(languages, QLocale::system()));
+  SetHallLanguage(HallLanguageFor(languages, QLocale::system()));
   if (speaking) {
     DbConnection db;
     std::optional<SpeakingStatistics> statistics;

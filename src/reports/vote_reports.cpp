@@ -1,6 +1,5 @@
 #include "reports/vote_reports.h"
 
-#include "common/string_table.h"
 #include "reports/report_sources.h"
 
 namespace murmex {
@@ -27,7 +26,7 @@ ReportDocument VoteReportFromDatabase(DelegateDatabase& dm, const FinishedVote& 
     if (full) {
       in.delegates = ReadVoteRows(dm);
     } else {
-      const VoterNames names = ReadVoterNames(dm, Str(51), Str(53));
+      const VoterNames names = ReadVoterNames(dm);
       in.yesVoters = names.yes;
       in.noVoters = names.no;
     }

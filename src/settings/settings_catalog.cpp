@@ -97,6 +97,9 @@ std::vector<NamedSetting> BuildCatalog() {
   add("ShowNamesAtFreeArrival", Bool(true));
   add("OnlyShowMainDisplayDuringVote", Bool(false));
   add("ShowMatterOrder", Bool(false));
+  // Languages of the console and of the hall; empty takes the default (language_settings.h).
+  add("Language", Text({}));
+  add("HallLanguage", Text({}));
   // The hall display in a web browser: off, on this machine only, no key.
   add("WebDisplayEnabled", Bool(false));
   add("WebDisplayAddress", Text(QStringLiteral("127.0.0.1")));

@@ -1,5 +1,6 @@
 #include "storage/delegate_database.h"
 
+#include "common/register_words.h"
 #include "common/string_table.h"
 #include "storage/database_catalog.h"
 #include "storage/message_sink.h"
@@ -57,10 +58,10 @@ DelegateDatabase::DelegateDatabase(DatabaseCatalog& catalog, MessageSink& messag
   log_ = std::make_unique<Table>(connection_, DelegateLogTableDef(), "DelegateLogTable");
   WireTables();
 
-  feeMethodHourText_ = Str(45);
-  feeMethodPeriodText_ = Str(46);
-  yesText_ = Str(11200);
-  noText_ = Str(11201);
+  feeMethodHourText_ = StoredWord(RegisterWord::FeeByHour);
+  feeMethodPeriodText_ = StoredWord(RegisterWord::FeeByPeriod);
+  yesText_ = StoredWord(RegisterWord::Yes);
+  noText_ = StoredWord(RegisterWord::No);
   newSeatPresentText_ = noText_;
   newSeatVotingText_ = yesText_;
   UpgradeFeeTables();

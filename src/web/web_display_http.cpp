@@ -1,5 +1,6 @@
 #include "web/web_display_http.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
 #include "web/access_key.h"
 #include "web/web_display_log.h"
@@ -140,7 +141,7 @@ bool WebDisplayHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket
       }
       if (verdict != KeyVerdict::Open) {
         qCInfo(lcWebDisplay) << "page refused: no valid key";
-        Respond(request, socket, Str(20821).toUtf8(), "text/plain; charset=utf-8",
+        Respond(request, socket, HallStr(20821).toUtf8(), "text/plain; charset=utf-8",
                 QHttpServerResponder::StatusCode::Forbidden);
         return true;
       }

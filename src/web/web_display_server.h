@@ -52,6 +52,8 @@ class WebDisplayServer : public QObject {
   void SetSeatingSource(SeatingPicture::Source source);
   // The seating page's look may have changed.
   void SeatingChanged();
+  // The hall's language changed: the texts go out again.
+  void HallLanguageChanged() { StateChanged(); }
   // The version of the seating picture served now (0: none); the state carries it.
   int SeatingVersion() const { return seating_.Version(); }
 

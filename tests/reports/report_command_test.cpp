@@ -1,7 +1,10 @@
 #include "reports/report_command.h"
 #include "app/demo_profile.h"
+#include "common/languages.h"
 #include "data_test_support.h"
 #include "readback.h"
+#include "settings/console_profile.h"
+#include "settings/settings_store.h"
 #include "storage/db_connection.h"
 #include "storage/meeting_journal.h"
 
@@ -100,6 +103,27 @@ TEST_F(ReportCommandTest, WritesEveryLayoutInEveryFormatFromTheProfileAndChanges
   const QList<QStringList> records = test::CsvRecords(csv.readAll());
   EXPECT_GT(records.size(), 40);
   EXPECT_EQ(TreeChecksum(DemoRoot()), before);
+}
+
+// The report is in the hall's language of the profile's console, whatever the console speaks.
+TEST_F(ReportCommandTest, TheReportSpeaksTheHallsLanguage) {
+  QTemporaryDir english;
+  const QString profile = english.filePath(QStringLiteral("demo"));
+  test::RecordingSink sink;
+  ASSERT_TRUE(CreateDemoProfile(profile, sink, QStringLiteral("en")).ok);
+  qputenv("MURMEX_PROFILE", profile.toUtf8());
+  const QString pdf = out_.filePath(QStringLiteral("delegates.pdf"));
+  ASSERT_EQ(RunCommand({QStringLiteral("delegates"), pdf}).code, 0);
+  EXPECT_TRUE(test::PdfText(pdf).contains(QStringLiteral("Delegate list")));
+  EXPECT_FALSE(test::PdfText(pdf).contains(QStringLiteral("Список делегата")));
+
+  auto settings = SettingsStore::OpenFile(ProfileSettingsFile(profile));
+  settings->WriteStringSetting(QStringLiteral("HallLanguage"), QStringLiteral("ru"));
+  settings->Sync();
+  ASSERT_EQ(RunCommand({QStringLiteral("delegates"), pdf}).code, 0);
+  EXPECT_TRUE(test::PdfText(pdf).contains(QStringLiteral("Список делегата")));
+  SetConsoleLanguage(QString(kSourceLanguage));
+  SetHallLanguage(QString(kSourceLanguage));
 }
 
 TEST_F(ReportCommandTest, HelpListsLayoutsAndFormats) {

@@ -1,6 +1,7 @@
 #include "rules/meeting/vote_rules.h"
 
 #include "common/string_table.h"
+#include "common/vote_result.h"
 #include "settings/time_text.h"
 #include "storage/message_sink.h"
 
@@ -87,10 +88,11 @@ QString VoteCodeText(int key, bool manual, bool emphasizeManual) {
   return manual && emphasizeManual ? text.toUpper() : text;
 }
 
-QString VoteResultText(const SeatVoteOutcome& seat, bool nonVotingAreAbsent, bool emphasizeManual) {
+QString StoredVoteResult(const SeatVoteOutcome& seat, bool nonVotingAreAbsent,
+                         bool emphasizeManual) {
   if (!seat.presentAndVoting || (nonVotingAreAbsent && seat.key == 0))
-    return Str(3360);
-  return VoteCodeText(seat.key, seat.manual, emphasizeManual);
+    return VoteResultCode({VoteMark::Absent, false});
+  return VoteResultCode({VoteMarkOfKey(seat.key), seat.manual && emphasizeManual});
 }
 
 QString VoteExportFileName(const QString& matter, bool fullReport, int serialNumber) {

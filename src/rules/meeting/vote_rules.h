@@ -63,13 +63,15 @@ int AbsentNumber(int absentVoterTotal, int notVoted, bool nonVotingAreAbsent);
 // entered it by hand and manual votes are emphasised.
 QString VoteCodeText(int key, bool manual = false, bool emphasizeManual = false);
 
-// What a delegate's VoteResult holds after a completed vote.
+// What a delegate's VoteResult holds after a completed vote: the result's code
+// (common/vote_result.h), which the reports turn into the hall's words.
 struct SeatVoteOutcome {
   bool presentAndVoting = false;
   int key = 0;
   bool manual = false;
 };
-QString VoteResultText(const SeatVoteOutcome& seat, bool nonVotingAreAbsent, bool emphasizeManual);
+QString StoredVoteResult(const SeatVoteOutcome& seat, bool nonVotingAreAbsent,
+                         bool emphasizeManual);
 
 // The name of an automatic RTF export of a vote result: the matter (or the program's name),
 // the report's kind and the vote's serial number; characters that a file name cannot hold

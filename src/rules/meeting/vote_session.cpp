@@ -1,12 +1,13 @@
 #include "rules/meeting/vote_session.h"
 
-#include "rules/meeting/meeting_recorder.h"
-
+#include "common/languages.h"
 #include "common/string_table.h"
+#include "common/vote_result.h"
 #include "link/conference_controller.h"
 #include "link/list_mirror.h"
 #include "rules/meeting/conference_session.h"
 #include "rules/meeting/meeting_log.h"
+#include "rules/meeting/meeting_recorder.h"
 #include "rules/meeting/vote_dash_host.h"
 #include "settings/program_settings.h"
 #include "storage/delegate_database.h"
@@ -134,7 +135,7 @@ void VoteSession::BuildVoteRows() {
   {
     const SeatInformation::Reader snapshot = seats_.Read();
     rows.reserve(snapshot->VoterSeats.size());
-    const std::string absent = Str(3360).toStdString();
+    const std::string absent = HallStr(3360).toStdString();
     for (const std::int32_t index : snapshot->VoterSeats) {
       const SeatInfo& seat = snapshot->seats[static_cast<std::size_t>(index)];
       showdelegateintable row =
@@ -631,13 +632,13 @@ void VoteSession::WriteResults() {
       if (seat.DelegateID == 0)
         continue;
       if (closed) {
-        results.insert(seat.DelegateID, Str(3361));
+        results.insert(seat.DelegateID, VoteResultCode({VoteMark::Closed, false}));
         continue;
       }
       const SeatVoteOutcome outcome{seat.PresentAndVoting, seat.VoteKey.load(),
                                     seat.ManualVote.load()};
-      results.insert(seat.DelegateID, VoteResultText(outcome, program.NonVotingVotersAreAbsent,
-                                                     program.EmphasizeManualVoteResult));
+      results.insert(seat.DelegateID, StoredVoteResult(outcome, program.NonVotingVotersAreAbsent,
+                                                       program.EmphasizeManualVoteResult));
     }
   }
   Tell(messages_, register_.WriteResults(results));

@@ -126,6 +126,8 @@ void TConfigure::ConnectChanges() {
   Track(showNamesCheck_, F::ShowNamesAtFreeArrival);
   Track(onlyMainDisplayCheck_, F::OnlyShowMainDisplayDuringVote);
   Track(showMatterOrderCheck_, F::ShowMatterOrder);
+  Track(languageCombo_, F::Language);
+  Track(hallLanguageCombo_, F::HallLanguage);
   Track(passwordEdit_, F::Password);
   Track(confirmPasswordEdit_, F::ConfirmPassword);
   Track(onePasswordCheck_, F::OnePasswordIsEnough);
@@ -262,6 +264,8 @@ void TConfigure::ShowForm(const ConfigureForm& form) {
   showNamesCheck_->setChecked(form.showNamesAtFreeArrival);
   onlyMainDisplayCheck_->setChecked(form.onlyShowMainDisplayDuringVote);
   showMatterOrderCheck_->setChecked(form.showMatterOrder);
+  languageCombo_->setCurrentIndex(std::max(languageCombo_->findData(form.language), 0));
+  hallLanguageCombo_->setCurrentIndex(std::max(hallLanguageCombo_->findData(form.hallLanguage), 0));
 
   passwordEdit_->setText(form.password);
   confirmPasswordEdit_->setText(form.confirmPassword);
@@ -321,6 +325,8 @@ ConfigureForm TConfigure::ReadForm() const {
   form.showNamesAtFreeArrival = showNamesCheck_->isChecked();
   form.onlyShowMainDisplayDuringVote = onlyMainDisplayCheck_->isChecked();
   form.showMatterOrder = showMatterOrderCheck_->isChecked();
+  form.language = languageCombo_->currentData().toString();
+  form.hallLanguage = hallLanguageCombo_->currentData().toString();
 
   form.password = passwordEdit_->text();
   form.confirmPassword = confirmPasswordEdit_->text();

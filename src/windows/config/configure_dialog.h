@@ -86,6 +86,8 @@ class TConfigure : public QDialog {
   QCheckBox* ShowNamesAtFreeArrivalCheckBox() const { return showNamesCheck_; }
   QCheckBox* OnlyShowMainDisplayDuringVoteCheckBox() const { return onlyMainDisplayCheck_; }
   QCheckBox* ShowMatterOrderCheckBox() const { return showMatterOrderCheck_; }
+  QComboBox* LanguageComboBox() const { return languageCombo_; }
+  QComboBox* HallLanguageComboBox() const { return hallLanguageCombo_; }
   QLineEdit* PasswordEdit() const { return passwordEdit_; }
   QLineEdit* ConfirmPasswordEdit() const { return confirmPasswordEdit_; }
   QCheckBox* OnePasswordIsEnoughCheckBox() const { return onePasswordCheck_; }
@@ -182,6 +184,8 @@ class TConfigure : public QDialog {
   QCheckBox* showNamesCheck_ = nullptr;
   QCheckBox* onlyMainDisplayCheck_ = nullptr;
   QCheckBox* showMatterOrderCheck_ = nullptr;
+  QComboBox* languageCombo_ = nullptr;
+  QComboBox* hallLanguageCombo_ = nullptr;
 
   QLineEdit* passwordEdit_ = nullptr;
   QLineEdit* confirmPasswordEdit_ = nullptr;

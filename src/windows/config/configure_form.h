@@ -50,6 +50,8 @@ struct ConfigureForm {
   bool showNamesAtFreeArrival = true;
   bool onlyShowMainDisplayDuringVote = false;
   bool showMatterOrder = false;
+  QString language;      // the console's language code
+  QString hallLanguage;  // the hall's language code; empty: the console's
 
   // Security page.
   QString password;
@@ -106,6 +108,8 @@ enum class ConfigureField {
   ShowNamesAtFreeArrival,
   OnlyShowMainDisplayDuringVote,
   ShowMatterOrder,
+  Language,
+  HallLanguage,
   Password,
   ConfirmPassword,
   OnePasswordIsEnough,

@@ -128,6 +128,7 @@ ConfigureForm ConfigureRules::Load() {
   form.onePasswordIsEnough = program_.OnePasswordIsEnough;
   for (int i = 0; i < 6; ++i)
     form.protect[static_cast<std::size_t>(i)] = *ProtectFlag(program_, i);
+  LoadLanguages(form);
   LoadWebDisplay(form);
 
   changes_.ClearAll();
@@ -194,6 +195,7 @@ bool ConfigureRules::Apply(ConfigureForm& form) {
   ApplyPort(form);
   ApplyPowerSwitch(form);
   ApplyWebDisplay(form);
+  ApplyLanguages(form);
   store_.Sync();
   return !error_;
 }

@@ -66,6 +66,8 @@ class ConfigureRules {
   void ApplyProtection(const ConfigureForm& form);
   void ApplyPort(const ConfigureForm& form);
   void ApplyPowerSwitch(const ConfigureForm& form);
+  void LoadLanguages(ConfigureForm& form);
+  void ApplyLanguages(const ConfigureForm& form);
   void LoadWebDisplay(ConfigureForm& form);
   void ApplyWebDisplay(const ConfigureForm& form);
 

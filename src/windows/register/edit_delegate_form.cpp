@@ -1,5 +1,6 @@
 #include "windows/register/edit_delegate_form.h"
 
+#include "common/register_words.h"
 #include "common/string_table.h"
 #include "rules/meeting/conference_figures.h"
 #include "settings/settings_store.h"
@@ -392,8 +393,9 @@ void TEditDelegateForm::RefreshEditorColumns() {
                                                            QStringLiteral("SpeakingTimeData"));
   SetColumnPickList(QStringLiteral("SpeakingTime"), times);
   SetColumnPickList(QStringLiteral("ReplyTime"), times);
-  SetColumnPickList(QStringLiteral("FeeMethod"),
-                    {dm_.FeeMethodHourText(), dm_.FeeMethodPeriodText()});
+  // Offered in the console's language; the model stores the register's words.
+  SetColumnPickList(QStringLiteral("FeeMethod"), {ShownRegisterValue(dm_.FeeMethodHourText()),
+                                                  ShownRegisterValue(dm_.FeeMethodPeriodText())});
   FilterChanged();
 }
 

@@ -68,16 +68,17 @@ TEST(VoteRulesTest, AbsentCountsAndResultTexts) {
     bool nonVotingAbsent, emphasize;
     QString text;
   };
+  // The register keeps codes, whatever the console's language.
   const Case cases[] = {
-      {{false, 3, false}, false, false, Str(3360)},      {{true, 0, false}, true, false, Str(3360)},
-      {{true, 0, false}, false, false, Str(50)},         {{true, 1, false}, false, false, Str(53)},
-      {{true, 2, false}, false, false, Str(52)},         {{true, 3, false}, false, false, Str(51)},
-      {{true, 3, true}, false, true, Str(51).toUpper()}, {{true, 3, true}, false, false, Str(51)},
-      {{true, 1, false}, false, true, Str(53)},
+      {{false, 3, false}, false, false, "absent"}, {{true, 0, false}, true, false, "absent"},
+      {{true, 0, false}, false, false, "none"},    {{true, 1, false}, false, false, "against"},
+      {{true, 2, false}, false, false, "abstain"}, {{true, 3, false}, false, false, "for"},
+      {{true, 3, true}, false, true, "for!"},      {{true, 3, true}, false, false, "for"},
+      {{true, 1, false}, false, true, "against"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
-    EXPECT_EQ(VoteResultText(c.seat, c.nonVotingAbsent, c.emphasize), c.text);
+    EXPECT_EQ(StoredVoteResult(c.seat, c.nonVotingAbsent, c.emphasize), c.text);
   }
 }
 

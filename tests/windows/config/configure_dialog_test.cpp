@@ -1,5 +1,6 @@
 #include "windows/config/configure_dialog.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
 #include "fake_configure_target.h"
 #include "settings/function_password.h"
@@ -510,6 +511,45 @@ TEST_F(ConfigureDialogTest, DisplayOptionsReachTheMainWindow) {
                          QStringLiteral("only main display on")}));
   EXPECT_TRUE(program_.ShowReplyList);
   EXPECT_TRUE(program_.OnlyShowMainDisplayDuringVote);
+}
+
+// The hall's language applies at once; the console's is stored and takes effect at a restart,
+// which the dialog offers.
+TEST_F(ConfigureDialogTest, TheHallsLanguageAppliesAtOnceTheConsolesAfterARestart) {
+  TConfigure& dialog = Open();
+  QComboBox* console = dialog.LanguageComboBox();
+  QComboBox* hall = dialog.HallLanguageComboBox();
+  EXPECT_EQ(console->currentData().toString(), ConsoleLanguage());
+  EXPECT_EQ(hall->currentData().toString(), QString());  // the same as the console
+  EXPECT_EQ(console->accessibleName(), Str(22600));
+  EXPECT_EQ(hall->accessibleName(), Str(22602));
+  EXPECT_EQ(console->count(), TableLanguages().size());
+  EXPECT_EQ(hall->count(), TableLanguages().size() + 1);
+
+  hall->setCurrentIndex(hall->findData(QStringLiteral("en")));
+  dialog.OkButtonClick();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(HallLanguage(), QStringLiteral("en"));
+  EXPECT_EQ(HallStr(51), QStringLiteral("For"));
+  EXPECT_EQ(Str(51), QStringLiteral("За"));
+  EXPECT_EQ(target_.reactions, QStringList{QStringLiteral("hall language")});
+  EXPECT_TRUE(prompts_.messages.empty());
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("HallLanguage")), QStringLiteral("en"));
+
+  // Back to the console's language, and the console asked to speak English: the restart is
+  // offered and, answered Yes, asked of the main window; the console speaks on unchanged.
+  TConfigure& again = Open();
+  EXPECT_EQ(again.HallLanguageComboBox()->currentData().toString(), QStringLiteral("en"));
+  again.HallLanguageComboBox()->setCurrentIndex(0);
+  again.LanguageComboBox()->setCurrentIndex(
+      again.LanguageComboBox()->findData(QStringLiteral("en")));
+  prompts_.yesNoAnswer = UserPrompts::kResultYes;
+  again.OkButtonClick();
+  EXPECT_EQ(prompts_.Texts(), QStringList{Str(22605)});
+  EXPECT_TRUE(target_.reactions.contains(QStringLiteral("restart")));
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("Language")), QStringLiteral("en"));
+  EXPECT_EQ(HallLanguage(), ConsoleLanguage());
+  EXPECT_EQ(Str(51), QStringLiteral("За"));
 }
 
 TEST_F(ConfigureDialogTest, WebDisplayPageNamesItsControlsAndAppliesTheFourValuesTogether) {

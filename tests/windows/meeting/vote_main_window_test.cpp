@@ -5,7 +5,9 @@
 #include "app/prompt_message_sink.h"
 #include "app/vote_dash_adapter.h"
 #include "app/vote_report_adapter.h"
+#include "common/languages.h"
 #include "common/string_table.h"
+#include "common/vote_result.h"
 #include "common/vote_time_text.h"
 #include "link/conference_hooks.h"
 #include "main_form_fixture.h"
@@ -130,14 +132,25 @@ class VoteMainWindowTest : public testing::MainFormTest {
     Dash().VoteDoneButton()->click();
     ASSERT_TRUE(WaitUntil([&] { return State() == VoteDashState::Finished; }));
   }
-  // VoteResult of every marked delegate by seat number.
-  QMap<int, QString> Results() {
+  // VoteResult of every marked delegate by seat number, as stored (a code).
+  QMap<int, QString> StoredResults() {
     QMap<int, QString> results;
     Table& delegates = form->DataModule().DelegateTable();
     for (delegates.First(); !delegates.Eof(); delegates.Next()) {
       if (!delegates.IsNull(QStringLiteral("VoteResultSeatNumber")))
         results.insert(delegates.IntValue(QStringLiteral("VoteResultSeatNumber")),
                        delegates.Value(QStringLiteral("VoteResult")).toString());
+    }
+    return results;
+  }
+  // The same as a report prints them in the console's language; a value that is no result
+  // (an empty one before the vote ends) as it stands.
+  QMap<int, QString> Results() {
+    QMap<int, QString> results = StoredResults();
+    for (QString& result : results) {
+      const std::optional<VoteResult> parsed = ParseVoteResult(result);
+      if (parsed)
+        result = VoteResultWords(*parsed, ConsoleLanguage());
     }
     return results;
   }
@@ -305,6 +318,7 @@ TEST_F(VoteMainWindowTest, AClosedVoteShowsClosedEverywhereAndStoresNoDelegatesC
   ASSERT_EQ(results.size(), 40);
   for (const QString& result : results)
     EXPECT_EQ(result, Str(3361));
+  EXPECT_EQ(StoredResults().value(1), QStringLiteral("closed"));
 }
 
 TEST_F(VoteMainWindowTest, TheDisplayShowsOnlyDuringTheVoteAndFollowsItsFiguresAndTime) {
