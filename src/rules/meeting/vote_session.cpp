@@ -231,10 +231,11 @@ bool VoteSession::Start(const VoteApplyEntry& pending) {
   if (!Allowed(VoteDashAction::Start))
     return false;
   bool stopped = true;
+  // The voters as Start finds them decide the quorum and the majority's base.
+  const VoterFigures voters = VoterFiguresOf(*seats_.Read());
   {
     Busy busy(*this);
     // The standing orders may allow a vote without quorum: the operator decides.
-    const VoterFigures voters = VoterFiguresOf(*seats_.Read());
     if (!decisions_.QuorumOf(voters).quorate &&
         messages_.Ask(22503, {}, MessageIcon::Question, MessageButtons::YesNo) != kResultYes)
       return false;
