@@ -19,6 +19,8 @@ struct ConferenceDashControls {
   bool start = true;
   bool stop = false;
   bool next = false;
+  // Back to the previous matter: while running, when the agenda has one.
+  bool back = false;
   bool editAgenda = true;
   bool print = false;
   bool exportReports = false;
@@ -59,6 +61,8 @@ class ConferenceSession {
   void Stop(QTime stopTime);
   // Moves the agenda one matter on; at its end Next is disabled instead.
   void NextMatter();
+  // Moves the agenda back one matter; Next is offered again.
+  void PriorMatter();
   // Before the agenda editor opens: Next is offered again (the agenda may have grown).
   void BeforeAgendaEdit();
   // After it closed with result (kResultYes when a new current matter was accepted).
@@ -85,6 +89,8 @@ class ConferenceSession {
  private:
   void Reset(bool creating);
   void ShowCurrentMatter();
+  // Back follows the agenda's position after every step.
+  void UpdateBack();
   void LogPresentSeats(bool arrival, const QString& timeText);
 
   DelegateDatabase& dm_;
