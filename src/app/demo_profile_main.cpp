@@ -1,5 +1,6 @@
 // murmex-demo-profile DIR: creates a demo profile for the console in DIR unless it exists.
 #include "app/demo_profile.h"
+#include "common/command_line.h"
 #include "storage/message_sink.h"
 
 #include <QCoreApplication>
@@ -26,17 +27,41 @@ class PrintingSink : public murmex::MessageSink {
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  const QStringList arguments = QCoreApplication::arguments();
-  if (arguments.size() != 2) {
-    std::fprintf(stderr, "usage: murmex-demo-profile DIR\n");
-    return 2;
+  QStringList arguments = QCoreApplication::arguments();
+  arguments.removeFirst();
+  // Nothing is created unless the command line is exactly one folder.
+  const murmex::CommandLine line = murmex::ParseCommandLine(arguments, {});
+  switch (line.request) {
+    case murmex::CommandLine::Request::Help:
+      std::fputs(qPrintable(murmex::CommandLineHelp(
+                     QStringLiteral("murmex-demo-profile DIR"),
+                     QStringLiteral("Creates a demo profile for the console in DIR unless it "
+                                    "exists: settings for the simulated central unit and a\n"
+                                    "delegate database of 40 delegates. Start the console on "
+                                    "it with MURMEX_PROFILE=DIR murmex-control."),
+                     {})),
+                 stdout);
+      return 0;
+    case murmex::CommandLine::Request::Version:
+      std::fputs(qPrintable(murmex::VersionLine(QStringLiteral("murmex-demo-profile"))), stdout);
+      return 0;
+    case murmex::CommandLine::Request::Refused:
+      std::fprintf(stderr, "murmex-demo-profile: %s\n", qPrintable(line.error));
+      return murmex::kCommandLineRefused;
+    case murmex::CommandLine::Request::Run:
+      break;
   }
+  if (line.positional.size() != 1) {
+    std::fprintf(stderr, "murmex-demo-profile: expected one folder DIR (see --help)\n");
+    return murmex::kCommandLineRefused;
+  }
+  const QString folder = line.positional.constFirst();
   PrintingSink sink;
-  const murmex::DemoProfileResult result = murmex::CreateDemoProfile(arguments[1], sink);
+  const murmex::DemoProfileResult result = murmex::CreateDemoProfile(folder, sink);
   if (!result.ok) {
     std::fprintf(stderr, "murmex-demo-profile: %s\n", qPrintable(result.error));
     return 1;
   }
-  std::printf("%s %s\n", result.created ? "created" : "kept", qPrintable(arguments[1]));
+  std::printf("%s %s\n", result.created ? "created" : "kept", qPrintable(folder));
   return 0;
 }
