@@ -1,5 +1,6 @@
 #include "reports/report_command.h"
 
+#include "common/command_line.h"
 #include "reports/database_reports.h"
 #include "reports/report_export.h"
 #include "settings/console_profile.h"
@@ -34,55 +35,59 @@ struct Request {
   QString layout;
   QString output;
   QString database;
-  bool help = false;
+  CommandLine::Request asked = CommandLine::Request::Run;
 };
 
+const QList<CommandLineOption>& Options() {
+  static const QList<CommandLineOption> options = {
+      {QStringLiteral("database"), QStringLiteral("DIR|ADDRESS|service=NAME"),
+       QStringLiteral("The database to read (see below).")}};
+  return options;
+}
+
 QString Usage() {
-  return QStringLiteral(
-             "Usage: murmex-report LAYOUT OUTPUT [--database DIR|ADDRESS|service=NAME]\n"
-             "Renders a report of the delegate database into OUTPUT.\n\n"
-             "Layouts: %1\n"
-             "Formats (by the extension of OUTPUT): .pdf .rtf .csv .xlsx\n"
-             "DIR: a database folder; default: the selected database of the user's settings\n"
-             "(of the profile named in MURMEX_PROFILE when it is set).\n"
-             "ADDRESS: a database on a PostgreSQL server, "
-             "postgresql://user@host:port/database?sslmode=MODE;\n"
-             "service=NAME: the server database of a service of the user's libpq service file.\n"
-             "The password comes from the user's password file (~/.pgpass), never from here.\n")
-      .arg(DatabaseReportNames().join(QStringLiteral(", ")));
+  const QString description =
+      QStringLiteral(
+          "Renders a report of the delegate database into OUTPUT.\n\n"
+          "Layouts: %1\n"
+          "Formats (by the extension of OUTPUT): .pdf .rtf .csv .xlsx\n"
+          "DIR: a database folder; default: the selected database of the user's settings\n"
+          "(of the profile named in MURMEX_PROFILE when it is set).\n"
+          "ADDRESS: a database on a PostgreSQL server, "
+          "postgresql://user@host:port/database?sslmode=MODE;\n"
+          "service=NAME: the server database of a service of the user's libpq service file.\n"
+          "The password comes from the user's password file (~/.pgpass), never from here.\n"
+          "attendance and fees report the meeting in the attendance log; with none there the\n"
+          "exit code is %2 and no file is written.")
+          .arg(DatabaseReportNames().join(QStringLiteral(", ")))
+          .arg(kReportNoMeeting);
+  return CommandLineHelp(
+      QStringLiteral("murmex-report LAYOUT OUTPUT [--database DIR|ADDRESS|service=NAME]"),
+      description, Options());
 }
 
 // Parses the arguments; an empty answer with error set on a mistake.
 std::optional<Request> Parse(const QStringList& args, QString* error) {
-  Request r;
-  QStringList positional;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-      r.help = true;
-    } else if (a == QLatin1String("--database")) {
-      if (i + 1 >= args.size()) {
-        *error = QStringLiteral("--database needs a folder or a server address");
-        return std::nullopt;
-      }
-      r.database = args[++i];
-    } else if (a.startsWith(QLatin1String("--database="))) {
-      r.database = a.mid(11);
-    } else if (a.startsWith(QLatin1String("--"))) {
-      *error = QStringLiteral("unknown option %1").arg(a);
-      return std::nullopt;
-    } else {
-      positional.append(a);
-    }
+  const CommandLine line = ParseCommandLine(args, Options());
+  if (line.request == CommandLine::Request::Refused) {
+    *error = line.error;
+    return std::nullopt;
   }
-  if (r.help)
+  Request r;
+  r.asked = line.request;
+  if (r.asked != CommandLine::Request::Run)
     return r;
-  if (positional.size() != 2) {
+  if (line.positional.size() != 2) {
     *error = QStringLiteral("expected LAYOUT and OUTPUT (see --help)");
     return std::nullopt;
   }
-  r.layout = positional[0];
-  r.output = positional[1];
+  r.layout = line.positional[0];
+  r.output = line.positional[1];
+  r.database = line.values.value(QStringLiteral("database"));
+  if (line.IsSet(QStringLiteral("database")) && r.database.isEmpty()) {
+    *error = QStringLiteral("--database needs a folder or a server address");
+    return std::nullopt;
+  }
   return r;
 }
 
@@ -167,18 +172,32 @@ bool DatabaseReadable(const QString& location) {
 
 }  // namespace
 
-int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+std::optional<int> AnswerReportCommandLine(const QStringList& arguments, QTextStream& out,
+                                           QTextStream& err) {
   QString error;
   const std::optional<Request> request = Parse(arguments, &error);
   if (!request) {
     err << "murmex-report: " << error << Qt::endl;
     return kReportCommandFailed;
   }
-  if (request->help) {
+  if (request->asked == CommandLine::Request::Help) {
     out << Usage();
     out.flush();
     return 0;
   }
+  if (request->asked == CommandLine::Request::Version) {
+    out << VersionLine(QStringLiteral("murmex-report"));
+    out.flush();
+    return 0;
+  }
+  return std::nullopt;
+}
+
+int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+  if (const std::optional<int> answered = AnswerReportCommandLine(arguments, out, err))
+    return *answered;
+  QString error;
+  const std::optional<Request> request = Parse(arguments, &error);
   if (!DatabaseReportNames().contains(request->layout)) {
     err << "murmex-report: unknown layout " << request->layout << " (see --help)" << Qt::endl;
     return kReportCommandFailed;
@@ -234,6 +253,13 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
   if (!dm.TablesOpen()) {
     err << "murmex-report: cannot open the tables in " << shown << Qt::endl;
     return kReportCommandFailed;
+  }
+  if (ReportsMeeting(request->layout) && !HasMeetingToReport(dm)) {
+    err << "murmex-report: no meeting to report in " << shown
+        << ": its attendance log is empty (the console empties it when it starts and when a "
+           "stopped conference is closed)"
+        << Qt::endl;
+    return kReportNoMeeting;
   }
   DatabaseReportOptions options;
   options.reportHeader = StringIfPresent(*settings, QStringLiteral("ReportHeader"));
