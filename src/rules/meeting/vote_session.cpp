@@ -3,6 +3,7 @@
 #include "common/string_table.h"
 #include "link/conference_controller.h"
 #include "link/list_mirror.h"
+#include "rules/meeting/agenda_rules.h"
 #include "rules/meeting/conference_session.h"
 #include "rules/meeting/meeting_log.h"
 #include "rules/meeting/vote_dash_host.h"
@@ -340,6 +341,17 @@ void VoteSession::NextMatter() {
     nextMatter_ = false;
     return;
   }
+  ReadAgenda();
+}
+
+bool VoteSession::PriorMatterEnabled() const {
+  return HasPriorMatter(dm_);
+}
+
+void VoteSession::PriorMatter() {
+  if (!murmex::PriorMatter(dm_))
+    return;
+  nextMatter_ = true;
   ReadAgenda();
 }
 

@@ -83,6 +83,8 @@ class VoteSession {
   QString AgendaMatterOrder() const { return agendaOrder_; }
   QString AgendaMatter() const { return agendaMatter_; }
   bool NextMatterEnabled() const { return nextMatter_; }
+  // Whether the agenda has a matter before the current one.
+  bool PriorMatterEnabled() const;
 
   // ---- operations ----
   void Open(int duringPage, int afterPage);
@@ -102,6 +104,8 @@ class VoteSession {
   bool ChooseDuringPage(int page);
   bool ChooseAfterPage(int page);
   void NextMatter();
+  // Back to the previous matter of the agenda; Next is offered again.
+  void PriorMatter();
   void EditAgenda();
   // The print and export items of the finished vote.
   void PrintResult(bool full);

@@ -79,6 +79,7 @@ class TVoteDashForm : public QDialog {
   QLineEdit* MatterEdit() const { return matterEdit_; }
   QLineEdit* MatterOrderEdit() const { return matterOrderEdit_; }
   QPushButton* NextMatterButton() const { return nextButton_; }
+  QPushButton* PriorMatterButton() const { return backButton_; }
   QPushButton* EditAgendaButton() const { return editAgendaButton_; }
   // Print: short, long, automatic short, automatic long; export likewise (RTF).
   QList<QAction*> ResultItems() const;
@@ -149,6 +150,7 @@ class TVoteDashForm : public QDialog {
   QLineEdit* matterEdit_ = nullptr;
   QLineEdit* matterOrderEdit_ = nullptr;
   QPushButton* nextButton_ = nullptr;
+  QPushButton* backButton_ = nullptr;
   QPushButton* editAgendaButton_ = nullptr;
 };
 
