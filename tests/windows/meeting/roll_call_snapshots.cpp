@@ -64,10 +64,15 @@ int main(int argc, char* argv[]) {
 
   dash.MethodButton(murmex::RollCallMethod::VerifyUnitIdentity)->setChecked(true);
   dash.StartButton()->click();
-  for (int unit : {112, 118, 112, 131})
+  // One after another: a unit answers again only once its request was taken.
+  bool gathered = true;
+  int answers = 0;
+  for (int unit : {112, 118, 112, 131}) {
     simulator->PostScriptLine(QStringLiteral("speak %1").arg(unit));
-  const bool gathered =
-      murmex::testing::WaitUntil([&dash] { return dash.Core().WrongAnswers().answers == 4; });
+    ++answers;
+    gathered = gathered && murmex::testing::WaitUntil(
+                               [&] { return dash.Core().WrongAnswers().answers == answers; });
+  }
   saved = gathered && Save(*dash.WrongAnswersNotice(), out, "roll-call-wrong-answers.png") && saved;
   return saved ? 0 : 1;
 }
