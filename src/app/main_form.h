@@ -120,6 +120,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void BadReadingCountChanged(int badReadings) override;
   void FinalSweepStarted() override;
   void VotePrepareProgress(int position) override;
+  void VotePrepareFailed() override;
 
   // The 500 ms tick of the call queue.
   void TickHandler();
