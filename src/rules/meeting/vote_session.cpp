@@ -5,6 +5,7 @@
 #include "common/vote_result.h"
 #include "link/conference_controller.h"
 #include "link/list_mirror.h"
+#include "rules/meeting/agenda_rules.h"
 #include "rules/meeting/conference_session.h"
 #include "rules/meeting/meeting_log.h"
 #include "rules/meeting/meeting_recorder.h"
@@ -425,6 +426,17 @@ void VoteSession::NextMatter() {
     nextMatter_ = false;
     return;
   }
+  ReadAgenda();
+}
+
+bool VoteSession::PriorMatterEnabled() const {
+  return HasPriorMatter(dm_);
+}
+
+void VoteSession::PriorMatter() {
+  if (!murmex::PriorMatter(dm_))
+    return;
+  nextMatter_ = true;
   ReadAgenda();
 }
 

@@ -145,11 +145,16 @@ TVoteDashForm::TVoteDashForm(ConferenceController& controller, VotePolling& vote
   matterEdit_->setToolTip(Str(1011));
   matterEdit_->setMinimumWidth(300);
   matterEdit_->installEventFilter(this);
+  backButton_ = MakeVoteButton(matterBox, "PriorMatterButton", 22203, 22204);
   nextButton_ = MakeVoteButton(matterBox, "NextMatterButton", 1002, 1003);
   editAgendaButton_ = MakeVoteButton(matterBox, "EditAgendaButton", 1012, 1013);
   matterGrid->addWidget(orderLabel, 0, 0);
   matterGrid->addWidget(matterOrderEdit_, 0, 1, Qt::AlignLeft);
-  matterGrid->addWidget(nextButton_, 0, 2);
+  auto* stepRow = new QHBoxLayout;
+  stepRow->setSpacing(2);
+  stepRow->addWidget(backButton_);
+  stepRow->addWidget(nextButton_);
+  matterGrid->addLayout(stepRow, 0, 2);
   matterGrid->addWidget(editAgendaButton_, 0, 3);
   matterGrid->addWidget(matterLabel, 1, 0);
   matterGrid->addWidget(matterEdit_, 1, 1, 1, 3);
@@ -233,6 +238,12 @@ TVoteDashForm::TVoteDashForm(ConferenceController& controller, VotePolling& vote
   });
   connect(nextButton_, &QPushButton::clicked, this, [this] {
     session_->NextMatter();
+    matterOrderEdit_->setText(session_->AgendaMatterOrder());
+    matterEdit_->setText(session_->AgendaMatter());
+    ShowView();
+  });
+  connect(backButton_, &QPushButton::clicked, this, [this] {
+    session_->PriorMatter();
     matterOrderEdit_->setText(session_->AgendaMatterOrder());
     matterEdit_->setText(session_->AgendaMatter());
     ShowView();
@@ -328,6 +339,7 @@ void TVoteDashForm::ShowView() {
     item->setEnabled(v.buttons.results);
   exitButton_->setEnabled(v.exit);
   nextButton_->setEnabled(v.buttons.agenda && session_->NextMatterEnabled());
+  backButton_->setEnabled(v.buttons.agenda && session_->PriorMatterEnabled());
   editAgendaButton_->setEnabled(v.buttons.agenda);
   if (decisionPanel_ != nullptr)
     decisionPanel_->ShowView(v);

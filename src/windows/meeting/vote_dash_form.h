@@ -80,6 +80,7 @@ class TVoteDashForm : public QDialog {
   QLineEdit* MatterEdit() const { return matterEdit_; }
   QLineEdit* MatterOrderEdit() const { return matterOrderEdit_; }
   QPushButton* NextMatterButton() const { return nextButton_; }
+  QPushButton* PriorMatterButton() const { return backButton_; }
   QPushButton* EditAgendaButton() const { return editAgendaButton_; }
   VoteDecisionPanel* DecisionPanel() const { return decisionPanel_; }
   // Print: short, long, automatic short, automatic long; export likewise (RTF).
@@ -152,6 +153,7 @@ class TVoteDashForm : public QDialog {
   QLineEdit* matterOrderEdit_ = nullptr;
   VoteDecisionPanel* decisionPanel_ = nullptr;
   QPushButton* nextButton_ = nullptr;
+  QPushButton* backButton_ = nullptr;
   QPushButton* editAgendaButton_ = nullptr;
 };
 

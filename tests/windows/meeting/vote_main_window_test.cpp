@@ -1093,6 +1093,27 @@ TEST_F(VoteMainWindowTest, StartWithoutQuorumAsksAndTheDecisionSaysSo) {
   EXPECT_FALSE(Decision().RuleEdit()->isEnabled());
 }
 
+TEST_F(VoteMainWindowTest, BackBesideNextReturnsToThePreviousMatter) {
+  form->DataModule().AgendaTable().First();
+  OpenDashboard();
+  QPushButton* back = Dash().PriorMatterButton();
+  QPushButton* next = Dash().NextMatterButton();
+  EXPECT_EQ(back->text(), Str(22203));
+  EXPECT_EQ(back->toolTip(), Str(22204));
+  EXPECT_EQ(Dash().MatterOrderEdit()->text(), QStringLiteral("1"));
+  EXPECT_FALSE(back->isEnabled());
+  next->click();
+  next->click();
+  EXPECT_EQ(Dash().MatterOrderEdit()->text(), QStringLiteral("3"));
+  ASSERT_TRUE(back->isEnabled());
+  back->click();
+  EXPECT_EQ(Dash().MatterOrderEdit()->text(), QStringLiteral("2"));
+  back->click();
+  EXPECT_EQ(Dash().MatterOrderEdit()->text(), QStringLiteral("1"));
+  EXPECT_FALSE(back->isEnabled());
+  EXPECT_TRUE(next->isEnabled());
+}
+
 // Pictures for the documentation, saved only when MURMEX_SNAPSHOT_DIR names a folder.
 TEST_F(VoteMainWindowTest, Snapshots) {
   const QString folder = qEnvironmentVariable("MURMEX_SNAPSHOT_DIR");
