@@ -152,6 +152,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   // The vote dashboard and its bad-readings window; null until created.
   VoteDashAdapter* VoteHost() const { return voteHost_.get(); }
   bool PortFailed() const { return portFailed_; }
+  // What keeps the console from the central unit, as the status bar shows it (empty: nothing).
+  QString LinkProblemText() const;
   bool Closing() const { return closing_; }
   int ShutDownModeForExit() const { return exitShutDownMode_; }
   ProgramSettings& Program() { return program_; }
@@ -302,6 +304,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::array<QLabel*, 4> speakingTime_{};
   SpeakingClocks clocks_;
   std::array<QLabel*, 5> statusPanels_{};
+  QLabel* linkProblemPanel_ = nullptr;
 
   QAction* configureMenu_ = nullptr;
   QAction* printerSettingsMenu_ = nullptr;
