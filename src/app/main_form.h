@@ -5,7 +5,7 @@
 #include "app/list_buttons.h"
 #include "app/main_commands.h"
 #include "app/os_check.h"
-#include "app/print_settings.h"
+#include "app/printer_choice.h"
 #include "app/speaker_operations.h"
 #include "app/speaking_clocks.h"
 #include "link/controller_events.h"
@@ -120,6 +120,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void BadReadingCountChanged(int badReadings) override;
   void FinalSweepStarted() override;
   void VotePrepareProgress(int position) override;
+  void VotePrepareFailed() override;
 
   // The 500 ms tick of the call queue.
   void TickHandler();

@@ -69,7 +69,7 @@ UnitsAdapter::UnitsAdapter(TMainForm& form) : form_(form) {
     if (!Settings().Contains(QLatin1String(key)))
       unplaced.push_back(window);
   }
-  dm3_ = std::make_unique<murmex::UnitTestTable>(form_.DataRoot());
+  dm3_ = std::make_unique<::murmex::UnitTestTable>(form_.DataRoot());
   sound_ = std::make_unique<TSoundControlForm>(*this, &form_);
   delegate_ = std::make_unique<TDelegateSettingForm>(*this, &form_);
   delegate_->CentralUnitChanged(form_.Link().IsConnected());

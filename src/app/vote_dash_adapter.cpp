@@ -95,7 +95,7 @@ FinishedVote VoteDashAdapter::CurrentVote(bool closedVote) {
   vote.notVoted = summary.notVoted;
   vote.absentVoters = form_.Seats().Read()->AbsentVoterTotal;
   // The report prints the weights as the dashboard and the hall display showed them.
-  vote.wholeWeights = form_.Seats().WholeWeights.load();
+  vote.wholeWeights = AllWeightsWhole(summary);
   return vote;
 }
 

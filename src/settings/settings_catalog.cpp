@@ -99,6 +99,14 @@ std::vector<NamedSetting> BuildCatalog() {
   add("WebDisplayAddress", Text(QStringLiteral("127.0.0.1")));
   add("WebDisplayPort", Int(8080));
   add("WebDisplayKey", Text({}));
+  // Host names a browser may use besides the listen address and localhost (comma separated); a
+  // certificate and key (PEM files) switch the server to HTTPS, plain HTTP then only on its own
+  // port when the operator allows it.
+  add("WebDisplayAllowedHosts", Text({}));
+  add("WebDisplayCertificate", Text({}));
+  add("WebDisplayPrivateKey", Text({}));
+  add("WebDisplayAllowHttp", Bool(false));
+  add("WebDisplayHttpPort", Int(8081));
   add("BasicROVUData_22", Text({}));
   add("BasicROVUData_22a", Bool(true));
   add("MXDB_1a", Bool(true));

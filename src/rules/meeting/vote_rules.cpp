@@ -15,20 +15,42 @@ constexpr int kVoteTimeFieldLimit = 65535;
 
 }  // namespace
 
-VoteDashButtons ButtonsIn(VoteDashState state) {
+bool ActionAllowed(VoteDashState state, VoteDashAction action) {
+  using A = VoteDashAction;
   switch (state) {
     case VoteDashState::Preparing:
+      // Start waits until the units are prepared.
+      return action == A::Inputs || action == A::Exit || action == A::Agenda;
     case VoteDashState::Waiting:
-      // While preparing, Start is offered but ignored until the units are ready.
-      return {.start = true, .inputs = true};
+      return action == A::Start || action == A::Inputs || action == A::Exit || action == A::Agenda;
     case VoteDashState::Voting:
-      return {.done = true, .cancel = true};
+      return action == A::Done || action == A::Cancel || action == A::Exit || action == A::Agenda;
     case VoteDashState::FinalSweep:
-      return {.cancel = true};
+      return action == A::Cancel || action == A::Exit || action == A::Agenda;
+    case VoteDashState::Cancelling:
+      return action == A::Exit;
+    case VoteDashState::Delay:
+      // The result is decided and being stored: nothing may touch it.
+      return false;
     case VoteDashState::Finished:
-      return {.clear = true, .results = true};
+      return action == A::Clear || action == A::Results || action == A::Exit || action == A::Agenda;
+    case VoteDashState::Failed:
+      return action == A::Start || action == A::Clear || action == A::Inputs || action == A::Exit ||
+             action == A::Agenda;
   }
-  return {};
+  return false;
+}
+
+VoteDashButtons ButtonsIn(VoteDashState state) {
+  const auto allowed = [state](VoteDashAction action) { return ActionAllowed(state, action); };
+  return {.start = allowed(VoteDashAction::Start),
+          .done = allowed(VoteDashAction::Done),
+          .cancel = allowed(VoteDashAction::Cancel),
+          .clear = allowed(VoteDashAction::Clear),
+          .exit = allowed(VoteDashAction::Exit),
+          .inputs = allowed(VoteDashAction::Inputs),
+          .results = allowed(VoteDashAction::Results),
+          .agenda = allowed(VoteDashAction::Agenda)};
 }
 
 QString FormatVoteWeight(float weight, bool wholeWeights) {

@@ -21,8 +21,9 @@ class DelegateDatabase;
 // What the vote dashboard shows, as the session leaves it after each operation and event.
 struct VoteDashView {
   VoteDashState state = VoteDashState::Preparing;
+  // The state's allowed actions; none while an operator's action is under way.
   VoteDashButtons buttons = ButtonsIn(VoteDashState::Preparing);
-  bool exit = true;
+  bool exit = true;  // buttons.exit
   bool handleBadReadings = false;
   QString status;
   QString voters = QStringLiteral("0");
@@ -65,6 +66,9 @@ class VoteSession {
   }
 
   const VoteDashView& View() const { return view_; }
+  // Whether the operator may do this now: the state's table allows it and no other action of
+  // the dashboard is under way (one action at a time).
+  bool Allowed(VoteDashAction action) const;
   const VoteSummary& Summary() const { return summary_; }
   // What the public display was last given.
   const DisplayVoteFigures& Figures() const { return lastFigures_; }
@@ -84,17 +88,18 @@ class VoteSession {
   QString AgendaMatter() const { return agendaMatter_; }
   bool NextMatterEnabled() const { return nextMatter_; }
 
-  // ---- operations ----
+  // ---- operations; those of the operator do nothing unless Allowed ----
   void Open(int duringPage, int afterPage);
   void Close();
   // Starts a vote with the entries pending (Apply first). False when it did not start.
   bool Start(const VoteApplyEntry& pending);
   void Done();
+  // Asks the controller to call the vote off; VoteFinished settles it. A vote whose final sweep
+  // has already ended is not called off: the operator is told and its result is stored.
   void Cancel();
-  // fromExit: the dashboard is closing, the units are not prepared again. False when the
-  // operator kept the unsaved result.
-  bool Clear(bool fromExit = false);
-  // True when the dashboard may close.
+  // False when the operator kept the unsaved result.
+  bool Clear();
+  // True when the dashboard may close (Close follows).
   bool Exit();
   void Apply(const VoteApplyEntry& entry);
   void SetVoteType(int type);
@@ -117,10 +122,26 @@ class VoteSession {
   void BadReadingCountChanged(int badCount);
   void VoteResultChanged();
   void VotePrepareProgress(int position);
+  void VotePrepareFailed();
   void VoteFinished();
 
  private:
+  // Marks an operator's action under way: every control is off until it ends.
+  class Busy {
+   public:
+    explicit Busy(VoteSession& session);
+    ~Busy();
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+   private:
+    VoteSession& session_;
+  };
+
   void SetState(VoteDashState state);
+  void UpdateButtons();
+  // fromExit: the dashboard is closing, the units are not prepared again.
+  bool ClearVote(bool fromExit);
   void Changed();
   void ReadAgenda();
   void BuildVoteRows();
@@ -149,13 +170,8 @@ class VoteSession {
   bool voteStarted_ = false;
   bool resultsPrinted_ = false;
   bool resultsExported_ = false;
-  bool clearingDone_ = false;
-  bool aborting_ = false;
   bool closing_ = false;
-  bool exiting_ = false;  // Exit runs Clear and Cancel: no new preparation
-  bool clearAfterAbort_ = false;
-  bool abortSeen_ = false;         // the abort's result event came during the wait
-  bool ignoreAbortEvent_ = false;  // the abort was settled before its result event came
+  int busy_ = 0;  // operator actions under way (one, and what it runs inside)
   bool graphicView_ = false;
   bool nextMatter_ = true;
   int duringPage_ = 0;

@@ -132,6 +132,11 @@ void TConfigure::ConnectChanges() {
           [this] { MarkChanged(ConfigureField::WebDisplayAddress); });
   Track(webPortEdit_, F::WebDisplayPort);
   Track(webKeyEdit_, F::WebDisplayKey);
+  Track(webHostsEdit_, F::WebDisplayAllowedHosts);
+  Track(webCertificateEdit_, F::WebDisplayCertificate);
+  Track(webPrivateKeyEdit_, F::WebDisplayPrivateKey);
+  Track(webAllowHttpCheck_, F::WebDisplayAllowHttp);
+  Track(webHttpPortEdit_, F::WebDisplayHttpPort);
   for (std::size_t i = 0; i < protectChecks_.size(); ++i)
     Track(protectChecks_[i],
           static_cast<F>(static_cast<int>(F::ProtectDelegateSettings) + static_cast<int>(i)));
@@ -264,6 +269,11 @@ void TConfigure::ShowForm(const ConfigureForm& form) {
   webAddressCombo_->setEditText(form.webDisplayAddress);
   webPortEdit_->setText(form.webDisplayPort);
   webKeyEdit_->setText(form.webDisplayKey);
+  webHostsEdit_->setText(form.webDisplayAllowedHosts);
+  webCertificateEdit_->setText(form.webDisplayCertificate);
+  webPrivateKeyEdit_->setText(form.webDisplayPrivateKey);
+  webAllowHttpCheck_->setChecked(form.webDisplayAllowHttp);
+  webHttpPortEdit_->setText(form.webDisplayHttpPort);
 
   UpdateDependentControls();
   loading_ = wasLoading;
@@ -316,6 +326,11 @@ ConfigureForm TConfigure::ReadForm() const {
   form.webDisplayAddress = webAddressCombo_->currentText().trimmed();
   form.webDisplayPort = webPortEdit_->text();
   form.webDisplayKey = webKeyEdit_->text();
+  form.webDisplayAllowedHosts = webHostsEdit_->text().trimmed();
+  form.webDisplayCertificate = webCertificateEdit_->text().trimmed();
+  form.webDisplayPrivateKey = webPrivateKeyEdit_->text().trimmed();
+  form.webDisplayAllowHttp = webAllowHttpCheck_->isChecked();
+  form.webDisplayHttpPort = webHttpPortEdit_->text();
   return form;
 }
 

@@ -92,6 +92,11 @@ class TConfigure : public QDialog {
   QComboBox* WebDisplayAddressComboBox() const { return webAddressCombo_; }
   QLineEdit* WebDisplayPortEdit() const { return webPortEdit_; }
   QLineEdit* WebDisplayKeyEdit() const { return webKeyEdit_; }
+  QLineEdit* WebDisplayAllowedHostsEdit() const { return webHostsEdit_; }
+  QLineEdit* WebDisplayCertificateEdit() const { return webCertificateEdit_; }
+  QLineEdit* WebDisplayPrivateKeyEdit() const { return webPrivateKeyEdit_; }
+  QCheckBox* WebDisplayAllowHttpCheckBox() const { return webAllowHttpCheck_; }
+  QLineEdit* WebDisplayHttpPortEdit() const { return webHttpPortEdit_; }
   QPushButton* OKButton() const { return okButton_; }
   QPushButton* CancelButton() const { return cancelButton_; }
 
@@ -183,6 +188,11 @@ class TConfigure : public QDialog {
   QComboBox* webAddressCombo_ = nullptr;
   QLineEdit* webPortEdit_ = nullptr;
   QLineEdit* webKeyEdit_ = nullptr;
+  QLineEdit* webHostsEdit_ = nullptr;
+  QLineEdit* webCertificateEdit_ = nullptr;
+  QLineEdit* webPrivateKeyEdit_ = nullptr;
+  QCheckBox* webAllowHttpCheck_ = nullptr;
+  QLineEdit* webHttpPortEdit_ = nullptr;
 
   QPushButton* okButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;

@@ -62,6 +62,11 @@ struct ConfigureForm {
   QString webDisplayAddress;
   QString webDisplayPort;
   QString webDisplayKey;
+  QString webDisplayAllowedHosts;
+  QString webDisplayCertificate;
+  QString webDisplayPrivateKey;
+  bool webDisplayAllowHttp = false;
+  QString webDisplayHttpPort;
 };
 
 // The edited values, one change flag each. For number fields and the password fields the flag
@@ -110,6 +115,11 @@ enum class ConfigureField {
   WebDisplayAddress,
   WebDisplayPort,
   WebDisplayKey,
+  WebDisplayAllowedHosts,
+  WebDisplayCertificate,
+  WebDisplayPrivateKey,
+  WebDisplayAllowHttp,
+  WebDisplayHttpPort,
   Count
 };
 

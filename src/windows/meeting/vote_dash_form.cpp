@@ -324,8 +324,8 @@ void TVoteDashForm::ShowView() {
   for (QAction* item : printItems_.mid(0, 2) + exportItems_.mid(0, 2))
     item->setEnabled(v.buttons.results);
   exitButton_->setEnabled(v.exit);
-  nextButton_->setEnabled(v.exit && session_->NextMatterEnabled());
-  editAgendaButton_->setEnabled(v.exit);
+  nextButton_->setEnabled(v.buttons.agenda && session_->NextMatterEnabled());
+  editAgendaButton_->setEnabled(v.buttons.agenda);
   UpdateApply();
 }
 
@@ -391,25 +391,27 @@ void TVoteDashForm::CancelVoteButtonClick() {
 }
 
 void TVoteDashForm::ClearVoteSystemButtonClick() {
-  session_->Clear(false);
+  session_->Clear();
   ShowView();
 }
 
 void TVoteDashForm::ExitVoteButtonClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool leave = session_->Exit();
+  if (leave)
+    session_->Close();
   QApplication::restoreOverrideCursor();
   if (!leave) {
     ShowView();
     return;
   }
   exiting_ = true;
-  session_->Close();
   QDialog::done(QDialog::Accepted);
 }
 
 void TVoteDashForm::done(int result) {
-  // Closing the window (its close box, Escape) is leaving through Exit.
+  // Closing the window (its close box, Escape) is leaving through Exit, with its question, and
+  // like Exit it is refused while another action is under way or the result is being stored.
   if (exiting_) {
     QDialog::done(result);
     return;

@@ -6,28 +6,44 @@
 namespace murmex {
 namespace {
 
-TEST(VoteRulesTest, TheStateTableDecidesEveryButton) {
+// Each state with the operator's actions it allows: Start, Done, Cancel, Clear, Exit, inputs,
+// results, agenda. The buttons follow the same table.
+TEST(VoteRulesTest, TheStateTableDecidesEveryActionAndButton) {
   struct Case {
     VoteDashState state;
-    bool start, done, cancel, clear, inputs, results;
+    const char* allowed;  // "SDCXEIRA" with "-" for what is not allowed
   };
   const Case cases[] = {
-      {VoteDashState::Preparing, true, false, false, false, true, false},
-      {VoteDashState::Waiting, true, false, false, false, true, false},
-      {VoteDashState::Voting, false, true, true, false, false, false},
-      {VoteDashState::FinalSweep, false, false, true, false, false, false},
-      {VoteDashState::Finished, false, false, false, true, false, true},
+      {VoteDashState::Preparing, "----EI-A"},  {VoteDashState::Waiting, "S---EI-A"},
+      {VoteDashState::Voting, "-DC-E--A"},     {VoteDashState::FinalSweep, "--C-E--A"},
+      {VoteDashState::Cancelling, "----E---"}, {VoteDashState::Delay, "--------"},
+      {VoteDashState::Finished, "---XE-RA"},   {VoteDashState::Failed, "S--XEI-A"},
+  };
+  const VoteDashAction actions[] = {
+      VoteDashAction::Start,   VoteDashAction::Done,   VoteDashAction::Cancel,
+      VoteDashAction::Clear,   VoteDashAction::Exit,   VoteDashAction::Inputs,
+      VoteDashAction::Results, VoteDashAction::Agenda,
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.state));
+    bool expected[8];
+    for (int i = 0; i < 8; ++i) {
+      expected[i] = c.allowed[i] != '-';
+      EXPECT_EQ(ActionAllowed(c.state, actions[i]), expected[i]) << i;
+    }
     const VoteDashButtons b = ButtonsIn(c.state);
-    EXPECT_EQ(b.start, c.start);
-    EXPECT_EQ(b.done, c.done);
-    EXPECT_EQ(b.cancel, c.cancel);
-    EXPECT_EQ(b.clear, c.clear);
-    EXPECT_EQ(b.inputs, c.inputs);
-    EXPECT_EQ(b.results, c.results);
+    EXPECT_EQ(b.start, expected[0]);
+    EXPECT_EQ(b.done, expected[1]);
+    EXPECT_EQ(b.cancel, expected[2]);
+    EXPECT_EQ(b.clear, expected[3]);
+    EXPECT_EQ(b.exit, expected[4]);
+    EXPECT_EQ(b.inputs, expected[5]);
+    EXPECT_EQ(b.results, expected[6]);
+    EXPECT_EQ(b.agenda, expected[7]);
   }
+  // Once the final sweep has ended nothing may call the vote off or leave before it is stored.
+  for (const VoteDashAction action : actions)
+    EXPECT_FALSE(ActionAllowed(VoteDashState::Delay, action));
 }
 
 TEST(VoteRulesTest, WeightsShowThreeDecimalsUnlessAllAreWholeAndPercentagesAreTruncated) {

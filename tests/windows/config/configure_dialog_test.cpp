@@ -525,6 +525,45 @@ TEST_F(ConfigureDialogTest, WebDisplayPageNamesItsControlsAndAppliesTheFourValue
   EXPECT_EQ(target_.reactions.count(QStringLiteral("web display")), 1);
 }
 
+TEST_F(ConfigureDialogTest, WebDisplayHostsAndCertificateAreKeptWithTheOtherValues) {
+  QTemporaryDir dir;
+  const QString certificate = dir.filePath(QStringLiteral("cert.pem"));
+  const QString key = dir.filePath(QStringLiteral("key.pem"));
+  for (const QString& path : {certificate, key}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  TConfigure& dialog = Open();
+  EXPECT_EQ(dialog.WebDisplayAllowedHostsEdit()->accessibleName(), Str(22801));
+  EXPECT_EQ(dialog.WebDisplayCertificateEdit()->accessibleName(), Str(22803));
+  EXPECT_EQ(dialog.WebDisplayAllowHttpCheckBox()->accessibleName(), Str(22806));
+
+  // A certificate that cannot be read is refused with its name, and nothing is written.
+  Type(dialog.WebDisplayAllowedHostsEdit(), QStringLiteral("hall.example, Display"));
+  Type(dialog.WebDisplayCertificateEdit(), QStringLiteral("/nonexistent/cert.pem"));
+  dialog.OkButtonClick();
+  EXPECT_EQ(prompts_.Texts().value(0), Str(22809).arg(QStringLiteral("/nonexistent/cert.pem")));
+  EXPECT_TRUE(store_->ReadStringSetting(QStringLiteral("WebDisplayAllowedHosts")).isEmpty());
+
+  Type(dialog.WebDisplayCertificateEdit(), certificate);
+  Type(dialog.WebDisplayPrivateKeyEdit(), key);
+  dialog.OkButtonClick();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayAllowedHosts")),
+            QStringLiteral("hall.example, display"));
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayCertificate")), certificate);
+
+  // Changing only the port later keeps the names and the certificate.
+  TConfigure& again = Open();
+  Type(again.WebDisplayPortEdit(), QStringLiteral("8095"));
+  again.OkButtonClick();
+  EXPECT_EQ(StoredInt("WebDisplayPort"), 8095);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayCertificate")), certificate);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayPrivateKey")), key);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayAllowedHosts")),
+            QStringLiteral("hall.example, display"));
+}
+
 class ConfigurePasswordTest : public ConfigureDialogTest {
  protected:
   void SetPassword(const QString& password) {
