@@ -295,7 +295,7 @@ void TDelegateUnitTestForm::DoneButtonClick() {
                                   UserPrompts::kButtonsYesNo) != UserPrompts::kResultYes)
     return;
   doneButton_->setEnabled(false);
-  run_.Done();
+  run_.Done(host_.NowMs());
   ShowFigures();
 }
 
@@ -327,8 +327,10 @@ void TDelegateUnitTestForm::TestFinished() {
   exportButton_->setEnabled(true);
   model_->Refresh();
   ShowFigures();
-  host_.Prompts().ShowMessage(run_.Summary() + QStringLiteral("\r\n\r\n") + Str(17096),
-                              UserPrompts::kIconInformation, 0, UserPrompts::kButtonsOk);
+  QString message = run_.Summary();
+  if (run_.BatteriesLow())
+    message += QStringLiteral("\r\n\r\n") + Str(17096);
+  host_.Prompts().ShowMessage(message, UserPrompts::kIconInformation, 0, UserPrompts::kButtonsOk);
 }
 
 bool TDelegateUnitTestForm::CanLeaveResults() {
@@ -341,7 +343,8 @@ bool TDelegateUnitTestForm::FormCloseQuery() {
   if (run_.Running()) {
     if (run_.DoneEnabled())
       DoneButtonClick();
-    return run_.CurrentState() == UnitTestRun::kFinished;
+    // Results the close has just made stay on view; the next close asks before leaving them.
+    return false;
   }
   return CanLeaveResults();
 }

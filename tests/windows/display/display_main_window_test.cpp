@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -96,6 +97,19 @@ TEST_F(DisplayMainWindowTest, MenuItemOnlyDuringVoteAndTheCloseBox) {
   EXPECT_FALSE(Display().isVisible());
   // Hiding kept the window's placement.
   EXPECT_TRUE(settings->Contains(QStringLiteral("DisplayFormLeft")));
+}
+
+// The operator hears of a greeting picture that cannot be shown, with the file's name.
+TEST_F(DisplayMainWindowTest, AGreetingPictureThatCannotBeLoadedIsToldWithItsFile) {
+  StartSimulator();
+  CreateForm();
+  welcomeproperty look = Display().GetWelcomeProperty();
+  look.WelcomeImage = dir.filePath(QStringLiteral("gone.bmp"));
+  Display().SetWelcomeProperty(true, look);
+  prompts.messages.clear();
+  form->Display().ShowWelcomePage(false);
+  ASSERT_EQ(prompts.messages.size(), 1);
+  EXPECT_TRUE(prompts.messages.front().contains(QDir::toNativeSeparators(look.WelcomeImage)));
 }
 
 TEST_F(DisplayMainWindowTest, StartUpShowsTheDisplayAsTheSettingsSay) {

@@ -228,6 +228,27 @@ class VoteMainWindowTest : public testing::MainFormTest {
   VoteDecisionPanel& Decision() { return *Dash().DecisionPanel(); }
 };
 
+// The units report their preparation one by one; the controller is held so that the test
+// gives the reports itself.
+TEST_F(VoteMainWindowTest, ThePreparationProgressStaysUntilTheLastPresentVoterIsPrepared) {
+  form->Link().controller().Pause();
+  ASSERT_TRUE(form->VoteMenuClick());
+  auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("VotePrepareProgress"));
+  ASSERT_NE(progress, nullptr);
+  const int voters = form->Seats().Read()->PresentVoterTotal;
+  ASSERT_GT(voters, 1);
+  EXPECT_EQ(progress->maximum(), voters);
+  for (int position = 0; position < voters; ++position) {
+    Session().VotePrepareProgress(position);
+    ASSERT_TRUE(progress->isVisible()) << position;
+    ASSERT_EQ(State(), VoteDashState::Preparing) << position;
+  }
+  Session().VotePrepareProgress(voters);
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_EQ(State(), VoteDashState::Waiting);
+  form->Link().controller().Resume();
+}
+
 TEST_F(VoteMainWindowTest, ACompleteOpenVoteCountsTheKeysAndStoresEachResult) {
   OpenDashboard();
   EXPECT_TRUE(form->Commands().State().voteMode);
