@@ -158,9 +158,9 @@ void VoteSession::Close() {
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(kWaitStep);
   }
-  controller_.SetSpeakerListControl(controller_.GetSpeakerListControl(),
-                                    controller_.GetPriviligedSpeakersAutomatic());
-  controller_.SetChairmanMode(controller_.GetChairmanMode());
+  // The list control and the chairman mode are left alone: the dashboard never changes them,
+  // and setting them again, even to the same values, makes the central unit switch every
+  // microphone off and empties the speaker and reply lists.
   host_.SetVoteMode(false);
   if (preparing_) {
     preparing_ = false;
