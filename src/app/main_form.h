@@ -5,7 +5,7 @@
 #include "app/list_buttons.h"
 #include "app/main_commands.h"
 #include "app/os_check.h"
-#include "app/print_settings.h"
+#include "app/printer_choice.h"
 #include "app/speaker_operations.h"
 #include "app/speaking_clocks.h"
 #include "link/controller_events.h"

@@ -48,7 +48,7 @@ constexpr UnitWindow kWindows[] = {UnitWindow::SystemStatus, UnitWindow::Central
 
 UnitsAdapter::UnitsAdapter(TMainForm& form) : form_(form) {
   clock_.start();
-  dm3_ = std::make_unique<UnitTestTable>(form_.DataRoot());
+  dm3_ = std::make_unique<::murmex::UnitTestTable>(form_.DataRoot());
   sound_ = std::make_unique<TSoundControlForm>(*this, &form_);
   delegate_ = std::make_unique<TDelegateSettingForm>(*this, &form_);
   status_ = std::make_unique<TStatusBox>(*this, &form_);

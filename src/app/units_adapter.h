@@ -52,7 +52,7 @@ class UnitsAdapter final : public UnitsHost, public UnitTestHost {
   void TestDelegateUnitsMenuClick();
   // A test window that receives the requests and the ticks while it exists.
   std::unique_ptr<TDelegateUnitTestForm> MakeUnitTestWindow();
-  UnitTestTable& UnitTestTable() { return *dm3_; }
+  ::murmex::UnitTestTable& UnitTestTable() { return *dm3_; }
 
   TSoundControlForm* SoundControl() const { return sound_.get(); }
   TDelegateSettingForm* DelegateSetting() const { return delegate_.get(); }
@@ -94,7 +94,7 @@ class UnitsAdapter final : public UnitsHost, public UnitTestHost {
   std::unique_ptr<TDelegateSettingForm> delegate_;
   std::unique_ptr<TStatusBox> status_;
   std::unique_ptr<TBattStatForm> battery_;
-  std::unique_ptr<UnitTestTable> dm3_;
+  std::unique_ptr<::murmex::UnitTestTable> dm3_;
   QPointer<TDelegateUnitTestForm> unitTest_;
   QElapsedTimer clock_;
   bool oddTick_ = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+// DelegateDatabase is the data module older documents call TDM1.
+
 #include "storage/db_connection.h"
 #include "storage/table.h"
 

@@ -1,7 +1,7 @@
 #include "app/list_buttons.h"
 #include "app/channel_texts.h"
 #include "app/list_selection.h"
-#include "app/print_settings.h"
+#include "app/printer_choice.h"
 #include "app/speaking_clocks.h"
 #include "app/vote_start_check.h"
 #include "common/string_table.h"

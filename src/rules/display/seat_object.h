@@ -1,5 +1,7 @@
 #pragma once
 
+// GEVrsSeat keeps the name older documents give a seat of a graphic seating view ("Vrs").
+
 #include <QtGlobal>
 
 #include <array>

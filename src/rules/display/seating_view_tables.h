@@ -1,5 +1,7 @@
 #pragma once
 
+// SeatingViewTables is the data module older documents call TDM2; SeatingViewEntry is their vrsviews.
+
 #include "rules/display/seat_object.h"
 #include "storage/db_connection.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// UnitTestTable is the data module older documents call TDM3.
+
 #include <QString>
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/print_settings.h"
+#include "app/printer_choice.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
