@@ -265,6 +265,21 @@ TEST(StringTableCoverageTest, EveryIdTheCodeAsksForExists) {
       EXPECT_TRUE(HasStr(id)) << "id " << id << " (" << range.use << ") has no text";
 }
 
+// English words and misspellings that operators and audiences met; none may come back. Texts are
+// compared as shown, without their mnemonic marks.
+TEST(StringTableFileTest, HoldsNoEnglishLeftoversOrReportedMisspellings) {
+  static const char* const kWords[] = {
+      "Handle",      "Advice",     "Bold",          "Outline",    "Volt",
+      "Standard",    "Досвидания", "Прирсутствует", "Еквалайзер", "Идентификатора пульта",
+      "Установки..."};
+  for (const TableLine& line : ReadTableFile()) {
+    const QString shown = QString(line.rawText).remove(u'&');
+    for (const char* word : kWords)
+      EXPECT_FALSE(shown.contains(QString::fromUtf8(word), Qt::CaseInsensitive))
+          << "id " << line.id << ": " << shown.toStdString();
+  }
+}
+
 TEST(StringTableCoverageTest, HoldsTheExactTexts) {
   const struct {
     int id;

@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace murmex::testing {
 namespace {
 

@@ -610,7 +610,9 @@ TEST_F(VoteMainWindowTest, TheVoteTimeIsEditedByFieldsAndAppliedWithOneClick) {
   // Ctrl+A and Delete act on the field as in any editor.
   time->setSelectedSection(QDateTimeEdit::SecondSection);
   QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(time->lineEdit()->selectedText(), time->text());
+  auto* text = time->findChild<QLineEdit*>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->selectedText(), time->text());
   time->setSelectedSection(QDateTimeEdit::MinuteSection);
   QTest::keyClick(time, Qt::Key_Delete);
   QTest::keyClicks(time, QStringLiteral("02"));
