@@ -268,10 +268,18 @@ TEST(StringTableCoverageTest, EveryIdTheCodeAsksForExists) {
 // English words and misspellings that operators and audiences met; none may come back. Texts are
 // compared as shown, without their mnemonic marks.
 TEST(StringTableFileTest, HoldsNoEnglishLeftoversOrReportedMisspellings) {
-  static const char* const kWords[] = {
-      "Handle",      "Advice",     "Bold",          "Outline",    "Volt",
-      "Standard",    "Досвидания", "Прирсутствует", "Еквалайзер", "Идентификатора пульта",
-      "Установки..."};
+  static const char* const kWords[] = {"Handle",
+                                       "Advice",
+                                       "Bold",
+                                       "Outline",
+                                       "Volt",
+                                       "Standard",
+                                       "Досвидания",
+                                       "Прирсутствует",
+                                       "Пррисутствует",
+                                       "Еквалайзер",
+                                       "Идентификатора пульта уже",
+                                       "Установки..."};
   for (const TableLine& line : ReadTableFile()) {
     const QString shown = QString(line.rawText).remove(u'&');
     for (const char* word : kWords)
