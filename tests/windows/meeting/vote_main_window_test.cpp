@@ -2,6 +2,7 @@
 // demo delegate database (40 seats, units 101-140): the units press their vote keys.
 #include "app/demo_profile.h"
 #include "app/display_adapter.h"
+#include "app/list_table_model.h"
 #include "app/prompt_message_sink.h"
 #include "app/vote_dash_adapter.h"
 #include "app/vote_report_adapter.h"
