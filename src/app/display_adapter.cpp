@@ -76,6 +76,10 @@ DisplayAdapter::DisplayAdapter(TMainForm& mainForm, SettingsStore& settings, Use
   for (QAction* action : commands.Actions(MainCommand::DisplayConfiguration))
     connect(action, &QAction::triggered, this, &DisplayAdapter::ConfigureMainDisplay);
   commands.SetAvailable(MainCommand::DisplayConfiguration, true);
+  for (QAction* action : commands.Actions(MainCommand::SeatingViewEditor))
+    connect(action, &QAction::triggered, this,
+            [this] { EditSeatingViews(&mainForm_, SelectedViewID()); });
+  commands.SetAvailable(MainCommand::SeatingViewEditor, mainForm_.Views().dm.IsOpen());
 
   // The screen choice sits under the display item of the View menu.
   if (menuItem_ != nullptr) {

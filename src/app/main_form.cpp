@@ -101,6 +101,7 @@ void TMainForm::CreateMenus() {
   configureMenu_ = item(file, 204, "ConfigureMenu");
   connect(configureMenu_, &QAction::triggered, this, &TMainForm::ConfigureMenuClick);
   commands_.Bind(MainCommand::DisplayConfiguration, item(file, 205, "ConfigureMainDisplayMenu"));
+  commands_.Bind(MainCommand::SeatingViewEditor, item(file, 22400, "SeatingViewEditorMenu"));
   commands_.Bind(MainCommand::TestDelegateUnits, item(file, 208, "TestDelegateUnitsMenu"));
   commands_.Bind(MainCommand::ManageDatabase, item(file, 207, "ManageDatabaseMenu"));
   commands_.Bind(MainCommand::DelegateList, item(file, 215, "EditDelegateListMenu"));

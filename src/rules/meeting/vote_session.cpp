@@ -204,9 +204,9 @@ void VoteSession::Close() {
   // A vote called off by leaving keeps no key on any seat.
   ResetDashboard();
   ResetDisplay();
-  controller_.SetSpeakerListControl(controller_.GetSpeakerListControl(),
-                                    controller_.GetPriviligedSpeakersAutomatic());
-  controller_.SetChairmanMode(controller_.GetChairmanMode());
+  // The list control and the chairman mode are left alone: the dashboard never changes them,
+  // and setting them again, even to the same values, makes the central unit switch every
+  // microphone off and empties the speaker and reply lists.
   host_.SetVoteMode(false);
   if (preparing_) {
     preparing_ = false;

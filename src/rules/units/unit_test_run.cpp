@@ -22,8 +22,8 @@ int UnitTestRun::TestTimeFor(bool duration, int retryCount, int units) {
 
 QString UnitTestRun::BatteryText(int reading) {
   if (reading < 0)
-    return QStringLiteral("x.xx Volts");
-  return QString::asprintf("%03.1f", reading * 5.0 / 256.0 * 1.5) + QStringLiteral(" Volt");
+    return QStringLiteral("x.xx") + Str(22411);
+  return QString::asprintf("%03.1f", reading * 5.0 / 256.0 * 1.5) + Str(22411);
 }
 
 void UnitTestRun::ResetEntry(testunit& entry) {

@@ -21,6 +21,7 @@ class QToolButton;
 
 namespace murmex {
 
+class DurationEdit;
 class SettingsStore;
 class VoteDecisionPanel;
 
@@ -53,7 +54,7 @@ class TVoteDashForm : public QDialog {
 
   // ---- controls, for tests and screenshots ----
   QLineEdit* VoteInfoEdit() const { return voteInfoEdit_; }
-  QLineEdit* VoteTimeEdit() const { return voteTimeEdit_; }
+  DurationEdit* VoteTimeEdit() const { return voteTimeEdit_; }
   QPushButton* VoteExecuteButton() const { return applyButton_; }
   QLineEdit* YesVoteDescriptionEdit() const { return yesEdit_; }
   QLineEdit* NoVoteDescriptionEdit() const { return noEdit_; }
@@ -119,7 +120,7 @@ class TVoteDashForm : public QDialog {
   int afterChoice_ = 0;
 
   QLineEdit* voteInfoEdit_ = nullptr;
-  QLineEdit* voteTimeEdit_ = nullptr;
+  DurationEdit* voteTimeEdit_ = nullptr;
   QPushButton* applyButton_ = nullptr;
   QLineEdit* yesEdit_ = nullptr;
   QLineEdit* noEdit_ = nullptr;

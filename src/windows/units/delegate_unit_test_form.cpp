@@ -365,15 +365,15 @@ void TDelegateUnitTestForm::reject() {
 void TDelegateUnitTestForm::SizeColumns() {
   // The designed widths, widened where the window's font needs more for a heading or a value.
   static constexpr int kWidths[7] = {40, 80, 0, 60, 60, 80, 80};
-  static const char* const kSamples[7] = {"0000",     "  00000000", "",    "00:00:00",
-                                          "0.0 Volt", "0000",       "0000"};
+  static const char* const kSamples[7] = {"0000",  "  00000000", "",    "00:00:00",
+                                          "0.0 В", "0000",       "0000"};
   const QFontMetrics metrics = grid_->fontMetrics();
   const QFontMetrics headings = grid_->horizontalHeader()->fontMetrics();
   int fixed = 0;
   for (int column = 0; column < 7; ++column) {
     if (kWidths[column] == 0)
       continue;
-    const int needed = std::max(metrics.horizontalAdvance(QLatin1String(kSamples[column])),
+    const int needed = std::max(metrics.horizontalAdvance(QString::fromUtf8(kSamples[column])),
                                 headings.horizontalAdvance(Str(17040 + column))) +
                        16;
     const int width = std::max(kWidths[column], needed);

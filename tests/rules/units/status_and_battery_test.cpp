@@ -22,9 +22,9 @@ TEST(StatusTextsTest, NumbersAsTheStatusWindowShowsThem) {
   for (const Version& v :
        {Version{206, "2.06"}, Version{124, "1.24"}, Version{5, "0.05"}, Version{1234, "12.34"}})
     EXPECT_EQ(VersionText(v.number), QLatin1String(v.text)) << v.number;
-  EXPECT_EQ(LevelText(255), QStringLiteral("5.00 Volt"));
-  EXPECT_EQ(LevelText(0), QStringLiteral("0.00 Volt"));
-  EXPECT_EQ(LevelText(100), QStringLiteral("1.96 Volt"));
+  EXPECT_EQ(LevelText(255), QStringLiteral("5.00 В"));
+  EXPECT_EQ(LevelText(0), QStringLiteral("0.00 В"));
+  EXPECT_EQ(LevelText(100), QStringLiteral("1.96 В"));
   EXPECT_EQ(ChannelStateText(true, false), Str(9600));
   EXPECT_EQ(ChannelStateText(false, false), Str(9601));
   EXPECT_EQ(ChannelStateText(false, true), QStringLiteral("- - - -"));

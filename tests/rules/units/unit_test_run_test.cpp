@@ -55,8 +55,8 @@ TEST(UnitTestRunTest, TestTimeAndBatteryText) {
     const char* text;
   };
   for (const Case& c :
-       {Case{160, "4.7 Volt"}, Case{0, "0.0 Volt"}, Case{255, "7.5 Volt"}, Case{-1, "x.xx Volts"}})
-    EXPECT_EQ(UnitTestRun::BatteryText(c.reading), QLatin1String(c.text)) << c.reading;
+       {Case{160, "4.7 В"}, Case{0, "0.0 В"}, Case{255, "7.5 В"}, Case{-1, "x.xx В"}})
+    EXPECT_EQ(UnitTestRun::BatteryText(c.reading), QString::fromUtf8(c.text)) << c.reading;
 }
 
 TEST(UnitTestRunTest, AContactTestCallsEveryUnitUntilTheTimeIsOver) {
@@ -74,7 +74,7 @@ TEST(UnitTestRunTest, AContactTestCallsEveryUnitUntilTheTimeIsOver) {
   EXPECT_EQ(h.calls.size() % 5, 0u);
   for (const testunit& entry : run.Entries()) {
     EXPECT_EQ(entry.statusText, Str(17076));
-    EXPECT_EQ(entry.batteryText, QStringLiteral("4.7 Volt"));
+    EXPECT_EQ(entry.batteryText, QStringLiteral("4.7 В"));
     EXPECT_EQ(entry.goodCount, static_cast<int>(h.calls.size() / 5));
   }
   EXPECT_EQ(run.Summary(), Str(17090));

@@ -6,6 +6,7 @@
 #include "rules/display/seat_views.h"
 #include "windows/display/configure_main_display_form.h"
 #include "windows/display/display_form.h"
+#include "windows/seating_view_editor/edit_vr_seating_form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace murmex::testing {
 namespace {
@@ -232,6 +235,34 @@ TEST_F(DisplayMainWindowTest, TheConfigurationListsTheStoredSeatingViews) {
   EXPECT_EQ(current, 1);
   EXPECT_TRUE(editable);
   EXPECT_EQ(settings->ReadIntSetting(QStringLiteral("SelectedViewID")), standard.ViewID);
+}
+
+TEST_F(DisplayMainWindowTest, TheFileMenuOpensTheSeatingViewEditorOnTheStoredViews) {
+  StartSimulator();
+  CreateForm();
+  QAction* command = nullptr;
+  for (QAction* action : form->findChildren<QAction*>())
+    if (action->objectName() == QStringLiteral("SeatingViewEditorMenu"))
+      command = action;
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(command->text(), Str(22400));
+  const auto file = command->associatedObjects();
+  EXPECT_TRUE(std::any_of(file.begin(), file.end(), [](QObject* o) {
+    auto* menu = qobject_cast<QMenu*>(o);
+    return menu != nullptr && menu->title() == Str(200);
+  })) << "in the File menu";
+  ASSERT_TRUE(command->isEnabled());
+  QString shownView;
+  QTimer::singleShot(0, form.get(), [&] {
+    auto* editor = qobject_cast<TEditVRSeatingForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    shownView = editor->windowTitle();
+    editor->reject();
+  });
+  command->trigger();
+  EXPECT_EQ(shownView, Str(6000));
+  form->SetConferenceState(1);
+  EXPECT_FALSE(command->isEnabled());
 }
 
 }  // namespace

@@ -434,13 +434,13 @@ TEST_F(UnitsWindowTest, StatusWindowShowsTheCentralUnit) {
   EXPECT_EQ(status.ProgramVersionField()->text(), QStringLiteral("2.06"));
   EXPECT_EQ(status.DelegateVersionField()->text(), QStringLiteral("1.24"));
   // The simulator's mute levels 24, 24, 24 and 16.
-  EXPECT_EQ(status.MuteLevelField(1)->text(), QStringLiteral("0.47 Volt"));
-  EXPECT_EQ(status.MuteLevelField(4)->text(), QStringLiteral("0.31 Volt"));
+  EXPECT_EQ(status.MuteLevelField(1)->text(), QStringLiteral("0.47 В"));
+  EXPECT_EQ(status.MuteLevelField(4)->text(), QStringLiteral("0.31 В"));
   EXPECT_TRUE(status.UpdateTimer().isActive());
   EXPECT_EQ(status.UpdateTimer().interval(), 1000);
   ASSERT_TRUE(WaitUntil([&] { return status.ChannelStatusField(1)->text() == Str(9601); }));
   EXPECT_EQ(status.ChannelStatusField(2)->text(), QStringLiteral("- - - -"));
-  EXPECT_TRUE(status.LevelField(4)->text().endsWith(QLatin1String(" Volt")));
+  EXPECT_TRUE(status.LevelField(4)->text().endsWith(QLatin1String(" В")));
   EXPECT_EQ(status.ErrorField()->text(), Str(9650));
   status.hide();
   EXPECT_FALSE(status.UpdateTimer().isActive());
@@ -517,7 +517,7 @@ TEST_F(UnitTestWindowTest, ContactTestOfThePresentUnitsStoppedByDone) {
   for (const testunit& entry : window->Run().Entries()) {
     EXPECT_EQ(entry.statusText, Str(17076));
     EXPECT_GE(entry.goodCount, 1);
-    EXPECT_TRUE(entry.batteryText.endsWith(QLatin1String(" Volt")));
+    EXPECT_TRUE(entry.batteryText.endsWith(QLatin1String(" В")));
   }
   const QString summary = Str(17090) + QStringLiteral("\r\n\r\n") + Str(17094);
   EXPECT_EQ(window->Run().Summary(), summary);
