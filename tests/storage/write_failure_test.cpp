@@ -74,7 +74,7 @@ std::vector<WritePath> WritePaths() {
        [](Room& r) {
          r.OnSeat(1);
          r.OnDelegate(r.vera);
-         return r.commands->SelectDelegate(SeatingCommands::Column::Delegate);
+         return r.commands->SelectDelegate(SeatingCommands::Column::Delegate, r.vera);
        },
        {22143}},
       {"a delegate replacing another on a present seat",
@@ -145,7 +145,7 @@ TEST_P(EditorWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeated
     if (std::string(path.name) == "every seat to its ordinary delegate") {
       room.OnSeat(1);
       room.OnDelegate(room.vera);
-      ASSERT_TRUE(room.commands->SelectDelegate(SeatingCommands::Column::Delegate));
+      ASSERT_TRUE(room.commands->SelectDelegate(SeatingCommands::Column::Delegate, room.vera));
       room.OnSeat(2);
       ASSERT_TRUE(room.commands->NoDelegate(SeatingCommands::Column::Delegate));
     }

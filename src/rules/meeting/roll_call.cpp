@@ -40,7 +40,7 @@ constexpr int kAttendanceNotStored = 22108;
 constexpr int kStartNotStored = 22109;
 constexpr int kCancelNotStored = 22110;
 constexpr int kSeatNotStored = 22111;
-constexpr int kArrivalsNotStored = 22112;
+constexpr int kFreeArrivalsNotStored = 22112;
 
 // The seating list's cursor with its conflict checks switched off for as long as it lives; the
 // roll call's bulk rewrites and free arrivals stand outside the per-seat checks.
@@ -357,7 +357,7 @@ void RollCall::FreeArrivals() {
   t.GotoBookmark(position);
   t.EnableControls();
   if (!stored)
-    Tell(messages_, WriteResult::Failed(kArrivalsNotStored));
+    Tell(messages_, WriteResult::Failed(kFreeArrivalsNotStored));
   for (std::size_t i = 0; i < unknown.size(); ++i)
     messages_.ShowMessage(12642, {}, MessageIcon::Stop);
 }

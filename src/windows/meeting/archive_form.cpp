@@ -262,16 +262,20 @@ ReportDocument TArchiveForm::Minutes() const {
 void TArchiveForm::PrintMinutes() {
   if (!record_ || reports_ == nullptr)
     return;
-  // The service tells the operator itself when the printer fails.
-  reports_->Print(this, [this] { return Minutes(); });
+  // The service tells the operator itself when the printer fails; a cancel needs no word.
+  if (!reports_->Print(this, [this] { return Minutes(); }))
+    return;
 }
 
 void TArchiveForm::ExportMinutes() {
   if (!record_ || reports_ == nullptr)
     return;
-  reports_->Export(this, Str(kTitle),
-                   {ReportFormat::Pdf, ReportFormat::Rtf, ReportFormat::Csv, ReportFormat::Xlsx},
-                   [this] { return Minutes(); });
+  // The service tells the operator itself when the file cannot be written.
+  if (!reports_->Export(
+          this, Str(kTitle),
+          {ReportFormat::Pdf, ReportFormat::Rtf, ReportFormat::Csv, ReportFormat::Xlsx},
+          [this] { return Minutes(); }))
+    return;
 }
 
 }  // namespace murmex

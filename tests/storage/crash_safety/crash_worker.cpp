@@ -108,7 +108,7 @@ bool RunOnDataModule(const QString& operation, DelegateDatabase& dm, test::Recor
       results.insert(id, id % 3 == 0 ? QStringLiteral("Against") : QStringLiteral("For"));
     VoteRegister votes(dm, sink);
     Announce('R');
-    return votes.WriteResults(results);
+    return votes.WriteResults(results).Ok();
   }
   SeatingCommands seating(
       dm, sink, [] { return false; }, [] { return QString(); });
