@@ -1066,6 +1066,8 @@ TEST_F(VoteMainWindowTest, PartialWeightsShowDecimalsOnTheDashboardTheDisplayAnd
   EXPECT_TRUE(HasTally(text, 194, "4.500")) << text.toStdString();
   EXPECT_TRUE(HasTally(text, 195, "4.500")) << text.toStdString();
   EXPECT_TRUE(HasTally(text, 196, "6.000")) << text.toStdString();
+}
+
 TEST_F(VoteMainWindowTest, TheRuleDecidesOnTheDashboardTheDisplayAndInTheReport) {
   QTemporaryDir out;
   ASSERT_TRUE(out.isValid());
