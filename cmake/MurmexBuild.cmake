@@ -29,6 +29,16 @@ function(murmex_add_library name)
   target_link_libraries(${name} PUBLIC murmex_build_flags ${ARG_LIBS})
 endfunction()
 
+# Libraries that write the delegate database, print or export: a result they drop (a
+# [[nodiscard]] WriteResult or write answer) is a compile error, not a warning.
+function(murmex_results_must_be_used)
+  foreach(target ${ARGN})
+    if(NOT MSVC)
+      target_compile_options(${target} PRIVATE -Werror=unused-result)
+    endif()
+  endforeach()
+endfunction()
+
 # Rebuilds of unchanged sources come from the compiler cache when one is installed.
 find_program(MURMEX_CCACHE ccache)
 if(MURMEX_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)

@@ -10,6 +10,7 @@ packages=(
   libxlsxwriter-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
+  openssl  # the web server tests make a self-signed certificate
   file  # the package build finds the programs' libraries through it
 )
 if [ "${1:-}" = "--with-tests" ]; then

@@ -91,7 +91,8 @@ class BenchData {
       tx.Commit();
     }
     dm_->CloseTables();
-    dm_->OpenTables();
+    if (!dm_->OpenTables())
+      qFatal("the bench database cannot be opened again");
   }
 
   QTemporaryDir dir_;

@@ -187,7 +187,7 @@ void BM_DashboardVote(benchmark::State& state) {
     ratioSum += elapsed / wireMs;
     eventRatioSum += Millis(events.finishedAt - start).count() / wireMs;
     state.PauseTiming();
-    session.Clear(false);  // the unsaved result is confirmed by the recording sink
+    session.Clear();  // the unsaved result is confirmed by the recording sink
     state.ResumeTiming();
   }
   session.Close();

@@ -94,7 +94,8 @@ class BenchData {
       tx.Commit();
     }
     dm_->CloseTables();
-    dm_->OpenTables();
+    if (!dm_->OpenTables())
+      qFatal("the bench database cannot be opened again");
     for (int i = 1; i <= kDelegates; ++i)
       ids << i;
   }

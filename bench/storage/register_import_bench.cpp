@@ -85,7 +85,8 @@ void BM_ImportIntoEmptyRegister(benchmark::State& state) {
   Table& delegates = data.Dm().DelegateTable();
   for (auto _ : state) {
     state.PauseTiming();
-    delegates.EmptyTable();
+    if (!delegates.EmptyTable())
+      state.SkipWithError("the register was not emptied");
     state.ResumeTiming();
     const RegisterImportPlan plan = PlanRegisterImport(data.file, DelegateTableDef(), {});
     if (!ApplyRegisterImport(delegates, plan) || delegates.RecordCount() != kRows)

@@ -284,7 +284,7 @@ int MeasureSeatingPicture(int seatCount, int rounds) {
       return 1;
     }
     const auto taken = Clock::now();
-    picture.Png();  // the first browser's request
+    picture.WaitForEncoding();  // on the worker thread; the console goes on meanwhile
     const auto encoded = Clock::now();
     update.push_back(std::chrono::duration<double, std::milli>(taken - start).count());
     encode.push_back(std::chrono::duration<double, std::milli>(encoded - taken).count());
@@ -292,8 +292,8 @@ int MeasureSeatingPicture(int seatCount, int rounds) {
   }
   std::printf(
       "seating picture %d x %d, %d seats, PNG %d bytes, over %d changes (medians): draw "
-      "%.1f ms, draw + compare %.1f ms, PNG encoding %.1f ms; render + encode median "
-      "%.1f ms, p95 %.1f ms\n",
+      "%.1f ms, on the user-interface thread (draw + compare + hand-off) %.1f ms, PNG encoding "
+      "off that thread %.1f ms; until the PNG is ready median %.1f ms, p95 %.1f ms\n",
       box.width(), box.height(), seatCount, static_cast<int>(picture.Png().size()), rounds,
       Percentile(draw, 0.5), Percentile(update, 0.5), Percentile(encode, 0.5),
       Percentile(both, 0.5), Percentile(both, 0.95));

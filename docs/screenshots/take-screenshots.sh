@@ -11,6 +11,7 @@ tools=(
   tests/app/data_editors_snapshots
   tests/windows/config/murmex_config_screenshots
   tests/windows/meeting/roll_call_snapshots
+  tests/windows/meeting/archive_snapshots
   tests/reports/report_screenshots
   tests/windows/units/units_snapshots
   tests/windows/display/display_snapshots
@@ -24,7 +25,16 @@ for tool in "${tools[@]}"; do
 done
 # The vote dashboard's pictures come from its window suite, which drives a whole vote first.
 cmake --build "$build" -j2 --target vote_main_window_tests
-MURMEX_SNAPSHOT_DIR="$here" "$build/tests/windows/meeting/vote_main_window_tests" --gtest_filter='*Snapshots'
+MURMEX_SNAPSHOT_DIR="$here" "$build/tests/windows/meeting/vote_main_window_tests" --gtest_filter='*Snapshots:*GoneSilentWhilePreparing*'
 # The browser display's pictures come from its headless Chromium suite.
 cmake --build "$build" -j2 --target web_display_browser_tests
-MURMEX_SNAPSHOT_DIR="$here" "$build/tests/web/web_display_browser_tests" --gtest_filter='*Snapshots'
+MURMEX_SNAPSHOT_DIR="$here" "$build/tests/web/web_display_browser_tests" --gtest_filter='*Snapshots:*GoneSilentWhilePreparing*'
+# The console, its configuration, the vote dashboard and the display in English (en/): an
+# English-speaking demo council with the console and the hall in English.
+cmake --build "$build" -j2 --target english_console_tests
+mkdir -p "$here/en"
+for tool in tests/app/main_window_snapshots tests/windows/config/murmex_config_screenshots \
+  tests/windows/display/display_snapshots; do
+  MURMEX_SNAPSHOT_LANGUAGE=en "$build/$tool" "$here/en"
+done
+MURMEX_SNAPSHOT_DIR="$here/en" "$build/tests/app/english_console_tests" --gtest_filter='*Snapshots'

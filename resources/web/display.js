@@ -69,6 +69,7 @@
 
   function applyTexts(texts) {
     document.title = texts.title;
+    if (texts.language) document.documentElement.lang = texts.language;
     for (const element of document.querySelectorAll("[data-text]")) {
       const text = texts[element.dataset.text];
       if (typeof text === "string" && element.textContent !== text) element.textContent = text;
@@ -105,6 +106,18 @@
     const source = "seating.png?v=" + version + "&key=" + encodeURIComponent(key);
     if (image.getAttribute("src") !== source) image.src = source;
     image.hidden = false;
+  }
+
+  // The decision line of the result pages, in the colours the console chose for it.
+  function showDecision(decision) {
+    ["vote-decision", "summary-decision"].forEach((id) => {
+      const line = byId(id);
+      line.hidden = decision === null || decision === undefined;
+      if (line.hidden) return;
+      line.textContent = decision.verdict + " \u2014 " + decision.reason;
+      line.style.color = decision.color;
+      line.style.backgroundColor = decision.background;
+    });
   }
 
   function render(state) {
@@ -144,6 +157,7 @@
       setText("meter-" + name + "-text", percent + " %");
     });
     fillRows(byId("vote-rows"), vote.rows);
+    showDecision(vote.decision);
     showSeating(state.seatingVersion, seatingShown);
 
     setText("welcome-text", state.welcome.text);

@@ -152,4 +152,12 @@ void ConfigureAdapter::WebDisplayChanged() {
   mainForm_.Display().Web().Apply();
 }
 
+void ConfigureAdapter::HallLanguageChanged() {
+  mainForm_.Display().HallLanguageChanged();
+}
+
+void ConfigureAdapter::RestartConsole() {
+  mainForm_.RestartWhenClosed();
+}
+
 }  // namespace murmex

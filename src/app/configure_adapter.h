@@ -62,6 +62,8 @@ class ConfigureAdapter : public ConfigureTarget {
   void ShowReplyListChanged() override;
   void OnlyShowMainDisplayDuringVoteChanged(bool on) override;
   void WebDisplayChanged() override;
+  void HallLanguageChanged() override;
+  void RestartConsole() override;
 
  private:
   ConsoleLink& link_;

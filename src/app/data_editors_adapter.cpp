@@ -6,6 +6,7 @@
 #include "rules/meeting/conference_session.h"
 #include "storage/database_catalog.h"
 #include "storage/delegate_database.h"
+#include "storage/write_result.h"
 #include "windows/config/ask_password.h"
 #include "windows/meeting/conference_dash_form.h"
 #include "windows/meeting/edit_agenda_form.h"
@@ -18,6 +19,11 @@
 #include <QAction>
 
 namespace murmex {
+namespace {
+
+constexpr int kDatabaseNotOpened = 22125;
+
+}  // namespace
 
 DataEditorsAdapter::DataEditorsAdapter(TMainForm& form) : form_(form) {
   register_ = std::make_unique<TEditDelegateForm>(form_.DataModule(), form_.DataMessages(),
@@ -67,8 +73,10 @@ void DataEditorsAdapter::ManageDatabaseMenuClick() {
   DelegateDatabase& dm = form_.DataModule();
   dm.CloseTables();
   manager_->exec();
-  if (!dm.OpenTables())
+  if (!dm.OpenTables()) {
     qCWarning(lcAppShell) << "the chosen database cannot be opened";
+    Tell(form_.DataMessages(), WriteResult::Failed(kDatabaseNotOpened));
+  }
   register_->ReloadGrids();
   seating_->ReloadGrid();
   if (registerShown)

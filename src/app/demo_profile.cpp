@@ -1,5 +1,6 @@
 #include "app/demo_profile.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
 #include "rules/display/seating_view_demo_hall.h"
 #include "settings/console_profile.h"
@@ -21,29 +22,61 @@ namespace {
 constexpr int kDelegates = 40;
 constexpr int kFirstUnit = 101;
 
-const std::array<const char*, 20> kLastNames = {
-    "Иванов",   "Смирнов", "Кузнецов", "Попов",   "Васильев", "Петров",   "Соколов",
-    "Михайлов", "Новиков", "Фёдоров",  "Морозов", "Волков",   "Алексеев", "Лебедев",
-    "Семёнов",  "Егоров",  "Павлов",   "Козлов",  "Степанов", "Николаев"};
-const std::array<const char*, 20> kMaleFirstNames = {
-    "Александр", "Сергей", "Дмитрий",    "Андрей", "Алексей",  "Максим",  "Евгений",
-    "Иван",      "Михаил", "Николай",    "Павел",  "Владимир", "Юрий",    "Олег",
-    "Виктор",    "Игорь",  "Константин", "Роман",  "Артём",    "Григорий"};
-const std::array<const char*, 20> kFemaleFirstNames = {
-    "Анна",     "Мария",     "Елена",  "Ольга",  "Наталья", "Татьяна", "Ирина",
-    "Светлана", "Екатерина", "Юлия",   "Марина", "Галина",  "Людмила", "Вера",
-    "Дарья",    "Ксения",    "Полина", "Алина",  "Софья",   "Надежда"};
-const std::array<const char*, 5> kOrganisations = {"Городская дума", "Областной совет",
-                                                   "Союз промышленников", "Ассоциация учителей",
-                                                   "Общественная палата"};
-const std::array<const char*, 4> kFunctions = {"Депутат", "Член комиссии", "Секретарь", "Эксперт"};
-const std::array<const char*, 4> kRegions = {"Центральный", "Северный", "Южный", "Западный"};
-const std::array<const char*, 4> kMatters = {"Открытие заседания и утверждение повестки дня",
-                                             "Отчёт о работе за квартал", "Бюджет на следующий год",
-                                             "Разное"};
+// The council's people and papers in the council's language.
+struct DemoCouncil {
+  std::array<const char*, 20> lastNames;
+  std::array<const char*, 20> maleFirstNames;
+  std::array<const char*, 20> femaleFirstNames;
+  std::array<const char*, 5> organisations;
+  std::array<const char*, 4> functions;
+  std::array<const char*, 4> regions;
+  std::array<const char*, 4> matters;
+  std::array<const char*, 2> feeNames;
+  bool femaleSurnames;  // a woman's surname takes the ending -а
+};
 
-QString FemaleForm(const QString& lastName) {
-  return lastName + QStringLiteral("а");
+const DemoCouncil kRussianCouncil = {
+    {"Иванов",   "Смирнов", "Кузнецов", "Попов",   "Васильев", "Петров",   "Соколов",
+     "Михайлов", "Новиков", "Фёдоров",  "Морозов", "Волков",   "Алексеев", "Лебедев",
+     "Семёнов",  "Егоров",  "Павлов",   "Козлов",  "Степанов", "Николаев"},
+    {"Александр", "Сергей", "Дмитрий",    "Андрей", "Алексей",  "Максим",  "Евгений",
+     "Иван",      "Михаил", "Николай",    "Павел",  "Владимир", "Юрий",    "Олег",
+     "Виктор",    "Игорь",  "Константин", "Роман",  "Артём",    "Григорий"},
+    {"Анна",     "Мария",     "Елена",  "Ольга",  "Наталья", "Татьяна", "Ирина",
+     "Светлана", "Екатерина", "Юлия",   "Марина", "Галина",  "Людмила", "Вера",
+     "Дарья",    "Ксения",    "Полина", "Алина",  "Софья",   "Надежда"},
+    {"Городская дума", "Областной совет", "Союз промышленников", "Ассоциация учителей",
+     "Общественная палата"},
+    {"Депутат", "Член комиссии", "Секретарь", "Эксперт"},
+    {"Центральный", "Северный", "Южный", "Западный"},
+    {"Открытие заседания и утверждение повестки дня", "Отчёт о работе за квартал",
+     "Бюджет на следующий год", "Разное"},
+    {"Почасовая", "За заседание"},
+    true,
+};
+
+const DemoCouncil kEnglishCouncil = {
+    {"Smith",   "Jones",    "Taylor", "Brown",    "Williams", "Wilson", "Johnson",
+     "Davies",  "Robinson", "Wright", "Thompson", "Evans",    "Walker", "White",
+     "Roberts", "Green",    "Hall",   "Wood",     "Jackson",  "Clarke"},
+    {"James",  "John",  "Robert", "Michael", "William", "David",  "Richard",
+     "Thomas", "Peter", "Andrew", "Paul",    "Mark",    "George", "Stephen",
+     "Daniel", "Simon", "Edward", "Henry",   "Oliver",  "Charles"},
+    {"Mary",     "Elizabeth", "Sarah",  "Emma",  "Helen",  "Anne",    "Susan",
+     "Margaret", "Catherine", "Alice",  "Julia", "Rachel", "Laura",   "Grace",
+     "Emily",    "Hannah",    "Claire", "Lucy",  "Joanna", "Victoria"},
+    {"City Council", "County Council", "Chamber of Commerce", "Teachers' Association",
+     "Civic Forum"},
+    {"Councillor", "Committee member", "Secretary", "Expert"},
+    {"Central", "North", "South", "West"},
+    {"Opening of the meeting and adoption of the agenda", "Quarterly report",
+     "Budget for next year", "Any other business"},
+    {"Hourly", "Per sitting"},
+    false,
+};
+
+const DemoCouncil& CouncilFor(const QString& language) {
+  return language == QLatin1String("en") ? kEnglishCouncil : kRussianCouncil;
 }
 
 bool AddPickList(Table& table, const char* field, const auto& values) {
@@ -56,7 +89,7 @@ bool AddPickList(Table& table, const char* field, const auto& values) {
 }
 
 // Two fee types: by the hour and by the period, each with three tiers.
-bool AddFees(DelegateDatabase& dm, int& hourlyFeeType) {
+bool AddFees(DelegateDatabase& dm, const DemoCouncil& council, int& hourlyFeeType) {
   Table& types = dm.FeeTypeTable();
   Table& fees = dm.FeeTable();
   struct Tier {
@@ -68,8 +101,10 @@ bool AddFees(DelegateDatabase& dm, int& hourlyFeeType) {
     QString method;
     std::array<Tier, 3> tiers;
   } feeTypes[] = {
-      {"Почасовая", dm.FeeMethodHourText(), {{{60, 500.0}, {180, 1200.0}, {480, 2500.0}}}},
-      {"За заседание", dm.FeeMethodPeriodText(), {{{30, 300.0}, {120, 1000.0}, {240, 2000.0}}}},
+      {council.feeNames[0], dm.FeeMethodHourText(), {{{60, 500.0}, {180, 1200.0}, {480, 2500.0}}}},
+      {council.feeNames[1],
+       dm.FeeMethodPeriodText(),
+       {{{30, 300.0}, {120, 1000.0}, {240, 2000.0}}}},
   };
   for (const auto& type : feeTypes) {
     types.Insert();
@@ -92,25 +127,25 @@ bool AddFees(DelegateDatabase& dm, int& hourlyFeeType) {
   return true;
 }
 
-bool AddDelegatesAndSeats(DelegateDatabase& dm, int feeType) {
+bool AddDelegatesAndSeats(DelegateDatabase& dm, const DemoCouncil& council, int feeType) {
   Table& delegates = dm.DelegateTable();
   Table& seats = dm.SeatingTable();
   for (int i = 0; i < kDelegates; ++i) {
     const auto n = static_cast<std::size_t>(i);
     const bool female = i % 3 == 1;
-    const QString last = QString::fromUtf8(kLastNames[n % kLastNames.size()]);
+    const QString last = QString::fromUtf8(council.lastNames[n % council.lastNames.size()]);
     delegates.Insert();
-    delegates.SetValue(QStringLiteral("LastName"), female ? FemaleForm(last) : last);
+    delegates.SetValue(QStringLiteral("LastName"),
+                       female && council.femaleSurnames ? last + QStringLiteral("а") : last);
     delegates.SetValue(QStringLiteral("FirstName"),
-                       QString::fromUtf8(female ? kFemaleFirstNames[(n * 7) % 20]
-                                                : kMaleFirstNames[(n * 3) % 20]));
+                       QString::fromUtf8(female ? council.femaleFirstNames[(n * 7) % 20]
+                                                : council.maleFirstNames[(n * 3) % 20]));
     delegates.SetValue(QStringLiteral("Organisation"),
-                       QString::fromUtf8(kOrganisations[n % kOrganisations.size()]));
-    delegates.SetValue(
-        QStringLiteral("Function"),
-        QString::fromUtf8(i < 2 ? kFunctions[2]
-                                : kFunctions[(n / 5) % 2 == 0 ? 0 : (n % 4 == 3 ? 3 : 1)]));
-    delegates.SetValue(QStringLiteral("Region"), QString::fromUtf8(kRegions[n % kRegions.size()]));
+                       QString::fromUtf8(council.organisations[n % council.organisations.size()]));
+    const std::size_t function = i < 2 ? 2 : ((n / 5) % 2 == 0 ? 0 : (n % 4 == 3 ? 3 : 1));
+    delegates.SetValue(QStringLiteral("Function"), QString::fromUtf8(council.functions[function]));
+    delegates.SetValue(QStringLiteral("Region"),
+                       QString::fromUtf8(council.regions[n % council.regions.size()]));
     delegates.SetValue(QStringLiteral("OrderNumber"), i + 1);
     // Mostly one vote; a few delegates weigh two, two weigh a half.
     const double weight = i % 10 == 4 ? 2.0 : (i == 17 || i == 33 ? 0.5 : 1.0);
@@ -139,10 +174,10 @@ bool AddDelegatesAndSeats(DelegateDatabase& dm, int feeType) {
   return true;
 }
 
-bool AddAgenda(DelegateDatabase& dm) {
+bool AddAgenda(DelegateDatabase& dm, const DemoCouncil& council) {
   Table& agenda = dm.AgendaTable();
   int number = 1;
-  for (const char* matter : kMatters) {
+  for (const char* matter : council.matters) {
     agenda.Insert();
     agenda.SetValue(QStringLiteral("MatterOrderNumber"), QString::number(number++));
     agenda.SetValue(QStringLiteral("Matter"), QString::fromUtf8(matter));
@@ -154,7 +189,9 @@ bool AddAgenda(DelegateDatabase& dm) {
 
 const QString kWebDisplayEnabled = QStringLiteral("WebDisplayEnabled");
 
-void WriteDemoSettings(SettingsStore& settings) {
+void WriteDemoSettings(SettingsStore& settings, const QString& language) {
+  // The council's language is the console's and the hall's.
+  settings.WriteStringSetting(QStringLiteral("Language"), language);
   settings.WriteStringSetting(QStringLiteral("ComPort"), QStringLiteral("SIM"));
   settings.WriteStringSetting(QStringLiteral("SimulatorUnits"), QStringLiteral("101-140"));
   settings.WriteIntSetting(QStringLiteral("SimulatorActivity"), 1);
@@ -168,7 +205,8 @@ void WriteDemoSettings(SettingsStore& settings) {
 
 }  // namespace
 
-DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages) {
+DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages,
+                                    const QString& language) {
   DemoProfileResult result;
   const QString settingsFile = ProfileSettingsFile(dir);
   const QString dataRoot = DataRootFromBase(dir);
@@ -189,7 +227,8 @@ DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages) {
     result.error = QStringLiteral("cannot write %1").arg(settingsFile);
     return result;
   }
-  WriteDemoSettings(*settings);
+  WriteDemoSettings(*settings, language);
+  const DemoCouncil& council = CouncilFor(language);
 
   DatabaseCatalog catalog(dataRoot);
   if (!catalog.Startup(*settings, nullptr)) {
@@ -202,12 +241,16 @@ DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages) {
     return result;
   }
   int feeType = 0;
-  const bool filled = AddPickList(dm.OrganisationTable(), "OrganisationName", kOrganisations) &&
-                      AddPickList(dm.FunctionTable(), "FunctionName", kFunctions) &&
-                      AddPickList(dm.RegionTable(), "RegionName", kRegions) &&
-                      AddFees(dm, feeType) && AddDelegatesAndSeats(dm, feeType) && AddAgenda(dm);
+  const bool filled =
+      AddPickList(dm.OrganisationTable(), "OrganisationName", council.organisations) &&
+      AddPickList(dm.FunctionTable(), "FunctionName", council.functions) &&
+      AddPickList(dm.RegionTable(), "RegionName", council.regions) &&
+      AddFees(dm, council, feeType) && AddDelegatesAndSeats(dm, council, feeType) &&
+      AddAgenda(dm, council);
   // The vote's seating page shows the hall out of the box.
-  const int hallView = filled ? StoreVrsDemoHall(dataRoot, Str(6220), Str(20700), kDelegates) : 0;
+  const int hallView =
+      filled ? StoreVrsDemoHall(dataRoot, StrIn(language, 6220), StrIn(language, 20700), kDelegates)
+             : 0;
   if (hallView != 0)
     settings->WriteIntSetting(QStringLiteral("SelectedViewID"), hallView);
   settings->Sync();

@@ -14,7 +14,10 @@ struct DemoProfileResult {
   QString error;
 };
 
-// Creates the demo profile in dir unless it is there already.
-DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages);
+// Creates the demo profile in dir unless it is there already: a council speaking the language
+// (a code with a string table; its names, organisations and agenda are in that language, and the
+// profile's console and hall speak it).
+DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages,
+                                    const QString& language = QStringLiteral("ru"));
 
 }  // namespace murmex

@@ -6,6 +6,7 @@
 #include "link/conference_hooks.h"
 #include "rules/display/seat_views.h"
 #include "settings/settings_store.h"
+#include "web/web_display_server.h"
 #include "windows/display/configure_main_display_form.h"
 #include "windows/display/display_form.h"
 #include "windows/display/seating_paint_box.h"
@@ -120,6 +121,11 @@ void DisplayAdapter::SetReplyFunction(bool on) {
 void DisplayAdapter::SetShowReplyList(bool show) {
   state_->SetShowReplyList(show);
   ApplyVisibility();
+}
+
+void DisplayAdapter::HallLanguageChanged() {
+  form_->ShowHallLanguage();
+  web_->Server().HallLanguageChanged();
 }
 
 void DisplayAdapter::SetOnlyShowDuringVote(bool on) {

@@ -51,6 +51,9 @@ class DisplayAdapter : public QObject, public DisplayConfigurationHost {
   void SetReplyFunction(bool on);
   void SetShowReplyList(bool show);
   void SetOnlyShowDuringVote(bool on);
+  // The hall's language changed: the display window and the browser display show their texts
+  // in it.
+  void HallLanguageChanged();
 
   // ---- the conference dashboard ----
   void SetMatterText(const QString& text);

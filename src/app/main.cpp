@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLocale>
+#include <QProcess>
 
 #include "app/app_logging.h"
 #include "app/main_form.h"
@@ -13,6 +14,7 @@
 #include "cusim/embedded_central_unit.h"
 #include "link/port_names.h"
 #include "settings/console_profile.h"
+#include "settings/language_settings.h"
 #include "settings/settings_store.h"
 #include "windows/config/dialog_prompts.h"
 
@@ -21,8 +23,6 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationVersion(murmex::ProgramVersion());
-  // Qt's own dialogs and buttons in the console's language.
-  murmex::InstallQtTranslations(app);
 
   // A profile folder replaces the user's settings and data root (the demo profile).
   const QString profile = murmex::ConsoleProfileFromEnvironment();
@@ -37,9 +37,14 @@ int main(int argc, char* argv[]) {
   environment.userLocale = QLocale::system();
   environment.instanceLock = &instanceLock;
   environment.showMessage = &murmex::ShowPlainMessage;
+  environment.settingsOpened = [](murmex::SettingsStore& settings) {
+    murmex::ApplyLanguageSettings(settings, QLocale::system());
+  };
   murmex::ProgramEntryResult entry = murmex::RunProgramEntryChecks(environment);
   if (!entry.proceed)
     return 1;
+  // Qt's own dialogs and buttons in the console's language.
+  murmex::InstallQtTranslations(app);
   // The title of every message box and of the main window.
   QGuiApplication::setApplicationDisplayName(murmex::ProgramTitle());
   if (!profile.isEmpty())
@@ -61,6 +66,7 @@ int main(int argc, char* argv[]) {
 
   murmex::DialogPrompts prompts;
   int result = 0;
+  bool restart = false;
   {
     murmex::MainFormEnvironment mainEnvironment;
     mainEnvironment.settings = &settings;
@@ -73,8 +79,16 @@ int main(int argc, char* argv[]) {
     murmex::TSplashForm::ClearShowingMark();
     splash->raise();
     result = app.exec();
+    restart = mainForm.RestartAsked();
   }
   delete splash;
   murmex::SetSimulatedPortProvider({});
+  if (restart) {
+    // A new language: the same program starts again, with the same profile, once this one has
+    // let go of its lock.
+    instanceLock.Release();
+    QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                            QCoreApplication::arguments().mid(1));
+  }
   return result;
 }

@@ -34,6 +34,9 @@ bool MainCommands::EnabledIn(MainCommand command, const ConsoleCommandState& sta
       return state.printerCount > 0;
     case MainCommand::MainDisplay:
       return true;
+    case MainCommand::MeetingArchive:
+      // The archive reads the journal the running meeting is writing; it waits for the stop.
+      return !running && !state.voteMode;
     case MainCommand::Count:
       break;
   }

@@ -26,6 +26,7 @@ enum class MainCommand : std::size_t {
   CentralUnitAudio,
   DelegateUnitAudio,
   BatteryStatus,
+  MeetingArchive,
   Count
 };
 

@@ -105,6 +105,7 @@ void TMainForm::CreateMenus() {
   commands_.Bind(MainCommand::ManageDatabase, item(file, 207, "ManageDatabaseMenu"));
   commands_.Bind(MainCommand::DelegateList, item(file, 215, "EditDelegateListMenu"));
   commands_.Bind(MainCommand::SeatingList, item(file, 230, "EditSeatingListMenu"));
+  commands_.Bind(MainCommand::MeetingArchive, item(file, 22756, "MeetingArchiveMenu"));
   printerSettingsMenu_ = item(file, 206, "PrinterSettingsMenu");
   commands_.Bind(MainCommand::PrinterSettings, printerSettingsMenu_);
   commands_.SetAvailable(MainCommand::PrinterSettings, true);
@@ -367,6 +368,11 @@ void TMainForm::CreateStatusBar() {
     bar->addWidget(panel, kStretch[i]);
     statusPanels_[static_cast<std::size_t>(i)] = panel;
   }
+  quorumPanel_ = new QLabel(bar);
+  quorumPanel_->setObjectName(QStringLiteral("QuorumStatusPanel"));
+  quorumPanel_->setFrameShape(QFrame::StyledPanel);
+  quorumPanel_->setAccessibleName(Str(22508).remove(QLatin1Char(':')));
+  bar->addPermanentWidget(quorumPanel_);
   // The window may not become narrower than the panels with their gaps and the size grip (the
   // grip appears only once the window is shown).
   bar->setMinimumWidth(bar->minimumSizeHint().width() +

@@ -42,6 +42,9 @@ class ConferenceHooks;
 class PromptMessageSink;
 class QueueOperations;
 class RollCallAdapter;
+class MeetingRecorder;
+class TArchiveForm;
+struct SpeakerIdentity;
 class SeatInformationDirectory;
 class SeatInformation;
 struct SeatViews;
@@ -121,6 +124,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void BadReadingCountChanged(int badReadings) override;
   void FinalSweepStarted() override;
   void VotePrepareProgress(int position) override;
+  void VotePrepareFailed() override;
 
   // The 500 ms tick of the call queue.
   void TickHandler();
@@ -154,6 +158,9 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   VoteDashAdapter* VoteHost() const { return voteHost_.get(); }
   bool PortFailed() const { return portFailed_; }
   bool Closing() const { return closing_; }
+  // Closes the window as Exit does and, when it closes, asks the program to start again.
+  void RestartWhenClosed();
+  bool RestartAsked() const { return restartAsked_; }
   int ShutDownModeForExit() const { return exitShutDownMode_; }
   ProgramSettings& Program() { return program_; }
   SettingsStore& Settings() { return settings_; }
@@ -180,6 +187,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
 
   // ---- controls, for tests and screenshots ----
   QString StatusPanelText(int panel) const;
+  // The hall's quorum as the status bar shows it ("Кворум есть: 31 из 40").
+  QString QuorumStatusText() const;
   QTableView* ListTable(ListKind list) const;
   ListTableModel* ListModel(ListKind list) const;
   QToolButton* ActionButton(ListKind list, int index) const;  // ActionIndex
@@ -242,6 +251,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void CreateVoteDashboard();
   std::optional<QString> SeatName(std::uint32_t unit) const;
   std::optional<int> SeatNumber(std::uint32_t unit) const;
+  SpeakerIdentity SpeakerAt(std::uint32_t unit) const;
+  void CreateMeetingArchive();
 
   // Start-up and shutdown.
   bool FormCloseQuery();
@@ -258,6 +269,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void ListEvent(ListKind list, int count, bool changed);
   void EvaluateButtons(ListKind list);
   void SetStatusPanel(int panel, const QString& text);
+  void ShowQuorum();
   // The running time and the time left of channel k's speaker.
   void ShowSpeakingTime(int channel);
 
@@ -290,6 +302,9 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;
   std::unique_ptr<RollCallAdapter> rollCall_;
+  // Journals the meeting; the dashboards and the channel events report to it.
+  std::unique_ptr<MeetingRecorder> recorder_;
+  std::unique_ptr<TArchiveForm> archive_;
   std::unique_ptr<UnitsAdapter> units_;
   std::unique_ptr<VoteDashAdapter> voteHost_;
   std::unique_ptr<DataEditorsAdapter> editors_;
@@ -305,6 +320,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::array<QLabel*, 4> speakingTime_{};
   SpeakingClocks clocks_;
   std::array<QLabel*, 5> statusPanels_{};
+  QLabel* quorumPanel_ = nullptr;
 
   QAction* configureMenu_ = nullptr;
   QAction* printerSettingsMenu_ = nullptr;
@@ -321,6 +337,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   int conferenceState_ = 0;  // 0 not started, 1 running, 3 stopped
   bool portFailed_ = false;
   bool closing_ = false;
+  bool restartAsked_ = false;
   bool askedConferenceChange_ = false;
   bool inConfigure_ = false;
   bool activationPending_ = false;

@@ -10,6 +10,7 @@
 #include "common/string_table.h"
 #include "link/conference_hooks.h"
 #include "link/speaker_queues.h"
+#include "rules/meeting/meeting_recorder.h"
 #include "windows/config/user_prompts.h"
 
 #include <QItemSelectionModel>
@@ -126,6 +127,8 @@ void TMainForm::ChannelChanged(int channel, std::uint32_t unit) {
   // A name longer than the field shows its beginning.
   channelText_[slot]->setCursorPosition(0);
   clocks_.SpeakerChanged(channel, unit);
+  if (recorder_)
+    recorder_->SpeakerChanged(channel, unit, unit != 0 ? SpeakerAt(unit) : SpeakerIdentity{});
   ShowSpeakingTime(channel);
   if (display_)
     display_->SetCurrentSpeakers(channels_.CurrentSpeakers());
@@ -160,6 +163,8 @@ void TMainForm::NoFreeChannelForSpeaker() {
 }
 
 void TMainForm::NoFreeChannelForReply() {
+  if (recorder_)
+    recorder_->ReplyNotGranted();
   reply_.buttons[kTalk]->setEnabled(true);
   reply_.buttons[kPlatformTalk]->setEnabled(true);
 }
@@ -181,8 +186,12 @@ void TMainForm::TalkButtonClick(ListKind list, int platform) {
   ListControls& c = Controls(list);
   c.buttons[kTalk]->setEnabled(false);
   c.buttons[kPlatformTalk]->setEnabled(false);
-  if (operations_ && c.state.selectedRows.size() == 1)
+  if (operations_ && c.state.selectedRows.size() == 1) {
+    // The floor given from the reply list: the next speaker to start answers.
+    if (recorder_ && list == ListKind::Reply)
+      recorder_->ReplyGranted();
     operations_->TalkFromList(list, c.state.selectedRows.front(), platform);
+  }
 }
 
 void TMainForm::RangeButtonClick(ListKind list, RangeOperation operation) {
@@ -204,6 +213,8 @@ void TMainForm::LockButtonClick(ListKind list, bool down) {
 
 void TMainForm::FreeButtonClick(int channel) {
   if (channel == kPlatform) {
+    if (recorder_)
+      recorder_->SpeakerInterrupted(kPlatform);
     if (operations_)
       operations_->EndPlatformSpeaker();
     freeButton_[Slot(kPlatform)]->setEnabled(false);
@@ -218,6 +229,8 @@ void TMainForm::FreeButtonClick(int channel) {
       prompts_.ShowMessage(Str(143), UserPrompts::kIconWarning, 1, UserPrompts::kButtonsYesNo) !=
           UserPrompts::kResultYes)
     return;
+  if (recorder_)
+    recorder_->SpeakerInterrupted(channel);
   if (operations_)
     operations_->InterruptChannel(channel - 1);
   freeButton_[Slot(channel)]->setEnabled(false);

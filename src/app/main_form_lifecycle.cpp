@@ -19,6 +19,10 @@
 #include "link/conference_hooks.h"
 #include "link/seat_information_directory.h"
 #include "rules/display/seat_views.h"
+#include "rules/meeting/meeting_recorder.h"
+#include "rules/meeting/roll_call.h"
+#include "rules/meeting/vote_decision.h"
+#include "rules/meeting/vote_session.h"
 #include "settings/settings_store.h"
 #include "settings/startup_settings.h"
 #include "storage/database_catalog.h"
@@ -27,14 +31,17 @@
 #include "windows/config/ask_password.h"
 #include "windows/config/configure_dialog.h"
 #include "windows/config/user_prompts.h"
+#include "windows/meeting/archive_form.h"
 #include "windows/meeting/conference_dash_form.h"
 #include "windows/meeting/edit_agenda_form.h"
+#include "windows/meeting/roll_call_dash_form.h"
 #include "windows/reports/report_service.h"
 #include "windows/widgets/message_box_form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -133,6 +140,26 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   units_->ReopenShownWindows();
   CreateVoteDashboard();
   editors_ = std::make_unique<DataEditorsAdapter>(*this);
+  CreateMeetingArchive();
+}
+
+void TMainForm::CreateMeetingArchive() {
+  recorder_ = std::make_unique<MeetingRecorder>(*dm1_, *dataMessages_);
+  recorder_->SetContextSource([this] {
+    const QString hallSetting = QStringLiteral("HallName");
+    return MeetingRecorder::Context{
+        catalog_->Name(catalog_->Selected()),
+        settings_.Contains(hallSetting) ? settings_.ReadStringSetting(hallSetting, {}) : QString(),
+        program_.FeeMethod};
+  });
+  dash_->Session().SetRecorder(recorder_.get());
+  rollCall_->Dashboard().Core().SetRecorder(recorder_.get());
+  voteHost_->Session().SetRecorder(recorder_.get());
+  archive_ = std::make_unique<TArchiveForm>(dm1_->Connection(), *dataMessages_, this);
+  archive_->SetReportService(reports_.get());
+  for (QAction* command : commands_.Actions(MainCommand::MeetingArchive))
+    connect(command, &QAction::triggered, this, [this] { archive_->exec(); });
+  commands_.SetAvailable(MainCommand::MeetingArchive, true);
 }
 
 void TMainForm::CreateConferenceDashboard() {
@@ -182,6 +209,28 @@ void TMainForm::RebuildSeatInformation() {
   if (dm1_->TablesOpen())
     seats_->Rebuild(dm1_->SeatingTable(), dm1_->YesText());
   commands_.SetSeatCount(seats_->Read()->SeatTotal);
+  ShowQuorum();
+}
+
+void TMainForm::ShowQuorum() {
+  if (quorumPanel_ != nullptr)
+    quorumPanel_->setText(QuorumOfHall(program_.QuorumRule, VoterFiguresOf(*seats_->Read())).text);
+}
+
+QString TMainForm::QuorumStatusText() const {
+  return quorumPanel_ != nullptr ? quorumPanel_->text() : QString();
+}
+
+SpeakerIdentity TMainForm::SpeakerAt(std::uint32_t unit) const {
+  if (!seats_)
+    return {};
+  const SeatInformation::Reader snapshot = seats_->Read();
+  const std::optional<int> seat =
+      SeatInformation::FindSeatByUnit(*snapshot, static_cast<std::int32_t>(unit));
+  if (!seat)
+    return {};
+  const SeatInfo& info = snapshot->seats[static_cast<std::size_t>(*seat)];
+  return {info.DelegateID, info.DelegateName.ToString(), info.SeatNumber};
 }
 
 std::optional<QString> TMainForm::SeatName(std::uint32_t unit) const {
@@ -278,6 +327,8 @@ void TMainForm::ConfigureMenuClick() {
   if (link_->IsConnected())
     link_->Disconnect(program_.RestoreCentralUnitAtQuit);
   configure_->exec();
+  // The quorum rule may have changed.
+  ShowQuorum();
   // The dialog may have replaced the port; an open port ends the question at activation.
   portFailed_ = !link_->PortOpen();
   ConnectAndEnable();
@@ -296,6 +347,11 @@ bool TMainForm::VoteMenuClick() {
   }
   voteHost_->OpenDashboard();
   return true;
+}
+
+void TMainForm::RestartWhenClosed() {
+  // After the configuration dialog has closed, as if the operator chose Exit.
+  QTimer::singleShot(0, this, [this] { restartAsked_ = close(); });
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -352,6 +408,9 @@ void TMainForm::FormClose() {
 TMainForm::~TMainForm() {
   controllerTick_.stop();
   // The dashboards and the agenda editor work on the data module and the controller.
+  if (dash_)
+    dash_->Session().SetRecorder(nullptr);
+  archive_.reset();
   rollCall_.reset();
   units_.reset();
   voteHost_.reset();
@@ -370,6 +429,7 @@ TMainForm::~TMainForm() {
   hooks_.reset();
   link_.reset();
   databaseLink_.reset();
+  recorder_.reset();
   dm1_.reset();
 }
 

@@ -52,4 +52,9 @@ void TMainForm::VotePrepareProgress(int position) {
     voteHost_->Session().VotePrepareProgress(position);
 }
 
+void TMainForm::VotePrepareFailed() {
+  if (voteHost_)
+    voteHost_->Session().VotePrepareFailed();
+}
+
 }  // namespace murmex

@@ -27,6 +27,8 @@ ProgramEntryResult RunProgramEntryChecks(const ProgramEntryEnvironment& environm
     environment.showMessage(SettingsKeyErrorText());
     return result;
   }
+  if (environment.settingsOpened)
+    environment.settingsOpened(*settings);
 
   if (!IsSupportedLocale(environment.userLocale))
     environment.showMessage(UnsupportedLanguageText());

@@ -21,6 +21,9 @@ struct ProgramEntryEnvironment {
   QLocale userLocale;
   SingleInstanceLock* instanceLock = nullptr;
   std::function<void(const QString&)> showMessage;  // the plain message dialog
+  // Runs once the key is open and writable, before any later message: the console puts the
+  // languages it stores in force.
+  std::function<void(SettingsStore&)> settingsOpened;
 };
 
 struct ProgramEntryResult {

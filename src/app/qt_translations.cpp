@@ -8,9 +8,9 @@
 
 namespace murmex {
 
-std::vector<QTranslator*> InstallQtTranslations(QCoreApplication& app, const QString& folder) {
-  // The language of the console's string table.
-  const QLocale language(QLocale::Russian, QLocale::Russia);
+std::vector<QTranslator*> InstallQtTranslations(QCoreApplication& app, const QString& folder,
+                                                const QString& languageCode) {
+  const QLocale language(languageCode);
   std::vector<QTranslator*> installed;
   for (const char* catalog : {"qtbase", "qtmultimedia", "qtserialport"}) {
     auto* translator = new QTranslator(&app);
@@ -21,7 +21,7 @@ std::vector<QTranslator*> InstallQtTranslations(QCoreApplication& app, const QSt
       delete translator;
     }
   }
-  if (installed.empty())
+  if (installed.empty() && language.language() != QLocale::English)
     qCWarning(lcAppShell) << "no Qt translations for" << language.name() << "in" << folder;
   return installed;
 }

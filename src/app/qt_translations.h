@@ -3,6 +3,8 @@
 #include <QLibraryInfo>
 #include <QString>
 
+#include "common/languages.h"
+
 #include <vector>
 
 class QCoreApplication;
@@ -10,12 +12,13 @@ class QTranslator;
 
 namespace murmex {
 
-// The console speaks the language of its string table (Russian); Qt's own texts (file, print
-// and colour dialogs, standard buttons) are loaded for the same language from Qt's translation
-// catalogs (Debian's qt6-translations-l10n). Answers the installed translators, owned by app;
-// none when no catalog of that language is found there.
+// Qt's own texts (file, print and colour dialogs, standard buttons) follow the console's
+// language: they are loaded for it from Qt's translation catalogs (Debian's
+// qt6-translations-l10n). Answers the installed translators, owned by app; none when no catalog
+// of that language is found there (Qt then speaks English, its own language).
 std::vector<QTranslator*> InstallQtTranslations(
     QCoreApplication& app,
-    const QString& folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    const QString& folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+    const QString& language = ConsoleLanguage());
 
 }  // namespace murmex

@@ -3,6 +3,8 @@
 #include "app/display_adapter.h"
 #include "app/main_form.h"
 #include "rules/meeting/meeting_clock.h"
+#include "rules/meeting/vote_decision.h"
+#include "storage/seat_info.h"
 #include "windows/config/ask_password.h"
 #include "windows/meeting/conference_dash_form.h"
 #include "windows/meeting/roll_call_dash_form.h"
@@ -14,6 +16,12 @@ namespace murmex {
 
 RollCallAdapter::RollCallAdapter(TMainForm& form, MessageSink& messages) : form_(form) {
   dash_ = std::make_unique<TRollCallDashForm>(form.DataModule(), messages, *this, &form);
+  dash_->SetQuorumSource([&form](int present, bool running) {
+    const QString& rule = form.Program().QuorumRule;
+    const SeatInformation::Reader seats = form.Seats().Read();
+    return running ? QuorumByHeads(rule, present, seats->VoterTotal).text
+                   : QuorumOfHall(rule, VoterFiguresOf(*seats)).text;
+  });
   for (QAction* command : form.Commands().Actions(MainCommand::RollCall))
     QObject::connect(command, &QAction::triggered, dash_.get(),
                      [this] { ControlRollCallMenuClick(); });

@@ -28,6 +28,8 @@ class SingleInstanceLock {
 
   Result TryAcquire();
   bool IsHeld() const { return lock_.isLocked(); }
+  // Lets go of the lock early, so that a console started by this one can take it.
+  void Release() { lock_.unlock(); }
   QString Path() const { return path_; }
 
  private:

@@ -95,7 +95,8 @@ FinishedVote VoteDashAdapter::CurrentVote(bool closedVote) {
   vote.notVoted = summary.notVoted;
   vote.absentVoters = form_.Seats().Read()->AbsentVoterTotal;
   // The report prints the weights as the dashboard and the hall display showed them.
-  vote.wholeWeights = form_.Seats().WholeWeights.load();
+  vote.wholeWeights = AllWeightsWhole(summary);
+  vote.decision = Session().View().decision;
   return vote;
 }
 
@@ -178,6 +179,11 @@ void VoteDashAdapter::SetDisplayVoteFigures(const VoteSummary& summary, bool who
 
 void VoteDashAdapter::SetDisplayVoteTime(int seconds) {
   form_.Display().State().SetVoteTime(seconds);
+}
+
+void VoteDashAdapter::SetDisplayDecision(const QString& verdict, const QString& reason,
+                                         bool carried) {
+  form_.Display().State().SetVoteDecision(verdict, reason, carried);
 }
 
 void VoteDashAdapter::SetDisplayVoteMatter(const QString& text) {

@@ -60,6 +60,7 @@ class VoteDashAdapter final : public VoteDashHost {
   void ResetDisplayVotePage(int voteSeconds) override;
   void SetDisplayVoteFigures(const VoteSummary& summary, bool wholeWeights, int absent) override;
   void SetDisplayVoteTime(int seconds) override;
+  void SetDisplayDecision(const QString& verdict, const QString& reason, bool carried) override;
   void SetDisplayVoteMatter(const QString& text) override;
   void SetDisplayYesDescription(const QString& text) override;
   void SetDisplayNoDescription(const QString& text) override;

@@ -29,6 +29,8 @@ class ControllerEvents {
   virtual void BadReadingCountChanged(int /*badReadings*/) {}
   virtual void FinalSweepStarted() {}
   virtual void VotePrepareProgress(int /*position*/) {}
+  // The units could not be put into vote mode: the central unit left the commands unanswered.
+  virtual void VotePrepareFailed() {}
 };
 
 }  // namespace murmex

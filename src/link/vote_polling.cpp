@@ -1,5 +1,6 @@
 #include "link/vote_polling.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,15 @@ std::uint16_t Word(const rxframe& frame, int at) {
                                     frame.data[static_cast<std::size_t>(at) + 1]);
 }
 }  // namespace
+
+bool AllWeightsWhole(const VoteSummary& summary) {
+  for (const float weight :
+       {summary.yesWeight, summary.noWeight, summary.abstainWeight, summary.totalWeight}) {
+    if (std::floor(weight) != weight)
+      return false;
+  }
+  return true;
+}
 
 VotePolling::VotePolling(ConferenceController& controller) : controller_(controller) {}
 
@@ -60,7 +70,7 @@ bool VotePolling::StopPrepareVoteUnits() {
   stopWhenDone_.store(true);
   stopRequest_.store(true, std::memory_order_release);
   controller_.WakeController();
-  return WaitForIdle(false);
+  return WaitForIdle(true);
 }
 
 bool VotePolling::StartVote() {
@@ -112,7 +122,11 @@ bool VotePolling::EndVoteMode() {
 bool VotePolling::RequestAbort() {
   if (!WindowOpen() || state_.load() == kIdle)
     return false;
-  result_.store(kAbortRequested, std::memory_order_release);
+  // The controller decides the result at the end of the final sweep in the same way: whichever
+  // comes first stands.
+  int expected = kNone;
+  if (!result_.compare_exchange_strong(expected, kAbortRequested, std::memory_order_acq_rel))
+    return expected == kAbortRequested;
   controller_.WakeController();
   return true;
 }
@@ -150,8 +164,10 @@ bool VotePolling::WaitForIdle(bool processEvents) const {
   // A controller that is not running would never get there: the wait ends with false then.
   const bool onGuiThread = QCoreApplication::instance() != nullptr &&
                            QThread::currentThread() == QCoreApplication::instance()->thread();
+  const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
   while (state_.load(std::memory_order_acquire) != kIdle) {
-    if (controller_.IsSuspended() || !controller_.IsRunning())
+    if (controller_.IsSuspended() || !controller_.IsRunning() ||
+        std::chrono::steady_clock::now() >= deadline)
       return false;
     if (processEvents && onGuiThread)
       QCoreApplication::processEvents();
@@ -188,7 +204,11 @@ bool VotePolling::RequestFinishWithBadReadings() {
 }
 
 bool VotePolling::FinishWithBadReadings() {
-  return controller_.RunWaitingRequest(finishRequest_);
+  // Nobody would take the request up: the operator is told instead of waiting for a vote's end.
+  if (state_.load(std::memory_order_acquire) != kVoting || controller_.IsSuspended() ||
+      !controller_.IsRunning())
+    return false;
+  return RequestFinishWithBadReadings();
 }
 
 // ---- controller thread ----
@@ -249,10 +269,12 @@ void VotePolling::VoteHandling() {
       Vote();
       break;
     case kEnding:
-      if (controller_.exchange().Acknowledged(0, {kVoteModeType, 0x00}))
-        state_.store(kIdle, std::memory_order_release);
-      else
+      if (controller_.exchange().Acknowledged(0, {kVoteModeType, 0x00})) {
+        int ending = kEnding;
+        state_.compare_exchange_strong(ending, kIdle, std::memory_order_acq_rel);
+      } else {
         controller_.exchange().ReportFailure();
+      }
       break;
     default:
       break;
@@ -260,15 +282,19 @@ void VotePolling::VoteHandling() {
 }
 
 void VotePolling::Prepare() {
+  // A stop is honoured before anything is sent: a central unit that has gone silent holds the
+  // dashboard up by the exchange under way at most.
+  if (stopRequest_.load(std::memory_order_acquire)) {
+    EndPreparation(result_.load());
+    return;
+  }
   LinkExchange& exchange = controller_.exchange();
   const int count = VoterCount();
   const auto endOfRound = [this] {
-    if (stopWhenDone_.load()) {
-      result_.store(kComplete);
-      state_.store(kIdle, std::memory_order_release);
-    } else {
+    if (stopWhenDone_.load())
+      EndPreparation(kComplete);
+    else
       position_.store(0);
-    }
   };
   if (count == 0) {
     if (stopWhenDone_.load())
@@ -278,6 +304,7 @@ void VotePolling::Prepare() {
   rxframe reply;
   if (!exchange.Exchange(0, {kBufferCheckType}, reply, 4)) {
     exchange.ReportFailure();
+    PrepareFailed();
     return;
   }
   // Only while more than half of the central unit's buffer towards the units is free.
@@ -291,10 +318,7 @@ void VotePolling::Prepare() {
     // The central unit acknowledges for its units, so a missing acknowledgement is the line's:
     // one lost answer must not stop the preparation of a large hall, which starts over from the
     // first voter. The same voter is tried again; only a unit that stays unanswered ends it.
-    if (++prepareFailures_ < kPrepareTries && !stopRequest_.load(std::memory_order_acquire))
-      return;
-    result_.store(kIncomplete);
-    state_.store(kIdle, std::memory_order_release);
+    PrepareFailed();
     return;
   }
   prepareFailures_ = 0;
@@ -302,6 +326,24 @@ void VotePolling::Prepare() {
   controller_.Post<&ControllerEvents::VotePrepareProgress>(position + 1);
   if (position + 1 >= count || stopRequest_.load(std::memory_order_acquire))
     endOfRound();
+}
+
+void VotePolling::PrepareFailed() {
+  if (stopRequest_.load(std::memory_order_acquire)) {
+    EndPreparation(result_.load());
+    return;
+  }
+  if (++prepareFailures_ < kPrepareTries)
+    return;
+  EndPreparation(kIncomplete);
+  controller_.Post<&ControllerEvents::VotePrepareFailed>();
+}
+
+void VotePolling::EndPreparation(int result) {
+  int preparing = kPreparing;
+  if (!state_.compare_exchange_strong(preparing, kIdle, std::memory_order_acq_rel))
+    return;
+  result_.store(result);
 }
 
 bool VotePolling::OpenOrClose() {
@@ -326,6 +368,11 @@ bool VotePolling::OpenOrClose() {
 }
 
 void VotePolling::Vote() {
+  // A vote called off before this pass ends without another word to the central unit.
+  if (result_.load(std::memory_order_acquire) == kAbortRequested) {
+    Finish();
+    return;
+  }
   if (!OpenOrClose())
     return;
   const int secondsLeft = static_cast<int>(controller_.voteClock().SecondsLeft());
@@ -341,6 +388,9 @@ void VotePolling::Vote() {
   const int count = VoterCount();
   bool polled = false;
   for (int i = 0; i < kVotersPerPass; ++i) {
+    // An abort asked for ends the vote at once, not after polls that may go unanswered.
+    if (result_.load(std::memory_order_acquire) == kAbortRequested)
+      break;
     const int position = position_.load();
     if (position >= count)
       break;
@@ -442,34 +492,39 @@ void VotePolling::Recount() {
     }
   }
   if (seats_ != nullptr)
-    seats_->SetWholeWeights(std::floor(c.totalWeight) == c.totalWeight);
+    seats_->SetWholeWeights(AllWeightsWhole(c));
   const std::lock_guard lock(countsMutex_);
   counts_ = c;
 }
 
 void VotePolling::Finish() {
-  if (result_.load() == kNone)
-    result_.store(badReadings_.load() == 0 || finish_.load() != 0 ? kComplete : kIncomplete);
-  state_.store(kIdle, std::memory_order_release);
+  // Decided once: an abort asked for after this keeps the result.
+  int none = kNone;
+  result_.compare_exchange_strong(
+      none, badReadings_.load() == 0 || finish_.load() != 0 ? kComplete : kIncomplete,
+      std::memory_order_acq_rel);
+  // Vote mode being ended meanwhile keeps its state, so that 10 00 is still sent.
+  int voting = kVoting;
+  state_.compare_exchange_strong(voting, kIdle, std::memory_order_acq_rel);
   controller_.Post<&ControllerEvents::VoteFinished>();
 }
 
 QString VotePolling::VoteText(const SeatDirectory::Vote& vote) const {
   if (controller_.GetVoteType() == 1)
-    return Str(3361);
+    return HallStr(3361);
   QString text;
   switch (vote.key) {
     case 1:
-      text = Str(53);
+      text = HallStr(53);
       break;
     case 2:
-      text = Str(52);
+      text = HallStr(52);
       break;
     case 3:
-      text = Str(51);
+      text = HallStr(51);
       break;
     default:
-      text = Str(50);
+      text = HallStr(50);
       break;
   }
   return vote.manualVote && emphasize_.load() ? text.toUpper() : text;

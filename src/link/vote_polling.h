@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 
@@ -32,6 +33,11 @@ struct VoteSummary {
   std::uint8_t result = 0;
 };
 
+// Whether the tally's weights are all shown without decimals: every one of them (yes, no,
+// abstain and the total) is whole. Ten voters of 1.5 split 3/3/4 total 15, yet their parts are
+// not whole.
+bool AllWeightsWhole(const VoteSummary& summary);
+
 // Runs a vote while the vote window is open: puts every present voter's unit into vote mode,
 // opens voting for the vote time, polls the voters' keys five at a time, counts keys and
 // weights, closes voting, makes the final sweep and reports voters that never answer.
@@ -48,9 +54,12 @@ class VotePolling {
   enum State : int { kIdle = 0, kStartPreparing = 1, kPreparing = 2, kVoting = 3, kEnding = 4 };
   enum Result : int { kNone = 0, kComplete = 1, kIncomplete = 2, kAbortRequested = 3 };
   static constexpr int kVotersPerPass = 5;
-  // Passes in a row a voter's vote-mode command may go unacknowledged before the preparation
-  // ends unfinished.
+  // Passes in a row the preparation may go unanswered (the buffer check or a voter's vote-mode
+  // command) before it ends unfinished with VotePrepareFailed.
   static constexpr int kPrepareTries = 3;
+  // The longest an operator's action waits for the controller thread; what is not settled by
+  // then follows through the controller's events.
+  static constexpr std::chrono::milliseconds kWaitLimit{1000};
 
   explicit VotePolling(ConferenceController& controller);
 
@@ -63,15 +72,19 @@ class VotePolling {
 
   // ---- user-interface thread; false without effect unless the vote window is open ----
   bool PrepareVoteUnits(bool stopWhenDone);
-  // Waits until the preparation has stopped.
+  // Asks the preparation to stop and waits for it at most kWaitLimit, the user interface
+  // running; true when it has stopped. The controller honours the request at its next vote pass
+  // whether or not the central unit answers.
   bool StopPrepareVoteUnits();
   bool StartVote();
   bool EndVoteTime();
   bool ResetSeatVotes();
   bool EndVoteMode();
-  // Waits until the vote has ended, processing the user interface's events meanwhile.
+  // Waits at most kWaitLimit until the vote has ended, processing the user interface's events
+  // meanwhile; true when it has.
   bool AbortVote();
-  // The abort without waiting, for a harness that runs the passes itself.
+  // The abort without waiting. False when no vote runs or its result is already decided: a vote
+  // whose final sweep has ended keeps its result.
   bool RequestAbort();
   int GetVoteState() const { return state_.load(); }
   bool ResetVoteState();
@@ -82,7 +95,9 @@ class VotePolling {
   // Corrections of the bad-readings window (allowed with the vote window closed too).
   bool SetManualVote(int voter, int key);
   bool RetryBadReading(int voter);
-  // Waits until performed: the current pass over the voters and one more are completed.
+  // Asks the controller to end the final sweep once the current pass over the voters and one
+  // more are completed; the vote's end follows as VoteFinished. False when no vote runs, the
+  // controller thread does not run or a finish is already asked for.
   bool FinishWithBadReadings();
   bool RequestFinishWithBadReadings();
 
@@ -103,10 +118,15 @@ class VotePolling {
   bool PollVoter(int position);
   // During the final sweep: a voter neither read by it nor marked bad (one read again).
   bool AnyVoterUnread() const;
+  // A pass of the preparation went unanswered.
+  void PrepareFailed();
+  // The preparation ends with result unless vote mode is being ended meanwhile.
+  void EndPreparation(int result);
   void Recount();
   void Finish();
   void WriteVoteText(const SeatDirectory::Voter& voter);
-  // Waits in 10 ms steps until the state is idle or the controller stops running.
+  // Waits in 10 ms steps, at most kWaitLimit, until the state is idle or the controller stops
+  // running.
   bool WaitForIdle(bool processEvents) const;
 
   ConferenceController& controller_;

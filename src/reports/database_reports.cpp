@@ -1,5 +1,6 @@
 #include "reports/database_reports.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
 #include "reports/report_sources.h"
 #include "rules/meeting/conference_figures.h"
@@ -57,8 +58,8 @@ std::optional<ReportDocument> DatabaseReport(const QString& name, DelegateDataba
     in.reportHeader = header;
     in.printedAt = at;
     in.rows = ReadUntestedUnits(dm);
-    in.testWhat = Str(17015);
-    in.testHow = Str(17025);
+    in.testWhat = HallStr(17015);
+    in.testHow = HallStr(17025);
     in.retryCount = 3;
     in.timeoutSeconds = 4;
     in.unitCount = static_cast<int>(in.rows.size());

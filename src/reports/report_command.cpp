@@ -1,13 +1,20 @@
 #include "reports/report_command.h"
 
+#include "common/languages.h"
 #include "reports/database_reports.h"
+#include "reports/meeting_open_data.h"
+#include "reports/minutes_report.h"
 #include "reports/report_export.h"
+#include "reports/speaking_statistics.h"
 #include "settings/console_profile.h"
 #include "settings/data_root.h"
+#include "settings/language_settings.h"
 #include "settings/settings_store.h"
 #include "storage/database_catalog.h"
 #include "storage/db_connection.h"
 #include "storage/delegate_database.h"
+#include "storage/meeting_archive.h"
+#include "storage/meeting_journal.h"
 #include "storage/message_sink.h"
 #include "storage/pg_store.h"
 #include "storage/schema.h"
@@ -16,6 +23,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <memory>
@@ -30,17 +38,33 @@ class SilentSink : public MessageSink {
   int Ask(int, const QList<int>&, MessageIcon, MessageButtons) override { return kResultNo; }
 };
 
+const QStringList& ArchiveCommands() {
+  static const QStringList commands{QStringLiteral("meetings"), QStringLiteral("verify")};
+  return commands;
+}
+
 struct Request {
   QString layout;
   QString output;
   QString database;
+  QString meeting;  // --meeting: an archived meeting's id, or "last"
+  QString from;     // --from and --to: the days of the speaking statistics
+  QString to;
   bool help = false;
 };
 
 QString Usage() {
   return QStringLiteral(
              "Usage: murmex-report LAYOUT OUTPUT [--database DIR|ADDRESS|service=NAME]\n"
-             "Renders a report of the delegate database into OUTPUT.\n\n"
+             "       murmex-report minutes OUTPUT [--meeting ID|last] [--database ...]\n"
+             "       murmex-report open-data OUTPUT.json [--meeting ID|last] [--database ...]\n"
+             "       murmex-report speaking OUTPUT --from DATE --to DATE [--database ...]\n"
+             "       murmex-report meetings|verify [--database DIR|ADDRESS|service=NAME]\n"
+             "Renders a report of the delegate database into OUTPUT.\n"
+             "minutes: the minutes of an archived meeting (the last one by default);\n"
+             "attendance and fees with --meeting read that meeting from the archive.\n"
+             "meetings lists the meeting archive (id, date, matters); verify rechecks the\n"
+             "sealed meetings (exit 0: all match, 1: the first that does not is named).\n\n"
              "Layouts: %1\n"
              "Formats (by the extension of OUTPUT): .pdf .rtf .csv .xlsx\n"
              "DIR: a database folder; default: the selected database of the user's settings\n"
@@ -68,6 +92,20 @@ std::optional<Request> Parse(const QStringList& args, QString* error) {
       r.database = args[++i];
     } else if (a.startsWith(QLatin1String("--database="))) {
       r.database = a.mid(11);
+    } else if (a == QLatin1String("--from") || a == QLatin1String("--to")) {
+      if (i + 1 >= args.size()) {
+        *error = QStringLiteral("%1 needs a date (yyyy-mm-dd)").arg(a);
+        return std::nullopt;
+      }
+      (a == QLatin1String("--from") ? r.from : r.to) = args[++i];
+    } else if (a == QLatin1String("--meeting")) {
+      if (i + 1 >= args.size()) {
+        *error = QStringLiteral("--meeting needs a meeting number or last");
+        return std::nullopt;
+      }
+      r.meeting = args[++i];
+    } else if (a.startsWith(QLatin1String("--meeting="))) {
+      r.meeting = a.mid(10);
     } else if (a.startsWith(QLatin1String("--"))) {
       *error = QStringLiteral("unknown option %1").arg(a);
       return std::nullopt;
@@ -77,6 +115,15 @@ std::optional<Request> Parse(const QStringList& args, QString* error) {
   }
   if (r.help)
     return r;
+  // The archive's commands name no output file.
+  if (!positional.isEmpty() && ArchiveCommands().contains(positional[0])) {
+    if (positional.size() != 1) {
+      *error = QStringLiteral("%1 takes no file (see --help)").arg(positional[0]);
+      return std::nullopt;
+    }
+    r.layout = positional[0];
+    return r;
+  }
   if (positional.size() != 2) {
     *error = QStringLiteral("expected LAYOUT and OUTPUT (see --help)");
     return std::nullopt;
@@ -165,6 +212,134 @@ bool DatabaseReadable(const QString& location) {
   return ReadSchemaVersion(probe) == kSchemaVersion;
 }
 
+// The database the request names, or the selected one of the settings; empty after a line on
+// err when there is none that can be read.
+QString RequestedDatabase(const Request& request, QTextStream& err, QString* shownName) {
+  QString error;
+  const QString profile = ConsoleProfileFromEnvironment();
+  std::unique_ptr<SettingsStore> settings = OpenSettings(profile);
+  QString dir = request.database;
+  if (dir.isEmpty()) {
+    dir = SelectedDatabaseDir(*settings, profile);
+    if (dir.isEmpty()) {
+      err << "murmex-report: no database is selected in the settings; use --database DIR"
+          << Qt::endl;
+      return {};
+    }
+  }
+  dir = DatabaseLocation(dir, &error);
+  if (dir.isEmpty()) {
+    err << "murmex-report: " << error << Qt::endl;
+    return {};
+  }
+  const bool server = store::IsServerLocation(dir);
+  if (!server) {
+    dir = QDir(dir).absolutePath();
+    if (!QFileInfo(dir).isDir()) {
+      err << "murmex-report: no database folder " << dir << Qt::endl;
+      return {};
+    }
+  }
+  *shownName = server ? ServerAddress::Parse(dir)->DisplayText() : dir;
+  if (!DatabaseReadable(dir)) {
+    err << "murmex-report: cannot read the database in " << *shownName << " (" << Unreadable(dir)
+        << ")" << Qt::endl;
+    return {};
+  }
+  return dir;
+}
+
+// The layouts that read a meeting of the archive instead of the live tables.
+bool ReadsArchive(const Request& request) {
+  return request.layout == QLatin1String("minutes") ||
+         request.layout == QLatin1String("open-data") || !request.meeting.isEmpty();
+}
+
+// The meeting --meeting names (the last one without it); none after a line on err.
+std::optional<MeetingRecord> RequestedMeeting(const Request& request, const QString& dir,
+                                              QTextStream& err) {
+  DbConnection db;
+  if (!db.Open(dir, false)) {
+    err << "murmex-report: cannot open the database" << Qt::endl;
+    return std::nullopt;
+  }
+  std::optional<qint64> id;
+  if (request.meeting.isEmpty() || request.meeting == QLatin1String("last")) {
+    id = LastMeetingId(db);
+    if (!id) {
+      err << "murmex-report: the meeting archive is empty" << Qt::endl;
+      return std::nullopt;
+    }
+  } else {
+    bool ok = false;
+    id = request.meeting.toLongLong(&ok);
+    if (!ok) {
+      err << "murmex-report: --meeting takes a meeting number or last" << Qt::endl;
+      return std::nullopt;
+    }
+  }
+  std::optional<MeetingRecord> meeting = ReadMeetingRecord(db, *id);
+  if (!meeting)
+    err << "murmex-report: no meeting " << *id << " in the archive" << Qt::endl;
+  return meeting;
+}
+
+// The minutes, attendance or fees of an archived meeting; none after a line on err.
+std::optional<ReportDocument> ArchivedReport(const Request& request, const QString& dir,
+                                             SettingsStore& settings, QTextStream& err) {
+  const std::optional<MeetingRecord> meeting = RequestedMeeting(request, dir, err);
+  if (!meeting)
+    return std::nullopt;
+  const QString header = StringIfPresent(settings, QStringLiteral("ReportHeader"));
+  const QDateTime now = QDateTime::currentDateTime();
+  if (request.layout == QLatin1String("minutes"))
+    return MinutesReport(*meeting, {header, now});
+  const ArchivedConference archived = ArchivedAttendance(*meeting);
+  if (request.layout == QLatin1String("attendance"))
+    return AttendanceReport(header, now, archived.times, archived.rows);
+  return FeeReport(header, now, archived.times, archived.rows,
+                   settings.ReadIntIfPresent(QStringLiteral("FeeMethod")).value_or(0));
+}
+
+int RunArchiveCommand(const Request& request, QTextStream& out, QTextStream& err) {
+  QString shown;
+  const QString dir = RequestedDatabase(request, err, &shown);
+  if (dir.isEmpty())
+    return kReportCommandFailed;
+  DbConnection db;
+  if (!db.Open(dir, false)) {
+    err << "murmex-report: cannot open the database in " << shown << Qt::endl;
+    return kReportCommandFailed;
+  }
+  if (request.layout == QLatin1String("meetings")) {
+    const std::optional<QList<ArchivedMeeting>> meetings = ListArchivedMeetings(db);
+    if (!meetings) {
+      err << "murmex-report: cannot read the meeting archive in " << shown << Qt::endl;
+      return kReportCommandFailed;
+    }
+    for (const ArchivedMeeting& m : *meetings)
+      out << m.id << '\t' << QString(m.startedAt).replace(u'T', u' ') << '\t'
+          << m.matters.join(QStringLiteral("; ")) << '\n';
+    out.flush();
+    return 0;
+  }
+  const ChainCheck check = VerifyJournalChain(db);
+  if (!check.readable) {
+    err << "murmex-report: cannot read the meeting archive in " << shown << Qt::endl;
+    return kReportCommandFailed;
+  }
+  if (check.firstBroken) {
+    out << "meeting " << *check.firstBroken << ": its journal no longer matches its seal; "
+        << check.sealedMeetings << " meetings before it match" << Qt::endl;
+    return 1;
+  }
+  out << check.sealedMeetings << " sealed meetings match";
+  if (check.openMeeting)
+    out << "; meeting " << *check.openMeeting << " is still open";
+  out << Qt::endl;
+  return 0;
+}
+
 }  // namespace
 
 int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
@@ -179,11 +354,33 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
     out.flush();
     return 0;
   }
-  if (!DatabaseReportNames().contains(request->layout)) {
+  if (ArchiveCommands().contains(request->layout))
+    return RunArchiveCommand(*request, out, err);
+  const bool openData = request->layout == QLatin1String("open-data");
+  const bool speaking = request->layout == QLatin1String("speaking");
+  const bool minutes = request->layout == QLatin1String("minutes") || openData || speaking;
+  const QDate from = QDate::fromString(request->from, Qt::ISODate);
+  const QDate to = QDate::fromString(request->to, Qt::ISODate);
+  if (speaking && (!from.isValid() || !to.isValid() || to < from)) {
+    err << "murmex-report: speaking needs --from DATE --to DATE (yyyy-mm-dd, from first)"
+        << Qt::endl;
+    return kReportCommandFailed;
+  }
+  if (!minutes && !DatabaseReportNames().contains(request->layout)) {
     err << "murmex-report: unknown layout " << request->layout << " (see --help)" << Qt::endl;
     return kReportCommandFailed;
   }
-  const std::optional<ReportFormat> format = ReportFormatFromFileName(request->output);
+  if (!request->meeting.isEmpty() && !minutes && request->layout != QLatin1String("attendance") &&
+      request->layout != QLatin1String("fees")) {
+    err << "murmex-report: --meeting goes with minutes, attendance and fees" << Qt::endl;
+    return kReportCommandFailed;
+  }
+  const std::optional<ReportFormat> format =
+      openData ? std::optional(ReportFormat::Pdf) : ReportFormatFromFileName(request->output);
+  if (openData && !request->output.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)) {
+    err << "murmex-report: open-data is written as .json" << Qt::endl;
+    return kReportCommandFailed;
+  }
   if (!format) {
     err << "murmex-report: unknown output format of " << request->output
         << " (use .pdf, .rtf, .csv or .xlsx)" << Qt::endl;
@@ -194,35 +391,58 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
     return kReportCommandFailed;
   }
 
+  QString shown;
+  const QString dir = RequestedDatabase(*request, err, &shown);
+  if (dir.isEmpty())
+    return kReportCommandFailed;
+  const bool server = store::IsServerLocation(dir);
   const QString profile = ConsoleProfileFromEnvironment();
   std::unique_ptr<SettingsStore> settings = OpenSettings(profile);
-  QString dir = request->database;
-  if (dir.isEmpty()) {
-    dir = SelectedDatabaseDir(*settings, profile);
-    if (dir.isEmpty()) {
-      err << "murmex-report: no database is selected in the settings; use --database DIR"
+  // The report speaks the hall's language of the console it is made for.
+  const LanguageSettings languages{StringIfPresent(*settings, QStringLiteral("Language")),
+                                   StringIfPresent(*settings, QStringLiteral("HallLanguage"))};
+  SetConsoleLanguage(ConsoleLanguageFor(languages, QLocale::system()));
+  SetHallLanguage(HallLanguageFor(languages, QLocale::system()));
+  if (speaking) {
+    DbConnection db;
+    std::optional<SpeakingStatistics> statistics;
+    if (db.Open(dir, false))
+      statistics = ReadSpeakingStatistics(db, from, to);
+    if (!statistics) {
+      err << "murmex-report: cannot read the meeting archive in " << shown << Qt::endl;
+      return kReportCommandFailed;
+    }
+    if (!ExportReport(
+            SpeakingReport(*statistics, StringIfPresent(*settings, QStringLiteral("ReportHeader")),
+                           QDateTime::currentDateTime()),
+            request->output, *format, &error)) {
+      err << "murmex-report: cannot write " << request->output << ": " << error << Qt::endl;
+      return kReportCommandFailed;
+    }
+    return 0;
+  }
+  if (openData) {
+    const std::optional<MeetingRecord> meeting = RequestedMeeting(*request, dir, err);
+    if (!meeting)
+      return kReportCommandFailed;
+    QSaveFile file(request->output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(MeetingOpenData(*meeting)) < 0 ||
+        !file.commit()) {
+      err << "murmex-report: cannot write " << request->output << ": " << file.errorString()
           << Qt::endl;
       return kReportCommandFailed;
     }
+    return 0;
   }
-  dir = DatabaseLocation(dir, &error);
-  if (dir.isEmpty()) {
-    err << "murmex-report: " << error << Qt::endl;
-    return kReportCommandFailed;
-  }
-  const bool server = store::IsServerLocation(dir);
-  if (!server) {
-    dir = QDir(dir).absolutePath();
-    if (!QFileInfo(dir).isDir()) {
-      err << "murmex-report: no database folder " << dir << Qt::endl;
+  if (ReadsArchive(*request)) {
+    const std::optional<ReportDocument> doc = ArchivedReport(*request, dir, *settings, err);
+    if (!doc)
+      return kReportCommandFailed;
+    if (!ExportReport(*doc, request->output, *format, &error)) {
+      err << "murmex-report: cannot write " << request->output << ": " << error << Qt::endl;
       return kReportCommandFailed;
     }
-  }
-  const QString shown = server ? ServerAddress::Parse(dir)->DisplayText() : dir;
-  if (!DatabaseReadable(dir)) {
-    err << "murmex-report: cannot read the database in " << shown << " (" << Unreadable(dir) << ")"
-        << Qt::endl;
-    return kReportCommandFailed;
+    return 0;
   }
 
   // A server database is named by its address alone; a folder by its place under its data root.

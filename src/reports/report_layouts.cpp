@@ -1,5 +1,6 @@
 #include "reports/report_layouts.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
 
 #include <QLocale>
@@ -14,17 +15,17 @@ constexpr int kValueGap = 8;
 constexpr int kCountGap = 16;
 
 QString Heading(const QString& reportHeader, int titleId) {
-  const QString title = Str(titleId);
+  const QString title = HallStr(titleId);
   return reportHeader.isEmpty() ? title : reportHeader + QStringLiteral(" - ") + title;
 }
 
 ReportColumn Column(int titleId, double widthMm, CellAlign align = CellAlign::Left,
                     bool wrap = true) {
-  return {Str(titleId), widthMm, align, wrap};
+  return {HallStr(titleId), widthMm, align, wrap};
 }
 
 ReportField Field(int captionId, const QString& value, int gap = kValueGap) {
-  return {Str(captionId), value, gap, false, true};
+  return {HallStr(captionId), value, gap, false, true};
 }
 
 QString DurationText(int minutes) {
@@ -36,14 +37,23 @@ QList<ReportField> ConferenceTimeFields(const ConferenceTimesText& t, int startI
           Field(startId + 2, DurationText(t.durationMinutes))};
 }
 
+// The hall's short date with the year in full (a report outlives its century's two digits).
+QString HallDateFormat() {
+  QString format =
+      LocaleForLanguage(HallLanguage(), QLocale::system()).dateFormat(QLocale::ShortFormat);
+  if (!format.contains(QLatin1String("yyyy")))
+    format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+  return format;
+}
+
 }  // namespace
 
 QString ReportDateText(const QDateTime& at) {
-  return at.toString(QStringLiteral("dd.MM.yyyy"));
+  return at.toString(HallDateFormat());
 }
 
 QString ReportDateTimeText(const QDateTime& at) {
-  return at.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+  return at.toString(HallDateFormat() + QStringLiteral(" HH:mm:ss"));
 }
 
 QString VoteCountText(double value, bool wholeWeights) {
@@ -65,11 +75,11 @@ ReportDocument VoteReport(const VoteReportInput& in) {
   ReportDocument doc;
   doc.heading = Heading(in.reportHeader, 12205);
   doc.printedAt = ReportDateTimeText(in.printedAt);
-  doc.pageCaption = Str(12204);
+  doc.pageCaption = HallStr(12204);
 
   QList<ReportField> subject;
   if (in.closed)
-    subject.append({Str(187), QString(), 0, false, false});
+    subject.append({HallStr(187), QString(), 0, false, false});
   subject.append(Field(181, in.matter));
   ReportField yesDescription = Field(182, in.yesDescription);
   yesDescription.hidden = in.yesDescription.isEmpty();
@@ -79,8 +89,11 @@ ReportDocument VoteReport(const VoteReportInput& in) {
   subject.append(noDescription);
   subject.append(Field(199, QString::number(in.serialNumber)));
 
+  // The decision heads the figures in every form, the closed ones included: it names nobody.
+  ReportField decision = Field(22502, in.decision);
+  decision.hidden = in.decision.isEmpty();
   const QList<ReportField> counts = {
-      Field(194, VoteCountText(in.yes, in.wholeWeights), kCountGap),
+      decision, Field(194, VoteCountText(in.yes, in.wholeWeights), kCountGap),
       Field(195, VoteCountText(in.no, in.wholeWeights), kCountGap),
       Field(196, VoteCountText(in.abstain, in.wholeWeights), kCountGap),
       Field(193, QString::number(in.absent), kCountGap)};
@@ -113,7 +126,7 @@ ReportDocument AttendanceReport(const QString& reportHeader, const QDateTime& pr
   ReportDocument doc;
   doc.heading = Heading(reportHeader, 12503);
   doc.printedAt = ReportDateText(printedAt);
-  doc.pageCaption = Str(12502);
+  doc.pageCaption = HallStr(12502);
   doc.headerFields = ConferenceTimeFields(times, 12508);
   doc.columns = {Column(12500, 15, CellAlign::Center), Column(12501, 60), Column(12507, 45),
                  Column(12504, 30), Column(12505, 30)};
@@ -128,7 +141,7 @@ ReportDocument FeeReport(const QString& reportHeader, const QDateTime& printedAt
   ReportDocument doc;
   doc.heading = Heading(reportHeader, 12703);
   doc.printedAt = ReportDateText(printedAt);
-  doc.pageCaption = Str(12702);
+  doc.pageCaption = HallStr(12702);
   doc.headerFields = ConferenceTimeFields(times, 12708);
   doc.columns = {Column(12700, 15, CellAlign::Center),
                  Column(12701, 48),
@@ -149,7 +162,7 @@ ReportDocument SeatingReport(const QString& reportHeader, const QDateTime& print
   ReportDocument doc;
   doc.heading = Heading(reportHeader, 12004);
   doc.printedAt = ReportDateText(printedAt);
-  doc.pageCaption = Str(12003);
+  doc.pageCaption = HallStr(12003);
   doc.columns = {Column(12000, 20, CellAlign::Center), Column(12001, 80), Column(12002, 80)};
   return doc;
 }
@@ -182,7 +195,7 @@ ReportDocument DelegateListReport(const QString& reportHeader, const QDateTime& 
   ReportDocument doc;
   doc.heading = Heading(reportHeader, 12105);
   doc.printedAt = ReportDateText(printedAt);
-  doc.pageCaption = Str(12104);
+  doc.pageCaption = HallStr(12104);
   doc.columns = {Column(12100, 35), Column(12106, 30), Column(12101, 45), Column(12102, 40),
                  Column(12103, 30)};
   doc.rows.reserve(rows.size());
@@ -196,7 +209,7 @@ ReportDocument AgendaReport(const QString& reportHeader, const QDateTime& printe
   ReportDocument doc;
   doc.heading = Heading(reportHeader, 12303);
   doc.printedAt = ReportDateText(printedAt);
-  doc.pageCaption = Str(12302);
+  doc.pageCaption = HallStr(12302);
   doc.columns = {Column(12300, 20, CellAlign::Center), Column(12301, 160)};
   for (const AgendaRow& r : rows)
     doc.rows.append({{r.orderNumber, r.matter}, false});
@@ -207,7 +220,7 @@ ReportDocument UnitTestReport(const UnitTestReportInput& in) {
   ReportDocument doc;
   doc.heading = Heading(in.reportHeader, 17100);
   doc.printedAt = ReportDateTimeText(in.printedAt);
-  doc.pageCaption = Str(17101);
+  doc.pageCaption = HallStr(17101);
   doc.headerFields = {Field(17108, in.testWhat),
                       Field(17109, in.testHow),
                       Field(17106, in.testTime),

@@ -47,6 +47,7 @@ struct VoteReportInput {
   double abstain = 0;
   bool wholeWeights = true;  // the total weight of the present voters is whole
   int absent = 0;            // AbsentVoterCount(...)
+  QString decision;          // "ПРИНЯТО — ..." with the rule that decided it; empty: none
   QStringList yesVoters;     // short open report: names in table order
   QStringList noVoters;
   QList<VoteDelegateRow> delegates;  // full open report: the rows the vote-result filter passes

@@ -238,7 +238,9 @@ int RenderReport(const ReportDocument& doc, QPagedPaintDevice& device,
   if (!painter.begin(&device))
     return 0;
   const int pages = BandPainter(doc, device, painter).Run(progress);
-  painter.end();
+  // The end sends the last page to the printer or the file: a failure there is no report.
+  if (!painter.end())
+    return 0;
   return pages;
 }
 

@@ -21,7 +21,8 @@ QPageLayout ReportPageLayout(QPageLayout::Orientation orientation = QPageLayout:
 QFont ReportBaseFont();
 
 // Paints the report page by page onto device, whose page layout must already be set; answers the
-// number of pages, or 0 when painting could not start or progress cancelled the run.
+// number of pages, or 0 when painting could not start or end (the device refused the pages) or
+// progress cancelled the run.
 int RenderReport(const ReportDocument& doc, QPagedPaintDevice& device,
                  const ReportProgress& progress = {});
 

@@ -1,5 +1,8 @@
 #include "reports/report_sources.h"
 
+#include "common/languages.h"
+#include "common/string_table.h"
+#include "common/vote_result.h"
 #include "rules/meeting/conference_figures.h"
 #include "storage/delegate_database.h"
 
@@ -44,6 +47,12 @@ QString Text(const Table& table, const char* field) {
 
 const QString kUntested = QStringLiteral("- - - -");
 
+// A stored vote result in the hall's words; a value that is no result is shown as it stands.
+QString ResultWords(const QString& stored) {
+  const std::optional<VoteResult> result = ParseVoteResult(stored);
+  return result ? VoteResultWords(*result, HallLanguage()) : stored;
+}
+
 }  // namespace
 
 QList<VoteDelegateRow> ReadVoteRows(DelegateDatabase& dm) {
@@ -52,21 +61,21 @@ QList<VoteDelegateRow> ReadVoteRows(DelegateDatabase& dm) {
   QList<VoteDelegateRow> rows;
   for (t.First(); !t.Eof(); t.Next())
     rows.append({t.IntValue(QStringLiteral("VoteResultSeatNumber")), Text(t, "LastName"),
-                 Text(t, "FirstName"), Text(t, "Function"), Text(t, "VoteResult")});
+                 Text(t, "FirstName"), Text(t, "Function"), ResultWords(Text(t, "VoteResult"))});
   return rows;
 }
 
-VoterNames ReadVoterNames(DelegateDatabase& dm, const QString& yesText, const QString& noText) {
+VoterNames ReadVoterNames(DelegateDatabase& dm) {
   Table& t = dm.DelegateTable();
   HeldTable held(t);
-  const QString yes = yesText.toUpper();
-  const QString no = noText.toUpper();
   VoterNames names;
   for (t.First(); !t.Eof(); t.Next()) {
-    const QString result = Text(t, "VoteResult").toUpper();
-    if (result == yes)
+    const std::optional<VoteResult> result = ParseVoteResult(Text(t, "VoteResult"));
+    if (!result)
+      continue;
+    if (result->mark == VoteMark::For)
       names.yes.append(Text(t, "FirstLastNameCalculated"));
-    else if (result == no)
+    else if (result->mark == VoteMark::Against)
       names.no.append(Text(t, "FirstLastNameCalculated"));
   }
   return names;

@@ -13,13 +13,13 @@ class DelegateDatabase;
 // The full vote report's rows from the delegate table.
 QList<VoteDelegateRow> ReadVoteRows(DelegateDatabase& dm);
 
-// The names (FirstLastNameCalculated) of the delegates whose upper-cased VoteResult equals the
-// upper-cased yes text, and of those for the no text, in table order.
+// The names (FirstLastNameCalculated) of the delegates whose stored result is for, and of those
+// whose result is against, in table order; codes and the words of older registers alike.
 struct VoterNames {
   QStringList yes;
   QStringList no;
 };
-VoterNames ReadVoterNames(DelegateDatabase& dm, const QString& yesText, const QString& noText);
+VoterNames ReadVoterNames(DelegateDatabase& dm);
 
 // Attendance and fee rows for every delegate the register shows (after a stop: those who
 // attended), with the fee lines of the conference fee computation.

@@ -1,6 +1,5 @@
 #include "reports/vote_reports.h"
 
-#include "common/string_table.h"
 #include "reports/report_sources.h"
 
 namespace murmex {
@@ -20,13 +19,14 @@ ReportDocument VoteReportFromDatabase(DelegateDatabase& dm, const FinishedVote& 
   in.no = vote.no;
   in.abstain = vote.abstain;
   in.wholeWeights = vote.wholeWeights;
+  in.decision = vote.decision;
   in.absent = AbsentVoterCount(vote.absentVoters, vote.notVoted, vote.nonVotingVotersAreAbsent);
   // A closed vote names nobody, so the table is not read for it.
   if (!vote.closed) {
     if (full) {
       in.delegates = ReadVoteRows(dm);
     } else {
-      const VoterNames names = ReadVoterNames(dm, Str(51), Str(53));
+      const VoterNames names = ReadVoterNames(dm);
       in.yesVoters = names.yes;
       in.noVoters = names.no;
     }

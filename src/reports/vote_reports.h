@@ -20,6 +20,7 @@ struct FinishedVote {
   int absentVoters = 0;      // voters (weight above 0) not present and voting
   bool wholeWeights = true;  // the vote showed its weights without decimals
   bool nonVotingVotersAreAbsent = false;
+  QString decision;  // the decision line of the vote; empty when none was made
 };
 
 // The short or full vote report, open or closed as the vote was, with the names and rows read

@@ -11,6 +11,9 @@ struct ProgramSettings {
   int VoteResultDisplayDelayTime{};
   bool NonVotingVotersAreAbsent{};
   bool EmphasizeManualVoteResult{};
+  // The default rules of a vote's decision and of the quorum, in their text form.
+  QString MajorityRule;
+  QString QuorumRule;
   int ShutDownMode{};
   bool ShowReplyList{};
   bool RestoreCentralUnitAtQuit{};

@@ -83,6 +83,9 @@ std::vector<NamedSetting> BuildCatalog() {
   add("VoteResultDisplayDelayTime", Int(2));
   add("NonVotingVotersAreAbsent", Bool(false));
   add("EmphasizeManualVoteResult", Bool(true));
+  // The council's standing orders: what carries a matter and what makes the hall quorate.
+  add("MajorityRule", Text(QStringLiteral("cast>1/2;abstain=against;weighted")));
+  add("QuorumRule", Text({}));
   add("ShutDownMode", Int(2));
   add("RestoreCentralUnitAtQuit", Bool(true));
   add("DelegateUnitPowerOffEnabled", Bool(true));
@@ -94,11 +97,22 @@ std::vector<NamedSetting> BuildCatalog() {
   add("ShowNamesAtFreeArrival", Bool(true));
   add("OnlyShowMainDisplayDuringVote", Bool(false));
   add("ShowMatterOrder", Bool(false));
+  // Languages of the console and of the hall; empty takes the default (language_settings.h).
+  add("Language", Text({}));
+  add("HallLanguage", Text({}));
   // The hall display in a web browser: off, on this machine only, no key.
   add("WebDisplayEnabled", Bool(false));
   add("WebDisplayAddress", Text(QStringLiteral("127.0.0.1")));
   add("WebDisplayPort", Int(8080));
   add("WebDisplayKey", Text({}));
+  // Host names a browser may use besides the listen address and localhost (comma separated); a
+  // certificate and key (PEM files) switch the server to HTTPS, plain HTTP then only on its own
+  // port when the operator allows it.
+  add("WebDisplayAllowedHosts", Text({}));
+  add("WebDisplayCertificate", Text({}));
+  add("WebDisplayPrivateKey", Text({}));
+  add("WebDisplayAllowHttp", Bool(false));
+  add("WebDisplayHttpPort", Int(8081));
   add("BasicROVUData_22", Text({}));
   add("BasicROVUData_22a", Bool(true));
   add("MXDB_1a", Bool(true));

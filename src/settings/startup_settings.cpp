@@ -26,6 +26,8 @@ void LoadConferenceValues(SettingsStore& store, const StartupEnvironment& enviro
   p.VoteResultDisplayDelayTime = store.ReadIntSetting(QStringLiteral("VoteResultDisplayDelayTime"));
   p.NonVotingVotersAreAbsent = store.ReadBoolSetting(QStringLiteral("NonVotingVotersAreAbsent"));
   p.EmphasizeManualVoteResult = store.ReadBoolSetting(QStringLiteral("EmphasizeManualVoteResult"));
+  p.MajorityRule = store.ReadStringSetting(QStringLiteral("MajorityRule"));
+  p.QuorumRule = store.ReadStringSetting(QStringLiteral("QuorumRule"));
 
   // The sound file only matters with a wave output device; without one the warning is the
   // system beep. A file that cannot be opened switches the warning off for this run.

@@ -44,7 +44,7 @@ class DatabaseCatalog {
   // the list.
   QString CurrentDatabaseDir() const;
 
-  bool Save() const;
+  [[nodiscard]] bool Save() const;
 
   // Takes a list as read elsewhere (pairs of name and relative folder) without touching the data
   // root: for programs that only read a database, such as the report program.
@@ -52,30 +52,30 @@ class DatabaseCatalog {
 
   // Database manager operations. The tables must be closed while they run.
   QString NextFreeDirectory() const;  // "\DB_" + the smallest free positive number
-  bool AddDatabase(const QString& name);
+  [[nodiscard]] bool AddDatabase(const QString& name);
   // Adds the server database at address under name; an empty server database gets every table
   // first. False when the server cannot be reached or another console holds the database.
-  bool AddServerDatabase(const QString& name, const ServerAddress& address);
+  [[nodiscard]] bool AddServerDatabase(const QString& name, const ServerAddress& address);
   // A new local database as a copy of database from; a server database is copied row by row
   // (see DatabaseCopy), progress (may be null) showing the tables.
-  bool CopyDatabase(int from, const QString& name, MessageSink* progress = nullptr);
+  [[nodiscard]] bool CopyDatabase(int from, const QString& name, MessageSink* progress = nullptr);
   CopyOutcome CopyToLocal(int from, const QString& name, MessageSink* progress = nullptr);
   // Copies database from into the empty server database at address and adds it under name.
   CopyOutcome PublishDatabase(int from, const QString& name, const ServerAddress& address,
                               MessageSink* progress = nullptr);
   // Changes the address of server database index, checked as AddServerDatabase checks a new
   // one; false for a local entry or when the new address cannot be used.
-  bool SetServerAddress(int index, const ServerAddress& address);
-  bool DeleteDatabase(int index);
-  bool RenameDatabase(int index, const QString& name);
+  [[nodiscard]] bool SetServerAddress(int index, const ServerAddress& address);
+  [[nodiscard]] bool DeleteDatabase(int index);
+  [[nodiscard]] bool RenameDatabase(int index, const QString& name);
   bool HasBackup(int index) const;
   // A local database keeps its backup in its folder (the marker "BT" tells the time); a server
   // database is saved by the server's own dump program into one file per address under the
   // data root, and restored from it while the console holds the database, so that no other
   // console works on it meanwhile.
   QDateTime BackupTime(int index) const;
-  bool BackupDatabase(int index);
-  bool RestoreDatabase(int index);
+  [[nodiscard]] bool BackupDatabase(int index);
+  [[nodiscard]] bool RestoreDatabase(int index);
   QString ServerBackupFile(int index) const;
 
   // Makes folder dir (with parents) and an empty database with every table in it; for a server

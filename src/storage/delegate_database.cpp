@@ -1,5 +1,6 @@
 #include "storage/delegate_database.h"
 
+#include "common/register_words.h"
 #include "common/string_table.h"
 #include "storage/database_catalog.h"
 #include "storage/message_sink.h"
@@ -57,17 +58,20 @@ DelegateDatabase::DelegateDatabase(DatabaseCatalog& catalog, MessageSink& messag
   log_ = std::make_unique<Table>(connection_, DelegateLogTableDef(), "DelegateLogTable");
   WireTables();
 
-  feeMethodHourText_ = Str(45);
-  feeMethodPeriodText_ = Str(46);
-  yesText_ = Str(11200);
-  noText_ = Str(11201);
+  feeMethodHourText_ = StoredWord(RegisterWord::FeeByHour);
+  feeMethodPeriodText_ = StoredWord(RegisterWord::FeeByPeriod);
+  yesText_ = StoredWord(RegisterWord::Yes);
+  noText_ = StoredWord(RegisterWord::No);
   newSeatPresentText_ = noText_;
   newSeatVotingText_ = yesText_;
   UpgradeFeeTables();
   checkSeating_ = true;
   voteResultFilter_ = false;
   logFilterDelegateID_ = -1;
-  OpenTables();
+  // The console asks TablesOpen() when it starts; a database another program holds is named
+  // in its status bar.
+  if (!OpenTables())
+    qCWarning(lcDelegateDatabase) << "the current database could not be opened";
 }
 
 DelegateDatabase::~DelegateDatabase() {
@@ -105,6 +109,7 @@ void DelegateDatabase::WireTables() {
     pick.table->afterDelete = [this, field](Table&) { PickListChanged(field); };
   }
 
+  delegate_->afterInsert = [this](Table& table) { DelegateAfterInsert(table); };
   feeType_->beforePost = [this](Table& table) { return FeeTypeBeforePost(table); };
   fee_->SetMasterLink({feeType_.get(), QStringLiteral("FeeTypeID"), QStringLiteral("FeeTypeID")});
 
@@ -256,6 +261,21 @@ bool DelegateDatabase::DelegateFilterRecord(const RowView& row) const {
         test.selected != row.Value(QString::fromLatin1(test.field)).toString())
       return false;
   return true;
+}
+
+// A new delegate votes with a weight of one and is paid by the first fee type (the oldest one):
+// a delegate without them would count nothing in a vote and get no fee.
+void DelegateDatabase::DelegateAfterInsert(Table& table) {
+  table.SetValue(QStringLiteral("VoteWeight"), 1.0);
+  const int key = feeType_->FieldIndex(QStringLiteral("FeeTypeID"));
+  QVariant first;
+  for (int row = 0; row < feeType_->RecordCount(); ++row) {
+    const QVariant id = feeType_->ValueAt(row, key);
+    if (!first.isValid() || id.toLongLong() < first.toLongLong())
+      first = id;
+  }
+  if (first.isValid())
+    table.SetValue(QStringLiteral("FeeID"), first);
 }
 
 bool DelegateDatabase::FeeTypeBeforePost(Table& table) {

@@ -29,11 +29,9 @@ struct SeatNote {
   int newDelegateID = 0;
 };
 
-// What the seating editor remembers of its last seat command; the seating posting rules read it
-// to undo a conflicting choice and to write the attendance log.
+// What the seating editor notes of its last seat command; the seating posting rules read it to
+// write the attendance log (a conflicting choice goes back to the seat as stored).
 struct SeatCommandMemory {
-  int previousDelegateID = 0;
-  int previousOrdinaryDelegateID = 0;
   SeatNote delegateChanged;
   SeatNote delegateReplaced;
 };
@@ -73,7 +71,9 @@ class DelegateDatabase {
   QString DatabaseDirectory() const { return directory_; }
   // Opens every table of the current database exclusively; false (and every table closed)
   // when one cannot be opened, for instance because another program holds the database.
-  bool OpenTables();
+  // The writes below answer false when the database refused them; their callers tell the
+  // operator (the answers cannot be dropped).
+  [[nodiscard]] bool OpenTables();
   void CloseTables();
   bool TablesOpen() const;
 
@@ -88,21 +88,25 @@ class DelegateDatabase {
   // when withEmpty is set. The table's position is kept.
   static QStringList FillPickList(Table& table, bool withEmpty, const QString& field);
 
-  bool ResetSeatsToOrdinary();
-  bool SetVotingOfAllSeats(const QString& text);
+  [[nodiscard]] bool ResetSeatsToOrdinary();
+  [[nodiscard]] bool SetVotingOfAllSeats(const QString& text);
   void LocateMatter(int matterID);
 
-  bool EmptyDelegateLog();
-  bool LogArrival(int delegateID, int seatNumber, const QString& timeText);
-  bool LogDeparture(int delegateID, int seatNumber, const QString& timeText);
+  [[nodiscard]] bool EmptyDelegateLog();
+  [[nodiscard]] bool LogArrival(int delegateID, int seatNumber, const QString& timeText);
+  [[nodiscard]] bool LogDeparture(int delegateID, int seatNumber, const QString& timeText);
   // An arrival (or a departure) for the delegate of every present seat, at the start (or the
   // stop) of a conference; steps the progress when one is open. The seats' position is kept.
-  bool LogPresentSeats(bool arrival, const QString& timeText);
-  bool ReassignLogDelegate(int fromDelegateID, int toDelegateID);
-  bool DeleteLogOfDelegate(int delegateID);
+  // A departure of oldDelegateID and an arrival of newDelegateID on a seat, both or neither; a
+  // delegate 0 (nobody) gets no entry.
+  [[nodiscard]] bool LogSeatChange(int oldDelegateID, int newDelegateID, int seatNumber,
+                                   const QString& timeText);
+  [[nodiscard]] bool LogPresentSeats(bool arrival, const QString& timeText);
+  [[nodiscard]] bool ReassignLogDelegate(int fromDelegateID, int toDelegateID);
+  [[nodiscard]] bool DeleteLogOfDelegate(int delegateID);
   void CollectLoggedDelegates(QList<int>& delegateIDs);
-  bool MarkDelegates(const QList<int>& delegateIDs);
-  bool ClearVoteResultMarks();
+  [[nodiscard]] bool MarkDelegates(const QList<int>& delegateIDs);
+  [[nodiscard]] bool ClearVoteResultMarks();
 
   // viewSeatNumbers: the seat numbers of the view's seat objects, ascending.
   bool VerifySeatingView(bool ask, const std::vector<int>& viewSeatNumbers,
@@ -152,10 +156,13 @@ class DelegateDatabase {
   std::vector<Table*> TablesInOpenOrder() const;
   void WireTables();
   bool DelegateFilterRecord(const RowView& row) const;
+  void DelegateAfterInsert(Table& table);
   bool FeeTypeBeforePost(Table& table);
   void PickListChanged(const QString& field);
   void SeatingAfterInsert(Table& table);
   bool SeatingBeforePost(Table& table);
+  void RememberStoredSeat(Table& table);
+  void TakeBackSeatPost(Table& table, std::optional<qint64> postedKey);
   void SeatingAfterPost(Table& table);
   bool RewriteEverySeat(const std::function<bool(Table&)>& change);
   bool WriteLog(int delegateID, int seatNumber, const char* eventType, const QString& timeText);
@@ -189,6 +196,9 @@ class DelegateDatabase {
   QString yesText_;
   QString noText_;
   SeatCommandMemory seatMemory_;
+  // The seat being posted as the database holds it, or that it is a new seat.
+  QList<QVariant> storedSeat_;
+  bool postedNewSeat_ = false;
   QString filterOrganisation_;
   QString filterFunction_;
   QString filterRegion_;

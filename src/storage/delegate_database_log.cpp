@@ -61,6 +61,25 @@ bool DelegateDatabase::LogDeparture(int delegateID, int seatNumber, const QStrin
   return WriteLog(delegateID, seatNumber, "Departed", timeText);
 }
 
+bool DelegateDatabase::LogSeatChange(int oldDelegateID, int newDelegateID, int seatNumber,
+                                     const QString& timeText) {
+  // One statement for both rows: a refusal leaves neither in the log, nor in its rows in memory.
+  std::vector<QList<QVariant>> rows;
+  const auto row = [&](int delegateID, const char* eventType) {
+    QList<QVariant> values(static_cast<qsizetype>(log_->Def().fields.size()));
+    values[log_->FieldIndex(kLogDelegateID)] = delegateID;
+    values[log_->FieldIndex(QStringLiteral("SeatNumber"))] = seatNumber;
+    values[log_->FieldIndex(QStringLiteral("EventType"))] = QString::fromLatin1(eventType);
+    values[log_->FieldIndex(QStringLiteral("EventTime"))] = timeText;
+    rows.push_back(values);
+  };
+  if (oldDelegateID != 0)
+    row(oldDelegateID, "Departed");
+  if (newDelegateID != 0)
+    row(newDelegateID, "Arrived");
+  return rows.empty() || log_->InsertRows(rows);
+}
+
 bool DelegateDatabase::LogPresentSeats(bool arrival, const QString& timeText) {
   Table& seating = *seating_;
   const Table::Bookmark position = seating.GetBookmark();

@@ -2,18 +2,14 @@
 #include "storage/message_sink.h"
 #include "storage/seating_fields.h"
 
+#include <QLoggingCategory>
+
 namespace murmex {
 namespace {
 
-using namespace seating_fields;
+Q_LOGGING_CATEGORY(lcSeating, "murmex.data")
 
-// The value a conflicting delegate field goes back to: the remembered one, where 0 means
-// nobody. When the remembered value is the conflicting one itself (a choice made without a seat
-// command, or a remembered delegate who sits elsewhere too), going back to it would repeat the
-// conflict on every post without end; the seat is left without that delegate instead.
-QVariant RestoredId(int remembered, int conflicting) {
-  return remembered == 0 || remembered == conflicting ? QVariant() : QVariant(remembered);
-}
+using namespace seating_fields;
 
 enum class Finding { None, DuplicateNumber, UnitTaken, OrdinaryTaken, DelegateTaken };
 
@@ -38,7 +34,58 @@ bool DelegateDatabase::SeatingBeforePost(Table& table) {
     return false;
   }
   postedSeatNumberID_ = table.IntValue(kSeatNumberID);
+  RememberStoredSeat(table);
   return true;
+}
+
+// A refused change goes back to what the seat holds in the database, whoever made it (a seat
+// command or a name typed into the grid); a new delegate on the seat is a change of who sits
+// there, which the attendance log follows.
+void DelegateDatabase::RememberStoredSeat(Table& table) {
+  storedSeat_.clear();
+  postedNewSeat_ = table.CurrentState() == Table::State::Insert;
+  if (table.CurrentState() != Table::State::Edit)
+    return;
+  const std::optional<qint64> key = table.Key();
+  const QList<QVariant>* stored = key ? table.FindRowByKey(*key) : nullptr;
+  if (stored == nullptr)
+    return;
+  storedSeat_ = *stored;
+  const int storedDelegate = stored->at(table.FieldIndex(kDelegateID)).toInt();
+  const int delegate = table.IntValue(kDelegateID);
+  if (!seatMemory_.delegateChanged.set && !seatMemory_.delegateReplaced.set &&
+      delegate != storedDelegate)
+    seatMemory_.delegateChanged = {true, storedDelegate, delegate};
+}
+
+// Takes back a post the seating rules refused, on the posted seat alone: a new seat goes again,
+// an edited one gets every field it had before. The rules stand aside for this post, so the
+// operator hears of the refusal once.
+void DelegateDatabase::TakeBackSeatPost(Table& table, std::optional<qint64> postedKey) {
+  if (!postedKey || !table.GotoKey(*postedKey)) {
+    qCWarning(lcSeating) << "the refused seat is gone from the seating list";
+    return;
+  }
+  const int seatNumber = table.IntValue(kSeatNumber);
+  const bool saved = checkSeating_;
+  checkSeating_ = false;
+  bool undone = false;
+  if (postedNewSeat_) {
+    undone = table.Delete();
+  } else if (storedSeat_.isEmpty()) {
+    qCWarning(lcSeating) << "seat" << seatNumber << "was not read before its post";
+  } else {
+    const std::vector<FieldDef>& fields = table.Def().fields;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+      if (fields[i].kind == FieldKind::Stored && fields[i].type != FieldType::AutoInc)
+        table.SetValue(fields[i].name, storedSeat_.at(static_cast<qsizetype>(i)));
+    undone = table.Post();
+    if (!undone)
+      table.Cancel();
+  }
+  checkSeating_ = saved;
+  if (!undone)
+    messages_.ShowMessage(22111, {seatNumber}, MessageIcon::Stop);
 }
 
 void DelegateDatabase::SeatingAfterPost(Table& table) {
@@ -74,49 +121,42 @@ void DelegateDatabase::SeatingAfterPost(Table& table) {
   if (postedKey)
     table.GotoKey(*postedKey);
 
-  QString resetField;
-  QVariant resetValue;
   switch (finding) {
     case Finding::None:
       break;
     case Finding::DuplicateNumber:
       messages_.ShowMessage(12013, {}, MessageIcon::Stop);
-      table.Delete();
       break;
     case Finding::UnitTaken:
       messages_.ShowMessage(12010, {n}, MessageIcon::Stop);
-      resetField = kDelegateUnitID;
-      resetValue = 0;
       break;
     case Finding::OrdinaryTaken:
       messages_.ShowMessage(12011, {n}, MessageIcon::Stop);
-      resetField = kOrdinaryDelegateID;
-      resetValue = RestoredId(seatMemory_.previousOrdinaryDelegateID, o);
       break;
     case Finding::DelegateTaken:
       messages_.ShowMessage(12012, {n}, MessageIcon::Stop);
-      resetField = kDelegateID;
-      resetValue = RestoredId(seatMemory_.previousDelegateID, d);
-      seatMemory_.delegateChanged = {};
-      seatMemory_.delegateReplaced = {};
       break;
   }
-  if (!resetField.isEmpty()) {
-    table.SetValue(resetField, resetValue);
-    // Posting again runs these rules once more on the repaired seat.
-    if (!table.Post())
-      table.Cancel();
+  if (finding != Finding::None) {
+    // Nobody changed seats: the attendance notes go with the refused post.
+    seatMemory_.delegateChanged = {};
+    seatMemory_.delegateReplaced = {};
+    TakeBackSeatPost(table, postedKey);
   }
 
+  // A log entry the database refuses fails the seat's post as a whole (see Table::Post): the
+  // caller tells the operator, and the seat and the log stay as they were.
   if (ConferenceRunning() && present) {
     const QString clock = ClockText();
-    if (seatMemory_.delegateChanged.set) {
-      LogDeparture(seatMemory_.delegateChanged.oldDelegateID, s, clock);
-      LogArrival(seatMemory_.delegateChanged.newDelegateID, s, clock);
-    }
-    if (seatMemory_.delegateReplaced.set)
-      ReassignLogDelegate(seatMemory_.delegateReplaced.oldDelegateID,
-                          seatMemory_.delegateReplaced.newDelegateID);
+    const SeatNote changed = seatMemory_.delegateChanged;
+    const SeatNote replaced = seatMemory_.delegateReplaced;
+    bool logged = true;
+    if (changed.set)
+      logged = LogSeatChange(changed.oldDelegateID, changed.newDelegateID, s, clock);
+    if (logged && replaced.set)
+      logged = ReassignLogDelegate(replaced.oldDelegateID, replaced.newDelegateID);
+    if (!logged)
+      qCWarning(lcSeating) << "the attendance log refused the change of seat" << s;
   }
   seatMemory_.delegateChanged = {};
   seatMemory_.delegateReplaced = {};

@@ -1,6 +1,7 @@
 #include "storage/migration.h"
 
 #include "storage/db_connection.h"
+#include "storage/meeting_journal.h"
 #include "storage/schema.h"
 #include "storage/sqlite_store.h"
 #include "storage/store.h"
@@ -10,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <vector>
@@ -18,6 +20,9 @@ namespace murmex {
 namespace {
 
 Q_LOGGING_CATEGORY(lcMigration, "murmex.data")
+
+constexpr int kFeeMethodVersion = 2;
+constexpr int kDecisionRuleVersion = 3;
 
 struct OldFeeType {
   int id = 0;
@@ -111,6 +116,40 @@ bool RebuildFeeTables(DbConnection& db, const QString& feeMethodHourText) {
     return false;
   insertType.finish();
   insertFee.finish();
+  if (!WriteSchemaVersion(db, kFeeMethodVersion))
+    return false;
+  return tx.Commit();
+}
+
+bool AddAgendaDecisionRule(DbConnection& db) {
+  DbConnection::Transaction tx(db);
+  const QString table = AgendaTableDef().name;
+  const QString column = QStringLiteral("DecisionRule");
+  if (!db.Database().record(table).contains(column)) {
+    const auto field = std::find_if(AgendaTableDef().fields.begin(), AgendaTableDef().fields.end(),
+                                    [&](const FieldDef& f) { return f.name == column; });
+    if (!db.Exec(
+            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                .arg(QuotedIdentifier(table), ColumnText(*field, store::DialectOf(db.Database())))))
+      return false;
+  }
+  if (!WriteSchemaVersion(db, kDecisionRuleVersion))
+    return false;
+  return tx.Commit();
+}
+
+bool AddJournalTables(DbConnection& db) {
+  DbConnection::Transaction tx(db);
+  const QStringList existing = db.Database().tables();
+  const SqlDialect& dialect = store::DialectOf(db.Database());
+  // Safe to run again: a table that is already there is left as it is.
+  for (const TableDef* def : JournalTableDefs()) {
+    if (existing.contains(def->name))
+      continue;
+    for (const QString& statement : CreateTableStatements(*def, dialect))
+      if (!db.Exec(statement))
+        return false;
+  }
   if (!WriteSchemaVersion(db, kSchemaVersion))
     return false;
   return tx.Commit();
@@ -127,19 +166,30 @@ bool MigrateDatabase(const QString& dir, const QString& feeMethodHourText) {
   }
   if (version == kSchemaVersion)
     return true;
-  // A local database keeps a copy of its files from before the conversion; a server database is
-  // converted inside one transaction and backed up by the server's own means.
-  if (!db.IsServer()) {
-    db.Close();
-    if (!sqlite_store::CopyDatabaseFiles(dir, QDir(dir).filePath(FeeBackupDirName()), false))
+  if (version < kFeeMethodVersion) {
+    // A local database keeps a copy of its files from before the conversion; a server database
+    // is converted inside one transaction and backed up by the server's own means.
+    if (!db.IsServer()) {
+      db.Close();
+      if (!sqlite_store::CopyDatabaseFiles(dir, QDir(dir).filePath(FeeBackupDirName()), false))
+        return false;
+      if (!db.Open(dir, false))
+        return false;
+    }
+    if (!RebuildFeeTables(db, feeMethodHourText)) {
+      qCWarning(lcMigration) << "fee table conversion failed in" << dir;
       return false;
-    if (!db.Open(dir, false))
-      return false;
+    }
   }
-  const bool ok = RebuildFeeTables(db, feeMethodHourText);
-  if (!ok)
-    qCWarning(lcMigration) << "fee table conversion failed in" << dir;
-  return ok;
+  if (!AddAgendaDecisionRule(db)) {
+    qCWarning(lcMigration) << "agenda decision rule column not added in" << dir;
+    return false;
+  }
+  if (!AddJournalTables(db)) {
+    qCWarning(lcMigration) << "the meeting journal could not be added in" << dir;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace murmex

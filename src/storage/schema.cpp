@@ -1,6 +1,7 @@
 #include "storage/schema.h"
 
 #include "storage/db_connection.h"
+#include "storage/meeting_journal.h"
 #include "storage/store.h"
 
 #include <QSqlError>
@@ -162,8 +163,10 @@ TableDef MakeAgenda() {
   TableDef t;
   t.name = QStringLiteral("Agenda");
   t.keyField = QStringLiteral("MatterID");
+  // DecisionRule: the majority rule of the matter in its text form; empty for the default.
   t.fields = {Key("MatterID"), Stored("MatterOrderNumber", FieldType::String, 8),
-              Stored("Matter", FieldType::String, 128)};
+              Stored("Matter", FieldType::String, 128),
+              Stored("DecisionRule", FieldType::String, 64)};
   t.indexes = {Index("byMatterNumber", {QStringLiteral("MatterOrderNumber")})};
   t.defaultIndex = QStringLiteral("byMatterNumber");
   return t;
@@ -180,6 +183,8 @@ TableDef MakeDelegateLog() {
               Stored("EventTime", FieldType::String, 16, true)};
   return t;
 }
+
+}  // namespace
 
 QString ColumnText(const FieldDef& f, const SqlDialect& dialect) {
   const QString name = QuotedIdentifier(f.name);
@@ -208,8 +213,6 @@ QString ColumnText(const FieldDef& f, const SqlDialect& dialect) {
     text += QStringLiteral(" NOT NULL");
   return text;
 }
-
-}  // namespace
 
 const TableDef& DelegateTableDef() {
   static const TableDef def = MakeDelegate();
@@ -260,9 +263,20 @@ const TableDef& DelegateLogTableDef() {
 }
 
 std::vector<const TableDef*> AllTableDefs() {
-  return {&DelegateTableDef(),     &OrganisationTableDef(), &FunctionTableDef(), &RegionTableDef(),
-          &SpeakingTimeTableDef(), &FeeTypeTableDef(),      &FeeTableDef(),      &SeatingTableDef(),
-          &AgendaTableDef(),       &DelegateLogTableDef()};
+  std::vector<const TableDef*> defs{
+      &DelegateTableDef(),     &OrganisationTableDef(), &FunctionTableDef(), &RegionTableDef(),
+      &SpeakingTimeTableDef(), &FeeTypeTableDef(),      &FeeTableDef(),      &SeatingTableDef(),
+      &AgendaTableDef(),       &DelegateLogTableDef()};
+  for (const TableDef* def : JournalTableDefs())
+    defs.push_back(def);
+  return defs;
+}
+
+QStringList CreateJournalStatements(const SqlDialect& dialect) {
+  QStringList statements;
+  for (const TableDef* def : JournalTableDefs())
+    statements << CreateTableStatements(*def, dialect);
+  return statements;
 }
 
 QStringList CreateTableStatements(const TableDef& def, const SqlDialect& dialect) {

@@ -22,11 +22,19 @@ const TableDef& AgendaTableDef();
 const TableDef& DelegateLogTableDef();
 std::vector<const TableDef*> AllTableDefs();
 
-// Version 1: the fee types without a fee method. Version 2: the current layout.
-constexpr int kSchemaVersion = 2;
+// Version 1: the fee types without a fee method. Version 2: the agenda without a decision rule
+// per matter. Version 3: without the meeting journal. Version 4: the current layout.
+constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersionWithoutJournal = 3;
+
+// The definition of one column in a CREATE or ALTER TABLE statement.
+QString ColumnText(const FieldDef& f, const SqlDialect& dialect);
 
 // The statements that create one table with its indexes on the engine of dialect.
 QStringList CreateTableStatements(const TableDef& def, const SqlDialect& dialect);
+
+// The statements that add the meeting journal's tables to a database of the version before.
+QStringList CreateJournalStatements(const SqlDialect& dialect);
 
 // Creates every table of an empty database and stamps it with the current version.
 bool CreateSchema(DbConnection& db);

@@ -1,7 +1,9 @@
 #include "storage/seating_commands.h"
 
+#include "storage/db_connection.h"
 #include "storage/delegate_database.h"
 #include "storage/message_sink.h"
+#include "storage/post_refusal.h"
 #include "storage/seating_fields.h"
 
 #include <set>
@@ -13,6 +15,9 @@ using namespace seating_fields;
 
 const QString kOrdinaryName = QStringLiteral("OrdinaryDelegateNameLookup");
 const QString kDelegateName = QStringLiteral("DelegateNameLookup");
+constexpr int kLogNotWritten = 22114;
+constexpr int kSeatsNotWritten = 22113;
+constexpr int kSeatNotErased = 22146;
 
 // Stops the grid's updates for one command and lets them run again at its end.
 class ControlsPause {
@@ -138,7 +143,32 @@ bool SeatingCommands::PostOrCancel() {
   Table& seating = dm_.SeatingTable();
   if (seating.Post())
     return true;
+  // The posting rules told the operator of their own refusals; anything else is told here.
+  Tell(messages_, PostRefusal(seating, seating.LastPostError(), seating.LastErrorField()));
   seating.Cancel();
+  return false;
+}
+
+bool SeatingCommands::StoreWithLog(int seatNumber, const std::function<bool()>& writeLog) {
+  Table& seating = dm_.SeatingTable();
+  bool posted = false;
+  bool stored = false;
+  {
+    DbConnection::Transaction tx(seating.Connection());
+    posted = seating.Post();
+    stored = posted && writeLog() && tx.Commit();
+  }
+  if (stored)
+    return true;
+  if (!posted) {
+    Tell(messages_, PostRefusal(seating, seating.LastPostError(), seating.LastErrorField()));
+    seating.Cancel();
+    return false;
+  }
+  // The rows in memory follow the database, which kept the seat and the log as they were.
+  seating.Refresh();
+  dm_.DelegateLogTable().Refresh();
+  messages_.ShowMessage(kLogNotWritten, {seatNumber}, MessageIcon::Stop);
   return false;
 }
 
@@ -158,13 +188,10 @@ bool SeatingCommands::SelectDelegate(Column column) {
   if (seating.IsEmpty() || !chosen.isValid())
     return false;
   ControlsPause pause(seating);
-  SeatCommandMemory& memory = dm_.SeatMemory();
   if (column == Column::Ordinary) {
-    memory.previousOrdinaryDelegateID = seating.IntValue(kOrdinaryDelegateID);
     seating.SetValue(kOrdinaryDelegateID, chosen);
   } else {
-    memory.previousDelegateID = seating.IntValue(kDelegateID);
-    memory.delegateChanged = {true, seating.IntValue(kDelegateID), chosen.toInt()};
+    dm_.SeatMemory().delegateChanged = {true, seating.IntValue(kDelegateID), chosen.toInt()};
     seating.SetValue(kDelegateID, chosen);
   }
   return PostOrCancel();
@@ -177,7 +204,6 @@ bool SeatingCommands::MakeOrdinary() {
     return false;
   ControlsPause pause(seating);
   SeatCommandMemory& memory = dm_.SeatMemory();
-  memory.previousDelegateID = seating.IntValue(kDelegateID);
   memory.delegateChanged = {true, seating.IntValue(kDelegateID),
                             seating.IntValue(kOrdinaryDelegateID)};
   seating.SetValue(kDelegateID, seating.Value(kOrdinaryDelegateID));
@@ -192,7 +218,6 @@ bool SeatingCommands::ReplaceDelegate() {
     return false;
   ControlsPause pause(seating);
   SeatCommandMemory& memory = dm_.SeatMemory();
-  memory.previousDelegateID = seating.IntValue(kDelegateID);
   memory.delegateReplaced = {true, seating.IntValue(kDelegateID), chosen.toInt()};
   seating.SetValue(kDelegateID, chosen);
   return PostOrCancel();
@@ -205,12 +230,10 @@ bool SeatingCommands::DelegateNotPresent() {
     return false;
   ControlsPause pause(seating);
   const int delegateID = seating.IntValue(kDelegateID);
+  const int seatNumber = seating.IntValue(kSeatNumber);
   seating.SetValue(kPresent, dm_.NoText());
-  if (!PostOrCancel())
-    return false;
-  // The delegate leaves no attendance behind.
-  dm_.DeleteLogOfDelegate(delegateID);
-  return true;
+  // The delegate leaves no attendance behind: the seat and the log change together.
+  return StoreWithLog(seatNumber, [&] { return dm_.DeleteLogOfDelegate(delegateID); });
 }
 
 bool SeatingCommands::NoDelegate(Column column) {
@@ -227,12 +250,13 @@ bool SeatingCommands::AllOrdinary() {
   PostPending();
   if (messages_.Ask(11057, {}, MessageIcon::Warning, MessageButtons::YesNo) != kResultYes)
     return false;
-  return dm_.ResetSeatsToOrdinary();
+  return Tell(messages_, WriteResult::From(dm_.ResetSeatsToOrdinary(), kSeatsNotWritten));
 }
 
 bool SeatingCommands::AllVote() {
   PostPending();
-  return dm_.SetVotingOfAllSeats(dm_.YesText());
+  return Tell(messages_,
+              WriteResult::From(dm_.SetVotingOfAllSeats(dm_.YesText()), kSeatsNotWritten));
 }
 
 bool SeatingCommands::NewSeat() {
@@ -254,7 +278,7 @@ bool SeatingCommands::EraseSeat() {
     return false;
   if (messages_.Ask(42, {}, MessageIcon::Question, MessageButtons::YesNo) != kResultYes)
     return false;
-  return seating.Delete();
+  return Tell(messages_, WriteResult::From(seating.Delete(), kSeatNotErased));
 }
 
 bool SeatingCommands::TogglePresent() {
@@ -271,18 +295,16 @@ bool SeatingCommands::TogglePresent() {
   const int delegateID = seating.IntValue(kDelegateID);
   const int seatNumber = seating.IntValue(kSeatNumber);
   seating.SetValue(kPresent, present ? dm_.NoText() : dm_.YesText());
-  if (!PostOrCancel())
-    return false;
-  // Nobody sits on a seat without a delegate: there is no attendance to log.
-  if (Running() && delegateID != 0) {
+  const bool stored = StoreWithLog(seatNumber, [&] {
+    // Nobody sits on a seat without a delegate: there is no attendance to log.
+    if (!Running() || delegateID == 0)
+      return true;
     const QString clock = clockText_ ? clockText_() : QString();
-    if (present)
-      dm_.LogDeparture(delegateID, seatNumber, clock);
-    else
-      dm_.LogArrival(delegateID, seatNumber, clock);
-  }
+    return present ? dm_.LogDeparture(delegateID, seatNumber, clock)
+                   : dm_.LogArrival(delegateID, seatNumber, clock);
+  });
   seating.Refresh();
-  return true;
+  return stored;
 }
 
 bool SeatingCommands::ToggleVoting() {

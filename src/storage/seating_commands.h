@@ -80,6 +80,9 @@ class SeatingCommands {
   QVariant RegisterDelegateID() const;
   bool Running() const { return running_ && running_(); }
   bool PostOrCancel();
+  // Posts the seat in editing and writes the attendance log in one transaction; tells the
+  // operator and answers false when either is refused (the seat and the log stay as stored).
+  bool StoreWithLog(int seatNumber, const std::function<bool()>& writeLog);
 
   DelegateDatabase& dm_;
   MessageSink& messages_;

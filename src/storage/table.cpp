@@ -2,17 +2,23 @@
 
 #include "storage/db_connection.h"
 
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace murmex {
 namespace {
 
 Q_LOGGING_CATEGORY(lcTable, "murmex.data")
+
+bool IsText(const QVariant& value) {
+  return value.typeId() == QMetaType::QString;
+}
 
 // Bulk writes put many rows into one statement, each statement being a round trip to a server;
 // no statement carries more values than every engine takes (999 for older SQLite).
@@ -523,6 +529,18 @@ void Table::Insert() {
     afterInsert(*this);
 }
 
+std::optional<double> ReadDecimal(const QString& text) {
+  QString number = text.trimmed();
+  // An operator types the decimal comma of the console's language or a point, whichever the
+  // keyboard gives; a group separator is not accepted, so "1,250" is one and a quarter.
+  number.replace(u',', u'.');
+  bool ok = false;
+  const double value = QLocale::c().toDouble(number, &ok);
+  if (!ok || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
 std::optional<QVariant> Table::ConvertIn(int field, const QVariant& value) const {
   if (field < 0)
     return std::nullopt;
@@ -534,13 +552,20 @@ std::optional<QVariant> Table::ConvertIn(int field, const QVariant& value) const
     case FieldType::AutoInc:
     case FieldType::Integer:
     case FieldType::SmallInt: {
-      const qint64 v = value.toLongLong(&ok);
+      const qint64 v =
+          IsText(value) ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
       if (!ok || v < INT32_MIN || v > INT32_MAX)
         return std::nullopt;
       return QVariant(static_cast<int>(v));
     }
     case FieldType::Float:
     case FieldType::Currency: {
+      if (IsText(value)) {
+        const std::optional<double> read = ReadDecimal(value.toString());
+        if (!read)
+          return std::nullopt;
+        return QVariant(*read);
+      }
       const double v = value.toDouble(&ok);
       if (!ok)
         return std::nullopt;
@@ -568,6 +593,7 @@ std::optional<QVariant> Table::ConvertIn(int field, const QVariant& value) const
 }
 
 bool Table::SetValue(const QString& field, const QVariant& value) {
+  lastError_ = PostError::None;
   const int i = FieldIndex(field);
   if (i < 0)
     return false;
@@ -579,8 +605,11 @@ bool Table::SetValue(const QString& field, const QVariant& value) {
   if (!IsEditing())
     return false;
   const std::optional<QVariant> converted = ConvertIn(i, value);
-  if (!converted)
+  if (!converted) {
+    lastError_ = PostError::Unreadable;
+    lastErrorField_ = f.name;
     return false;
+  }
   buffer_[i] = *converted;
   if (calc_)
     calc_(*this, buffer_);
@@ -686,6 +715,9 @@ bool Table::Post() {
       if (i != keyIndex_ && old[i] != row[i])
         changed.push_back(i);
   }
+  // The row and what the data module writes after it (the attendance log of a seat) are stored
+  // together or not at all.
+  DbConnection::Transaction whole(connection_);
   // A post that changes nothing leaves the stored row as it is.
   const bool written = insert ? InsertRow(row) : changed.empty() || UpdateRow(row, changed);
   if (!written) {
@@ -729,8 +761,18 @@ bool Table::Post() {
     generation_ = connection_.Touch(def_.name);
     Changed();
   }
-  if (afterPost)
+  // A listener told of the change may have moved the cursor (a grid following its view's
+  // current row): the data module's rules after a post work on the posted row.
+  if (afterPost) {
+    GotoKey(key);
     afterPost(*this);
+  }
+  if (!whole.Commit()) {
+    lastError_ = PostError::Database;
+    // The rows in memory follow the database, which kept the row as it was.
+    Refresh();
+    return false;
+  }
   return true;
 }
 

@@ -34,10 +34,24 @@ class RowView {
 // the posts wait for it (see DbConnection) and the kept rows are not read again. Field values use
 // Qt types: int for integer kinds, double for Float and Currency, QTime for Time, QString for
 // String; a null field is an invalid QVariant. Empty texts are stored as null.
+// A decimal number typed by the operator: a comma or a point before the fraction, spaces around
+// it allowed; nothing when the text is no finite number.
+std::optional<double> ReadDecimal(const QString& text);
+
 class Table {
  public:
   enum class State { Inactive, Browse, Edit, Insert };
-  enum class PostError { None, NotEditing, Refused, Required, TooLong, OutOfRange, Database };
+  // Unreadable: SetValue got a text that is no value of the field's type (letters in a number).
+  enum class PostError {
+    None,
+    NotEditing,
+    Refused,
+    Required,
+    TooLong,
+    OutOfRange,
+    Database,
+    Unreadable
+  };
 
   struct Bookmark {
     std::optional<qint64> key;
@@ -127,25 +141,29 @@ class Table {
   QVariant ValueAt(int visibleRow, int field) const;
   std::optional<qint64> Key() const;
 
-  // Editing. SetValue on a browsed row starts editing it. Post answers false and keeps the row
-  // in editing when it is refused; LastPostError says why.
+  // Editing. SetValue on a browsed row starts editing it; a number given as text is read with a
+  // decimal comma or point, and a text that is no number is refused (LastPostError says so).
+  // Post answers false and keeps the row in editing when it is refused; LastPostError says why.
+  // The row and the writes of afterPost are one transaction: when one of them fails, Post
+  // answers false (Database) and the table reads the stored rows again.
   void Edit();
   void Insert();
   bool SetValue(const QString& field, const QVariant& value);
-  bool Post();
+  [[nodiscard]] bool Post();
   void Cancel();
-  bool Delete();
-  bool EmptyTable();
+  [[nodiscard]] bool Delete();
+  [[nodiscard]] bool EmptyTable();
   // Stores new rows in one transaction, all or none. Each row holds a value per field (by field
   // index, as SetValue takes them); the values are converted and checked as a post checks them,
   // without the data module's handlers. False, with nothing stored, when a row is refused
   // (LastPostError says why) or the database fails. The cursor reads the table again.
-  bool InsertRows(const std::vector<QList<QVariant>>& rows);
+  [[nodiscard]] bool InsertRows(const std::vector<QList<QVariant>>& rows);
   // Sets one stored field to value in the rows with the given keys, with one statement for many
   // rows instead of a post per row (a post is a round trip to a server). No handlers run, as in
   // a walk with the controls held still. False, with nothing changed, when the value is refused
   // or the database fails.
-  bool SetValueOfRows(const QString& field, const QVariant& value, const QList<qint64>& keys);
+  [[nodiscard]] bool SetValueOfRows(const QString& field, const QVariant& value,
+                                    const QList<qint64>& keys);
   PostError LastPostError() const { return lastError_; }
   QString LastErrorField() const { return lastErrorField_; }
 

@@ -1,6 +1,18 @@
 #include "storage/table_model.h"
 
+#include "common/register_words.h"
+
 namespace murmex {
+namespace {
+
+// The fields whose values are register words (common/register_words.h): shown and edited in the
+// console's language, stored in the register's own words.
+bool HoldsRegisterWords(const QString& field) {
+  return field == QLatin1String("Present") || field == QLatin1String("Voting") ||
+         field == QLatin1String("FeeMethod");
+}
+
+}  // namespace
 
 TableModel::TableModel(Table& table, const QStringList& fields, QObject* parent)
     : QAbstractTableModel(parent), table_(table), fields_(fields) {
@@ -55,25 +67,31 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     return inserting ? table_.Value(f) : table_.ValueAt(index.row(), f);
   };
   const QVariant value = valueOf(field);
-  if (role == Qt::DisplayRole)
-    return table_.DisplayTextOf(field, value);
+  const bool words = HoldsRegisterWords(fields_.at(index.column()));
+  if (role == Qt::DisplayRole) {
+    const QString text = table_.DisplayTextOf(field, value);
+    return words ? ShownRegisterValue(text) : text;
+  }
   if (role == Qt::EditRole) {
     const FieldDef& def = table_.Def().fields[static_cast<size_t>(field)];
     if (def.kind == FieldKind::Lookup)
       return valueOf(table_.FieldIndex(def.lookupKeyField));
-    return value;
+    return words ? QVariant(ShownRegisterValue(value.toString())) : value;
   }
   return {};
 }
 
-bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+bool TableModel::setData(const QModelIndex& index, const QVariant& edited, int role) {
   if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
     return false;
+  const QVariant value = HoldsRegisterWords(fields_.at(index.column()))
+                             ? QVariant(StoredRegisterValue(edited.toString()))
+                             : edited;
   const FieldDef* def = table_.Def().Field(fields_.at(index.column()));
   const QString target = def->kind == FieldKind::Lookup ? def->lookupKeyField : def->name;
   if (IsInsertRow(index.row())) {
     if (!table_.SetValue(target, value))
-      return false;
+      return Refuse();
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     return true;
   }
@@ -82,10 +100,18 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   if (!table_.SetPosition(index.row()))
     return false;
   if (!table_.SetValue(target, value) || !table_.Post()) {
+    const bool refused = Refuse();
     table_.Cancel();
-    return false;
+    return refused;
   }
   return true;
+}
+
+bool TableModel::Refuse() {
+  const Table::PostError error = table_.LastPostError();
+  if (error != Table::PostError::Refused && error != Table::PostError::None)
+    emit ValueRefused(error, table_.LastErrorField());
+  return false;
 }
 
 Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {

@@ -12,7 +12,9 @@ namespace murmex {
 
 // A grid's view of a table: one row per visible row, one column per chosen field. Editing a
 // cell moves the table's cursor to that row, sets the field and posts it; a refused post is
-// cancelled (the data module has already told the user why) and the cell keeps its old value.
+// cancelled and the cell keeps its old value. A refusal by the data module's rules was told by
+// them; any other (a text that is no number, a required field emptied, a text too long, a
+// number out of range, the database) is announced by ValueRefused for the window to tell.
 // The model takes the table's change listener for as long as it lives. A lookup field named
 // editable is edited through its key: the edit role holds the key, and setting a key stores it
 // in the row's key field.
@@ -47,8 +49,13 @@ class TableModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
 
+ signals:
+  // A value typed into a cell was not stored; LastPostError of the table says why.
+  void ValueRefused(Table::PostError error, const QString& field);
+
  private:
   void TableChanged();
+  bool Refuse();
 
   Table& table_;
   QStringList fields_;

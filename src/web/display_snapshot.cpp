@@ -1,6 +1,8 @@
 #include "web/display_snapshot.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
+#include "rules/display/decision_look.h"
 #include "rules/display/display_state.h"
 
 #include <QJsonArray>
@@ -61,31 +63,34 @@ QJsonArray Rows(const DisplayState& state, DisplayList list) {
 
 QJsonObject Captions() {
   QJsonObject texts;
-  texts[QStringLiteral("title")] = Str(3000);
-  texts[QStringLiteral("matter")] = Str(3050);
-  texts[QStringLiteral("speakerList")] = Str(3420);
-  texts[QStringLiteral("replyList")] = Str(3422);
-  texts[QStringLiteral("nowSpeaks")] = Str(3424);
-  texts[QStringLiteral("listColumns")] = QJsonArray{Str(3451), Str(3452), Str(3453)};
-  texts[QStringLiteral("voteColumns")] = QJsonArray{Str(3350), Str(3351), Str(3352), Str(3353)};
-  texts[QStringLiteral("time")] = Str(3051);
-  texts[QStringLiteral("yes")] = Str(3052);
-  texts[QStringLiteral("abstain")] = Str(3053);
-  texts[QStringLiteral("no")] = Str(3054);
-  texts[QStringLiteral("totalWeight")] = Str(3200);
-  texts[QStringLiteral("voteTime")] = Str(3100);
-  texts[QStringLiteral("summaryYes")] = Str(3461);
-  texts[QStringLiteral("summaryNo")] = Str(3462);
-  texts[QStringLiteral("summaryAbstain")] = Str(3463);
-  texts[QStringLiteral("summaryAbsent")] = Str(3464);
-  texts[QStringLiteral("offline")] = Str(20820);
+  texts[QStringLiteral("language")] = HallLanguage();
+  texts[QStringLiteral("title")] = HallStr(3000);
+  texts[QStringLiteral("matter")] = HallStr(3050);
+  texts[QStringLiteral("speakerList")] = HallStr(3420);
+  texts[QStringLiteral("replyList")] = HallStr(3422);
+  texts[QStringLiteral("nowSpeaks")] = HallStr(3424);
+  texts[QStringLiteral("listColumns")] = QJsonArray{HallStr(3451), HallStr(3452), HallStr(3453)};
+  texts[QStringLiteral("voteColumns")] =
+      QJsonArray{HallStr(3350), HallStr(3351), HallStr(3352), HallStr(3353)};
+  texts[QStringLiteral("time")] = HallStr(3051);
+  texts[QStringLiteral("yes")] = HallStr(3052);
+  texts[QStringLiteral("abstain")] = HallStr(3053);
+  texts[QStringLiteral("no")] = HallStr(3054);
+  texts[QStringLiteral("totalWeight")] = HallStr(3200);
+  texts[QStringLiteral("voteTime")] = HallStr(3100);
+  texts[QStringLiteral("summaryYes")] = HallStr(3461);
+  texts[QStringLiteral("summaryNo")] = HallStr(3462);
+  texts[QStringLiteral("summaryAbstain")] = HallStr(3463);
+  texts[QStringLiteral("summaryAbsent")] = HallStr(3464);
+  texts[QStringLiteral("offline")] = HallStr(20820);
   return texts;
 }
 
 }  // namespace
 
 QJsonObject DisplaySnapshot(const DisplayState& state, int seatingVersion) {
-  static const QJsonObject captions = Captions();
+  // Made each time: the hall's language may change while the console runs.
+  const QJsonObject captions = Captions();
   QJsonObject queue;
   queue[QStringLiteral("matter")] = state.Matter();
   queue[QStringLiteral("speakerCount")] = state.SpeakerCountText();
@@ -116,6 +121,21 @@ QJsonObject DisplaySnapshot(const DisplayState& state, int seatingVersion) {
   vote[QStringLiteral("meters")] =
       QJsonArray{state.MeterPercent(0), state.MeterPercent(1), state.MeterPercent(2)};
   vote[QStringLiteral("rows")] = Rows(state, DisplayList::Vote);
+  // The decision of the finished vote: null until there is one.
+  if (state.HasDecision()) {
+    const DecisionColors look = DecisionLook(state.DecisionCarried());
+    const auto css = [](unsigned rgb) {
+      return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
+    };
+    vote[QStringLiteral("decision")] =
+        QJsonObject{{QStringLiteral("verdict"), state.DecisionVerdict()},
+                    {QStringLiteral("reason"), state.DecisionReason()},
+                    {QStringLiteral("carried"), state.DecisionCarried()},
+                    {QStringLiteral("color"), css(look.text)},
+                    {QStringLiteral("background"), css(look.background)}};
+  } else {
+    vote[QStringLiteral("decision")] = QJsonValue::Null;
+  }
 
   QJsonObject welcome;
   welcome[QStringLiteral("text")] = state.WelcomeText();

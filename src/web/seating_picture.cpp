@@ -1,6 +1,7 @@
 #include "web/seating_picture.h"
 
 #include <QBuffer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace murmex {
 
@@ -16,6 +17,15 @@ QByteArray EncodePng(const QImage& image) {
 
 }  // namespace
 
+SeatingPicture::SeatingPicture(QObject* parent) : QObject(parent) {
+  connect(&encoding_, &QFutureWatcher<QByteArray>::finished, this, &SeatingPicture::TakeEncoded);
+}
+
+SeatingPicture::~SeatingPicture() {
+  // The worker holds its own copy of the image; waiting only keeps it from outliving the program.
+  encoding_.waitForFinished();
+}
+
 void SeatingPicture::SetSource(Source source) {
   source_ = std::move(source);
   changed_ = true;
@@ -30,15 +40,32 @@ bool SeatingPicture::Update() {
   if (image == image_)
     return false;
   image_ = std::move(image);
-  png_.clear();
   ++changes_;
+  if (image_.isNull()) {
+    png_.clear();
+    version_ = 0;
+    emit Encoded();
+    return true;
+  }
+  // A newer picture replaces one still being encoded: the older result is dropped on arrival.
+  encodingChange_ = changes_;
+  encoding_.setFuture(QtConcurrent::run(EncodePng, image_));
   return true;
 }
 
-const QByteArray& SeatingPicture::Png() {
-  if (png_.isEmpty() && !image_.isNull())
-    png_ = EncodePng(image_);
-  return png_;
+void SeatingPicture::TakeEncoded() {
+  if (encodingChange_ != changes_ || image_.isNull())
+    return;
+  png_ = encoding_.result();
+  version_ = changes_;
+  emit Encoded();
+}
+
+void SeatingPicture::WaitForEncoding() {
+  if (encoding_.isFinished() && (encodingChange_ != changes_ || version_ == changes_))
+    return;
+  encoding_.waitForFinished();
+  TakeEncoded();
 }
 
 }  // namespace murmex

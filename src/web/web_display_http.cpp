@@ -1,5 +1,6 @@
 #include "web/web_display_http.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
 #include "web/access_key.h"
 #include "web/web_display_log.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QTcpSocket>
 #include <QUrlQuery>
 
 namespace murmex {
@@ -39,22 +41,69 @@ QByteArray Resource(const char* name) {
 
 void WebDisplayHttp::Respond(const QHttpServerRequest& request, QTcpSocket* socket,
                              const QByteArray& body, const QByteArray& type,
-                             QHttpServerResponder::StatusCode status) {
+                             QHttpServerResponder::StatusCode status,
+                             const QByteArray& retryAfter) {
   QHttpServerResponder responder = makeResponder(request, socket);
+  if (retryAfter.isEmpty()) {
+    responder.write(body,
+                    {{"Content-Type", type},
+                     {"Cache-Control", "no-store"},
+                     {"X-Frame-Options", "DENY"},
+                     {"X-Content-Type-Options", "nosniff"},
+                     {"Referrer-Policy", "no-referrer"},
+                     {"Content-Security-Policy", kPolicy}},
+                    status);
+    return;
+  }
   responder.write(body,
                   {{"Content-Type", type},
                    {"Cache-Control", "no-store"},
                    {"X-Frame-Options", "DENY"},
                    {"X-Content-Type-Options", "nosniff"},
                    {"Referrer-Policy", "no-referrer"},
-                   {"Content-Security-Policy", kPolicy}},
+                   {"Content-Security-Policy", kPolicy},
+                   {"Retry-After", retryAfter}},
                   status);
 }
 
-WebDisplayHttp::WebDisplayHttp(QString key, QObject* parent)
-    : QAbstractHttpServer(parent), key_(std::move(key)) {}
+WebDisplayHttp::WebDisplayHttp(QString key, HostCheck hosts, std::function<qint64()> nowMs,
+                               QObject* parent)
+    : QAbstractHttpServer(parent),
+      key_(std::move(key)),
+      hosts_(std::move(hosts)),
+      guard_(std::move(nowMs)) {}
+
+WebDisplayHttp::KeyVerdict WebDisplayHttp::CheckKey(const QTcpSocket& socket,
+                                                    const QString& given) {
+  if (key_.isEmpty())
+    return KeyVerdict::Open;
+  const QString client = socket.peerAddress().toString();
+  if (!guard_.MayTry(client))
+    return KeyVerdict::Slowed;
+  if (AccessKeyMatches(key_, given)) {
+    guard_.Succeeded(client);
+    return KeyVerdict::Open;
+  }
+  // A browser opened without the key is no guess; only keys given and wrong count.
+  if (given.isEmpty())
+    return KeyVerdict::Missing;
+  if (guard_.Failed(client))
+    qCWarning(lcWebDisplay) << "wrong access keys from" << client
+                            << "- its keys are refused for growing times";
+  return KeyVerdict::Wrong;
+}
+
+void WebDisplayHttp::RespondSlowed(const QHttpServerRequest& request, QTcpSocket* socket) {
+  const qint64 waitMs = guard_.WaitMs(socket->peerAddress().toString());
+  const QByteArray seconds = QByteArray::number(std::max<qint64>(1, (waitMs + 999) / 1000));
+  Respond(request, socket, Str(22800).toUtf8(), "text/plain; charset=utf-8",
+          QHttpServerResponder::StatusCode::TooManyRequests, seconds);
+}
 
 bool WebDisplayHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+  // Unknown Host names and other methods fall through to missingHandler (421 and 404).
+  if (!hosts_.Allows(request.value("host")))
+    return false;
   if (request.method() != QHttpServerRequest::Method::Get)
     return false;
   const QString path = request.url().path();
@@ -62,13 +111,18 @@ bool WebDisplayHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket
   // A WebSocket upgrade is taken (true, nothing written) only on the socket path with the key;
   // otherwise it gets the 404 of every unknown request.
   if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
-    const bool accepted = path == SocketPath() && AccessKeyMatches(key_, given);
+    const bool accepted = path == SocketPath() && CheckKey(*socket, given) == KeyVerdict::Open;
     if (!accepted)
       qCInfo(lcWebDisplay) << "socket refused:" << path;
     return accepted;
   }
   if (const auto picture = pictures_.find(path); picture != pictures_.end()) {
-    if (!AccessKeyMatches(key_, given))
+    const KeyVerdict verdict = CheckKey(*socket, given);
+    if (verdict == KeyVerdict::Slowed) {
+      RespondSlowed(request, socket);
+      return true;
+    }
+    if (verdict != KeyVerdict::Open)
       return false;
     const QByteArray png = picture->second ? picture->second() : QByteArray();
     if (png.isEmpty())
@@ -79,11 +133,18 @@ bool WebDisplayHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket
   for (const PageFile& file : kFiles) {
     if (path != QLatin1String(file.path))
       continue;
-    if (file.needsKey && !AccessKeyMatches(key_, given)) {
-      qCInfo(lcWebDisplay) << "page refused: no valid key";
-      Respond(request, socket, Str(20821).toUtf8(), "text/plain; charset=utf-8",
-              QHttpServerResponder::StatusCode::Forbidden);
-      return true;
+    if (file.needsKey) {
+      const KeyVerdict verdict = CheckKey(*socket, given);
+      if (verdict == KeyVerdict::Slowed) {
+        RespondSlowed(request, socket);
+        return true;
+      }
+      if (verdict != KeyVerdict::Open) {
+        qCInfo(lcWebDisplay) << "page refused: no valid key";
+        Respond(request, socket, HallStr(20821).toUtf8(), "text/plain; charset=utf-8",
+                QHttpServerResponder::StatusCode::Forbidden);
+        return true;
+      }
     }
     Respond(request, socket, Resource(file.resource), file.type,
             QHttpServerResponder::StatusCode::Ok);
@@ -93,6 +154,11 @@ bool WebDisplayHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket
 }
 
 void WebDisplayHttp::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+  if (!hosts_.Allows(request.value("host"))) {
+    Respond(request, socket, QByteArray("Misdirected Request"), "text/plain; charset=utf-8",
+            QHttpServerResponder::StatusCode::MisdirectedRequest);
+    return;
+  }
   Respond(request, socket, QByteArray("Not Found"), "text/plain; charset=utf-8",
           QHttpServerResponder::StatusCode::NotFound);
 }

@@ -6,13 +6,58 @@
 #include "web/web_display_http.h"
 #include "web/web_display_log.h"
 
+#include <QFile>
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QWebSocket>
 
 #include <algorithm>
 
 namespace murmex {
+
+namespace {
+
+// The server's certificate and key from PEM files, as the operator named them; false with the
+// reason when either cannot be read.
+bool ReadTlsFiles(const WebDisplaySettings& settings, QSslConfiguration& tls, QString* error) {
+  QFile certificateFile(settings.certificateFile);
+  QFile keyFile(settings.privateKeyFile);
+  if (!certificateFile.open(QIODevice::ReadOnly)) {
+    *error = settings.certificateFile + QStringLiteral(": ") + certificateFile.errorString();
+    return false;
+  }
+  if (!keyFile.open(QIODevice::ReadOnly)) {
+    *error = settings.privateKeyFile + QStringLiteral(": ") + keyFile.errorString();
+    return false;
+  }
+  const QList<QSslCertificate> chain = QSslCertificate::fromData(certificateFile.readAll());
+  if (chain.isEmpty()) {
+    *error = settings.certificateFile + QStringLiteral(": no PEM certificate");
+    return false;
+  }
+  const QByteArray keyPem = keyFile.readAll();
+  QSslKey key;
+  for (const QSsl::KeyAlgorithm algorithm : {QSsl::Rsa, QSsl::Ec, QSsl::Dsa}) {
+    key = QSslKey(keyPem, algorithm);
+    if (!key.isNull())
+      break;
+  }
+  if (key.isNull()) {
+    *error = settings.privateKeyFile + QStringLiteral(": no PEM private key");
+    return false;
+  }
+  tls = QSslConfiguration::defaultConfiguration();
+  tls.setLocalCertificateChain(chain);
+  tls.setPrivateKey(key);
+  tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+  return true;
+}
+
+}  // namespace
 
 WebDisplayServer::WebDisplayServer(const DisplayState& state, QObject* parent)
     : QObject(parent), state_(state), clients_(new WebDisplayClients(this)) {
@@ -21,6 +66,8 @@ WebDisplayServer::WebDisplayServer(const DisplayState& state, QObject* parent)
   seatingLater_.setSingleShot(true);
   connect(&seatingLater_, &QTimer::timeout, this, &WebDisplayServer::StateChanged);
   connect(&state_, &DisplayState::Changed, this, &WebDisplayServer::StateChanged);
+  // A new seating picture goes out with the next state once its PNG is ready.
+  connect(&seating_, &SeatingPicture::Encoded, this, &WebDisplayServer::StateChanged);
 }
 
 WebDisplayServer::~WebDisplayServer() {
@@ -29,33 +76,66 @@ WebDisplayServer::~WebDisplayServer() {
 
 bool WebDisplayServer::Start(const WebDisplaySettings& settings, QString* error) {
   Stop();
-  const QHostAddress address(settings.address);
-  if (address.isNull()) {
+  QString reason;
+  if (!Listen(settings, &reason)) {
     if (error != nullptr)
-      *error = QStringLiteral("invalid address");
-    return false;
-  }
-  auto http = std::make_unique<WebDisplayHttp>(settings.key);
-  http->SetPicture(QStringLiteral("/greeting.png"),
-                   [this] { return greeting_ ? greeting_() : QByteArray(); });
-  http->SetPicture(QStringLiteral("/seating.png"), [this] { return seating_.Png(); });
-  auto* tcp = new QTcpServer(http.get());
-  if (!tcp->listen(address, static_cast<quint16>(settings.port))) {
-    if (error != nullptr)
-      *error = tcp->errorString();
+      *error = reason;
     qCWarning(lcWebDisplay) << "cannot listen on" << settings.address << settings.port << ":"
-                            << tcp->errorString();
+                            << reason;
     return false;
   }
-  http->bind(tcp);
-  connect(http.get(), &WebDisplayHttp::newWebSocketConnection, this, &WebDisplayServer::Accept);
-  port_ = tcp->serverPort();
-  http_ = std::move(http);
   seating_.Update();
   sinceSeating_.start();
   published_ = Snapshot();
   sincePublish_.start();
-  qCInfo(lcWebDisplay) << "listening on" << settings.address << port_;
+  qCInfo(lcWebDisplay) << "listening on" << settings.address << port_
+                       << (settings.UsesTls() ? "with TLS" : "");
+  return true;
+}
+
+bool WebDisplayServer::Listen(const WebDisplaySettings& settings, QString* error) {
+  const QHostAddress address(settings.address);
+  if (address.isNull()) {
+    *error = QStringLiteral("invalid address");
+    return false;
+  }
+  auto clock = std::make_shared<QElapsedTimer>();
+  clock->start();
+  auto http =
+      std::make_unique<WebDisplayHttp>(settings.key, HostCheck(address, settings.allowedHosts),
+                                       [clock] { return clock->elapsed(); });
+  http->SetPicture(QStringLiteral("/greeting.png"),
+                   [this] { return greeting_ ? greeting_() : QByteArray(); });
+  http->SetPicture(QStringLiteral("/seating.png"), [this] { return seating_.Png(); });
+  QTcpServer* main = nullptr;
+  if (settings.UsesTls()) {
+    QSslConfiguration tls;
+    if (!ReadTlsFiles(settings, tls, error))
+      return false;
+    auto* secure = new QSslServer(http.get());
+    secure->setSslConfiguration(tls);
+    main = secure;
+  } else {
+    main = new QTcpServer(http.get());
+  }
+  if (!main->listen(address, static_cast<quint16>(settings.port))) {
+    *error = main->errorString();
+    return false;
+  }
+  http->bind(main);
+  // With TLS, plain HTTP is refused unless the operator asked for both; then on a port of its own.
+  if (settings.UsesTls() && settings.allowPlainHttp) {
+    auto* plain = new QTcpServer(http.get());
+    if (!plain->listen(address, static_cast<quint16>(settings.httpPort))) {
+      *error = plain->errorString();
+      return false;
+    }
+    http->bind(plain);
+    plainPort_ = plain->serverPort();
+  }
+  connect(http.get(), &WebDisplayHttp::newWebSocketConnection, this, &WebDisplayServer::Accept);
+  port_ = main->serverPort();
+  http_ = std::move(http);
   return true;
 }
 
@@ -65,6 +145,7 @@ void WebDisplayServer::Stop() {
   clients_->CloseAll();
   http_.reset();
   port_ = 0;
+  plainPort_ = 0;
 }
 
 void WebDisplayServer::SetGreetingSource(std::function<QByteArray()> png) {

@@ -33,13 +33,16 @@ class WebDisplayServer : public QObject {
   explicit WebDisplayServer(const DisplayState& state, QObject* parent = nullptr);
   ~WebDisplayServer() override;
 
-  // Listens on the settings' address and port (port 0: any free one); false with the reason
-  // when they cannot be used. A running server is stopped first.
+  // Listens on the settings' address and port (port 0: any free one), with TLS when the settings
+  // name a certificate and key; false with the reason when they cannot be used. A running server
+  // is stopped first.
   bool Start(const WebDisplaySettings& settings, QString* error);
   void Stop();
   bool IsListening() const { return http_ != nullptr; }
   // The port listened on, 0 when stopped.
   quint16 Port() const { return port_; }
+  // With TLS and plain HTTP allowed beside it: the plain port, else 0.
+  quint16 PlainPort() const { return plainPort_; }
   int ClientCount() const;
   // Where the welcome page's picture comes from: PNG bytes, empty when there is none.
   void SetGreetingSource(std::function<QByteArray()> png);
@@ -49,6 +52,8 @@ class WebDisplayServer : public QObject {
   void SetSeatingSource(SeatingPicture::Source source);
   // The seating page's look may have changed.
   void SeatingChanged();
+  // The hall's language changed: the texts go out again.
+  void HallLanguageChanged() { StateChanged(); }
   // The version of the seating picture served now (0: none); the state carries it.
   int SeatingVersion() const { return seating_.Version(); }
 
@@ -57,6 +62,7 @@ class WebDisplayServer : public QObject {
   void Published();
 
  private:
+  bool Listen(const WebDisplaySettings& settings, QString* error);
   void StateChanged();
   void Publish();
   QByteArray Snapshot() const;
@@ -67,6 +73,7 @@ class WebDisplayServer : public QObject {
   std::unique_ptr<WebDisplayHttp> http_;
   WebDisplayClients* clients_ = nullptr;
   quint16 port_ = 0;
+  quint16 plainPort_ = 0;
   std::function<QByteArray()> greeting_;
   SeatingPicture seating_;
   QTimer seatingLater_;

@@ -13,7 +13,7 @@ QString WebDisplayUrl(const WebDisplaySettings& values, int port) {
   else if (host == QHostAddress::AnyIPv6)
     host = QHostAddress::LocalHostIPv6;
   QUrl url;
-  url.setScheme(QStringLiteral("http"));
+  url.setScheme(values.UsesTls() ? QStringLiteral("https") : QStringLiteral("http"));
   url.setHost(host.toString());
   url.setPort(port);
   url.setPath(QStringLiteral("/"));

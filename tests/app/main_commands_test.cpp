@@ -61,6 +61,9 @@ TEST(MainCommandsTest, EveryCommandFollowsTheConsoleState) {
        With(Connected(), [](ConsoleCommandState& s) { s.printerCount = 0; }), false},
       {"battery window needs the link", MainCommand::BatteryStatus, offline, false},
       {"main display always", MainCommand::MainDisplay, offline, true},
+      {"archive without a link", MainCommand::MeetingArchive, offline, true},
+      {"no archive while a conference runs", MainCommand::MeetingArchive, Connected(1), false},
+      {"archive after the stop", MainCommand::MeetingArchive, Connected(3), true},
   };
   for (const CommandCase& c : cases)
     EXPECT_EQ(MainCommands::EnabledIn(c.command, c.state), c.enabled) << c.what;

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "common/languages.h"
 #include "common/string_table.h"
 
 namespace murmex {
@@ -84,6 +85,7 @@ constexpr ComputedRange kComputedRanges[] = {
     {1800, 1801, "list control in the status bar, 1800 + control"},
     {1820, 1822, "chairman mode in the status bar, 1820 + mode"},
     {50, 53, "vote texts by vote code"},
+    {3360, 3360, "vote result words by mark"},
     {6010, 6013, "seating view shapes by shape code"},
     {17040, 17046, "unit test column headings"},
     {66, 66, "database message passed to the message sink by number"},
@@ -234,7 +236,7 @@ TEST(StringTableCoverageTest, EveryIdTheCodeAsksForExists) {
   const QDir sourceRoot(kSourceDir + QStringLiteral("/src"));
   ASSERT_TRUE(sourceRoot.exists()) << sourceRoot.path().toStdString();
 
-  static const QRegularExpression kCall(QStringLiteral(R"((?<![\w])Str\(\s*(\d+)\s*\))"));
+  static const QRegularExpression kCall(QStringLiteral(R"((?<![\w])(?:Hall)?Str\(\s*(\d+)\s*\))"));
   std::map<int, QString> firstUse;
   int filesScanned = 0;
   QDirIterator it(sourceRoot.path(),
@@ -257,12 +259,19 @@ TEST(StringTableCoverageTest, EveryIdTheCodeAsksForExists) {
   }
   ASSERT_GT(filesScanned, 0);
 
-  for (const auto& [id, where] : firstUse)
-    EXPECT_TRUE(HasStr(id)) << "Str(" << id << ") at src/" << where.toStdString()
-                            << " has no text in the table";
-  for (const ComputedRange& range : kComputedRanges)
-    for (int id = range.first; id <= range.last; ++id)
-      EXPECT_TRUE(HasStr(id)) << "id " << id << " (" << range.use << ") has no text";
+  // Every language's table: the source through HasStr, each translation through HasStrIn.
+  for (const QString& language : TableLanguages()) {
+    const bool source = language == kSourceLanguage;
+    const auto has = [&](int id) { return source ? HasStr(id) : HasStrIn(language, id); };
+    const std::string table = language.toStdString();
+    for (const auto& [id, where] : firstUse)
+      EXPECT_TRUE(has(id)) << "Str(" << id << ") at src/" << where.toStdString()
+                           << " has no text in the " << table << " table";
+    for (const ComputedRange& range : kComputedRanges)
+      for (int id = range.first; id <= range.last; ++id)
+        EXPECT_TRUE(has(id)) << "id " << id << " (" << range.use << ") has no text in the " << table
+                             << " table";
+  }
 }
 
 TEST(StringTableCoverageTest, HoldsTheExactTexts) {

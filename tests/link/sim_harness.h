@@ -47,6 +47,7 @@ class EventRecorder : public ControllerEvents {
   void BadReadingCountChanged(int bad) override { Add("BadReadingCountChanged", {bad}); }
   void FinalSweepStarted() override { Add("FinalSweepStarted", {}); }
   void VotePrepareProgress(int position) override { Add("VotePrepareProgress", {position}); }
+  void VotePrepareFailed() override { Add("VotePrepareFailed", {}); }
 
   int Count(const std::string& entry) const {
     return static_cast<int>(std::count(seen.begin(), seen.end(), entry));

@@ -409,5 +409,75 @@ TEST_F(VotePollingTest, EndVoteTimeStartsTheFinalSweep) {
   EXPECT_EQ(SentTo(0x31).size(), 1u);
 }
 
+TEST_F(VotePollingTest, APreparationLeftUnansweredEndsWithItsEvent) {
+  // The buffer check or the vote-mode command unanswered, as when the central unit goes silent.
+  for (const std::uint8_t type : {std::uint8_t{0x2A}, std::uint8_t{0x10}}) {
+    SCOPED_TRACE(type);
+    if (type == 0x2A)
+      Voters({1.0f, 1.0f});
+    Flush();
+    events.seen.clear();
+    peer.Withhold(type, true);
+    ASSERT_TRUE(votes().PrepareVoteUnits(false));
+    Step(VotePolling::kPrepareTries - 1);
+    EXPECT_FALSE(Finished());  // one lost answer is tried again
+    Step();
+    peer.Withhold(type, false);
+    EXPECT_TRUE(Finished());
+    EXPECT_EQ(Counts().result, VotePolling::kIncomplete);
+    Flush();
+    EXPECT_EQ(events.Count("VotePrepareFailed"), 1);
+  }
+}
+
+TEST_F(VotePollingTest, AStopIsHonouredAtTheNextPassWhetherOrNotTheCentralUnitAnswers) {
+  Voters({1.0f, 1.0f, 1.0f});
+  for (const bool silent : {false, true}) {
+    SCOPED_TRACE(silent);
+    ASSERT_TRUE(votes().PrepareVoteUnits(false));
+    Step();
+    ASSERT_EQ(votes().GetVoteState(), VotePolling::kPreparing);
+    peer.Withhold(0x2A, silent);
+    peer.Withhold(0x10, silent);
+    // Nobody runs the passes while it waits here: the request stands for the next one.
+    EXPECT_FALSE(votes().StopPrepareVoteUnits());
+    Step();
+    EXPECT_TRUE(Finished());
+    peer.Withhold(0x2A, false);
+    peer.Withhold(0x10, false);
+  }
+}
+
+TEST_F(VotePollingTest, AnAbortEndsTheVoteWithoutPollingTheRestOfThePass) {
+  Voters(std::vector<float>(10, 1.0f));
+  StartVoting(100);
+  // Units that do not answer make every poll wait for its time-out.
+  for (std::uint32_t u = 101; u <= 110; ++u)
+    peer.With([u](CentralUnitModel& m) { return m.SetSilent(u, true); });
+  const std::size_t polled = SentTo(0x11).size();
+  ASSERT_TRUE(votes().RequestAbort());
+  Step();
+  EXPECT_TRUE(Finished());
+  EXPECT_EQ(Counts().result, VotePolling::kAbortRequested);
+  EXPECT_EQ(SentTo(0x11).size(), polled);
+  // A vote whose result is decided is not called off afterwards.
+  EXPECT_FALSE(votes().RequestAbort());
+}
+
+TEST_F(VotePollingTest, PartsOfATallyThatAreNotWholeShowDecimalsThoughTheTotalIs) {
+  Voters(std::vector<float>(10, 1.5f));
+  StartVoting(3);
+  for (std::uint32_t u = 101; u <= 110; ++u)
+    Key(u, u <= 103 ? 3 : u <= 106 ? 1 : 2);
+  ASSERT_TRUE(StepUntil([&] { return Finished(); }));
+  const VoteSummary s = Counts();
+  EXPECT_FLOAT_EQ(s.yesWeight, 4.5f);
+  EXPECT_FLOAT_EQ(s.noWeight, 4.5f);
+  EXPECT_FLOAT_EQ(s.abstainWeight, 6.0f);
+  EXPECT_FLOAT_EQ(s.totalWeight, 15.0f);
+  EXPECT_FALSE(AllWeightsWhole(s));
+  EXPECT_FALSE(seats.WholeWeights());
+}
+
 }  // namespace
 }  // namespace murmex

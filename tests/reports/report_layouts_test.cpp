@@ -110,6 +110,31 @@ TEST(VoteReportTest, ClosedFormsNameNoVoterAndFullOpenFormListsEveryDelegate) {
   EXPECT_NE(FindField(doc.summaryFields, 195), nullptr);
 }
 
+TEST(VoteReportTest, EveryFormPrintsTheDecisionAtTheHeadOfTheFigures) {
+  const QString line = Str(22500) + QStringLiteral(" — ") + QStringLiteral("нужно 21, за 23");
+  for (const bool closed : {false, true}) {
+    for (const bool full : {false, true}) {
+      SCOPED_TRACE(testing::Message() << closed << full);
+      VoteReportInput in = SampleVote();
+      in.closed = closed;
+      in.full = full;
+      in.decision = line;
+      const ReportDocument doc = VoteReport(in);
+      const QList<ReportField>& band = !closed && !full ? doc.headerFields : doc.summaryFields;
+      const ReportField* decision = FindField(band, 22502);
+      ASSERT_NE(decision, nullptr);
+      EXPECT_EQ(decision->value, line);
+      EXPECT_FALSE(decision->hidden);
+      // Right before the yes count, the first of the figures.
+      EXPECT_EQ(FindField(band, 194) - 1, decision);
+      in.decision.clear();
+      const ReportDocument none = VoteReport(in);
+      const QList<ReportField> fields = none.headerFields + none.summaryFields;
+      EXPECT_TRUE(FindField(fields, 22502)->hidden);
+    }
+  }
+}
+
 TEST(FeeReportTest, OnlyFeeMethodsZeroAndOnePrintRows) {
   const QList<AttendanceRow> rows = {{QStringLiteral("Анна Петрова"),
                                       {},

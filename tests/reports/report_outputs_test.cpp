@@ -44,7 +44,7 @@ QList<NamedReport> EveryLayout(DelegateDatabase& dm) {
   vote.matter = QStringLiteral("Бюджет на 2007 год");
   vote.yes = 2;
   vote.no = 1;
-  const VoterNames names = ReadVoterNames(dm, Str(51), Str(53));
+  const VoterNames names = ReadVoterNames(dm);
   vote.yesVoters = names.yes;
   vote.noVoters = names.no;
   vote.delegates = ReadVoteRows(dm);

@@ -27,18 +27,19 @@ void AddMeeting(DelegateDatabase& dm) {
   Table& seats = dm.SeatingTable();
   Table& delegates = dm.DelegateTable();
   QList<std::pair<int, int>> seated;  // seat, delegate
+  bool stored = true;
   for (seats.First(); !seats.Eof(); seats.Next())
     seated.append({seats.IntValue(QStringLiteral("SeatNumber")),
                    seats.IntValue(QStringLiteral("DelegateID"))});
   for (const auto& [seat, delegate] : seated) {
     if (seat > 12)
       break;
-    dm.LogArrival(delegate, seat, QStringLiteral("09:00:00"));
+    stored = dm.LogArrival(delegate, seat, QStringLiteral("09:00:00")) && stored;
     if (seat == 3) {
-      dm.LogDeparture(delegate, seat, QStringLiteral("09:40:00"));
-      dm.LogArrival(delegate, seat, QStringLiteral("10:15:00"));
+      stored = dm.LogDeparture(delegate, seat, QStringLiteral("09:40:00")) && stored;
+      stored = dm.LogArrival(delegate, seat, QStringLiteral("10:15:00")) && stored;
     }
-    dm.LogDeparture(delegate, seat, QStringLiteral("11:30:00"));
+    stored = dm.LogDeparture(delegate, seat, QStringLiteral("11:30:00")) && stored;
   }
   for (const auto& [seat, delegate] : seated) {
     if (!delegates.Locate(QStringLiteral("DelegateID"), delegate))
@@ -46,14 +47,16 @@ void AddMeeting(DelegateDatabase& dm) {
     delegates.SetValue(QStringLiteral("VoteResultSeatNumber"), seat);
     delegates.SetValue(QStringLiteral("VoteResult"),
                        seat % 3 == 0 ? QStringLiteral("Против") : QStringLiteral("За"));
-    delegates.Post();
+    stored = delegates.Post() && stored;
   }
   dm.SetCheckSeating(false);
   if (seats.Locate(QStringLiteral("SeatNumber"), 5) && seated.size() >= 20) {
     seats.SetValue(QStringLiteral("DelegateID"), seated[19].second);
-    seats.Post();
+    stored = seats.Post() && stored;
   }
   dm.SetCheckSeating(true);
+  if (!stored)
+    qFatal("the sample meeting was not stored");
 }
 
 bool SavePage(const ReportDocument& doc, const QString& dir, const QString& name) {

@@ -64,8 +64,7 @@ TEST_F(ReportSourcesTest, SeatsByNameListOrdinaryDelegatesByLastNameAndKeepTheRe
 }
 
 TEST_F(ReportSourcesTest, VoterNamesFollowTheResultTextsAndNobodyYesGivesAnEmptyList) {
-  EXPECT_TRUE(
-      ReadVoterNames(f_.Dm(), QStringLiteral("За"), QStringLiteral("Против")).yes.isEmpty());
+  EXPECT_TRUE(ReadVoterNames(f_.Dm()).yes.isEmpty());
   Table& delegates = f_.Dm().DelegateTable();
   for (const auto& [id, result] : {std::pair{data_.anna, "за"}, std::pair{data_.oleg, "ЗА"},
                                    std::pair{data_.ivan, "Против"}}) {
@@ -73,7 +72,7 @@ TEST_F(ReportSourcesTest, VoterNamesFollowTheResultTextsAndNobodyYesGivesAnEmpty
     delegates.SetValue(QStringLiteral("VoteResult"), QString::fromUtf8(result));
     ASSERT_TRUE(delegates.Post());
   }
-  const VoterNames names = ReadVoterNames(f_.Dm(), QStringLiteral("За"), QStringLiteral("Против"));
+  const VoterNames names = ReadVoterNames(f_.Dm());
   EXPECT_EQ(names.yes.size(), 2);
   EXPECT_TRUE(names.yes.contains(QStringLiteral("Анна Петрова")));
   EXPECT_EQ(names.no, QStringList{QStringLiteral("Иван Иванов")});

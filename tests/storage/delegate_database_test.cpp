@@ -1,6 +1,7 @@
 #include "storage/delegate_database.h"
 #include "common/string_table.h"
 #include "data_test_support.h"
+#include "storage/table_model.h"
 
 #include <QTime>
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 namespace murmex {
 namespace {
@@ -157,8 +159,7 @@ TEST_P(DelegateDatabaseTest, DelegateSittingElsewhereRestoresThePreviousDelegate
   f.AddSeat(2, 12, boris);
   sink().Clear();
   GotoSeat(2);
-  // The editor's select command: remember, note, choose.
-  dm().SeatMemory().previousDelegateID = boris;
+  // The editor's select command: note, choose.
   dm().SeatMemory().delegateChanged = {true, boris, anna};
   seats().SetValue("DelegateID", anna);
   ASSERT_TRUE(seats().Post());
@@ -171,7 +172,6 @@ TEST_P(DelegateDatabaseTest, DelegateSittingElsewhereRestoresThePreviousDelegate
   sink().Clear();
   f.AddSeat(3, 13);
   GotoSeat(3);
-  dm().SeatMemory().previousOrdinaryDelegateID = 0;
   seats().SetValue("OrdinaryDelegateID", boris);
   ASSERT_TRUE(seats().Post());
   EXPECT_EQ(sink().Ids(), std::vector<int>{12011});
@@ -179,7 +179,7 @@ TEST_P(DelegateDatabaseTest, DelegateSittingElsewhereRestoresThePreviousDelegate
   EXPECT_TRUE(seats().IsNull("OrdinaryDelegateID"));
 }
 
-TEST_P(DelegateDatabaseTest, DuplicateSeatNumberDeletesThePostedSeat) {
+TEST_P(DelegateDatabaseTest, DuplicateSeatNumberDropsANewSeatAndKeepsARenumberedOne) {
   f.AddSeat(5, 21);
   sink().Clear();
   seats().Insert();
@@ -190,14 +190,18 @@ TEST_P(DelegateDatabaseTest, DuplicateSeatNumberDeletesThePostedSeat) {
   GotoSeat(5);
   EXPECT_EQ(seats().IntValue("DelegateUnitID"), 21);
 
-  // Renumbering an existing seat onto a used number deletes the renumbered seat.
+  // Renumbering an existing seat onto a used number gives it its number back: a typing slip
+  // does not cost the seat with its unit and delegates.
   f.AddSeat(6, 22);
   sink().Clear();
   GotoSeat(6);
   seats().SetValue("SeatNumber", 5);
   ASSERT_TRUE(seats().Post());
   EXPECT_EQ(sink().Ids(), std::vector<int>{12013});
-  EXPECT_EQ(SeatNumbers(), std::vector<int>{5});
+  EXPECT_EQ(SeatNumbers(), (std::vector<int>{5, 6}));
+  EXPECT_EQ(seats().IntValue("SeatNumber"), 6);
+  EXPECT_EQ(seats().IntValue("DelegateUnitID"), 22);
+  GotoSeat(5);
   EXPECT_EQ(seats().IntValue("DelegateUnitID"), 21);
 }
 
@@ -224,7 +228,6 @@ TEST_P(DelegateDatabaseTest, ChangingOrReplacingAPresentDelegateDuringAConferenc
   ASSERT_TRUE(dm().LogArrival(anna, 1, QStringLiteral("10:00:00")));
 
   GotoSeat(1);
-  dm().SeatMemory().previousDelegateID = anna;
   dm().SeatMemory().delegateChanged = {true, anna, boris};
   seats().SetValue("DelegateID", boris);
   ASSERT_TRUE(seats().Post());
@@ -232,7 +235,6 @@ TEST_P(DelegateDatabaseTest, ChangingOrReplacingAPresentDelegateDuringAConferenc
                                         {anna, 1, "Departed", "10:15:00"},
                                         {boris, 1, "Arrived", "10:15:00"}}));
 
-  dm().SeatMemory().previousDelegateID = boris;
   dm().SeatMemory().delegateReplaced = {true, boris, clara};
   seats().SetValue("DelegateID", clara);
   ASSERT_TRUE(seats().Post());
@@ -259,29 +261,47 @@ TEST_P(DelegateDatabaseTest, ChangingOrReplacingAPresentDelegateDuringAConferenc
   EXPECT_TRUE(sink().messages.empty());
 }
 
-TEST_P(DelegateDatabaseTest, ARememberedDelegateWhoConflictsTooLeavesTheSeatEmpty) {
+TEST_P(DelegateDatabaseTest, ARefusedSeatChangeGoesBackOnceAndNeverTouchesAnotherSeat) {
   const int anna = f.AddDelegate("Anna", "Berg");
   const int boris = f.AddDelegate("Boris", "Adler");
   f.AddSeat(1, 11, anna);
   f.AddSeat(2, 12, boris);
   f.AddSeat(3, 13);
+  const auto seatRow = [this](int number) {
+    GotoSeat(number);
+    return QStringList{seats().DisplayText("DelegateUnitID"),
+                       seats().DisplayText("OrdinaryDelegateID"),
+                       seats().DisplayText("DelegateID")};
+  };
+  const QStringList seat1 = seatRow(1);
+  const QStringList seat2 = seatRow(2);
   sink().Clear();
-  // A choice made without a seat command: the remembered value is the chosen one.
+
+  // A delegate chosen in the grid (no seat command before it) who sits on seat 1.
   GotoSeat(3);
-  dm().SeatMemory().previousDelegateID = anna;
   seats().SetValue("DelegateID", anna);
   ASSERT_TRUE(seats().Post());
   EXPECT_EQ(sink().Ids(), std::vector<int>{12012});
-  EXPECT_TRUE(seats().IsNull("DelegateID"));
-  // The remembered delegate sits elsewhere as well: the second conflict clears the seat.
-  sink().Clear();
-  dm().SeatMemory().previousDelegateID = boris;
-  seats().SetValue("DelegateID", anna);
-  ASSERT_TRUE(seats().Post());
-  EXPECT_EQ(sink().Ids(), (std::vector<int>{12012, 12012}));
-  EXPECT_THAT(sink().messages[1].args, ElementsAre(2));
+  EXPECT_THAT(sink().messages[0].args, ElementsAre(1));
   EXPECT_TRUE(seats().IsNull("DelegateID"));
   EXPECT_EQ(seats().IntValue("SeatNumber"), 3);
+
+  // Seat 1's unit and seat 2's ordinary delegate at once: one message, seat 3 as it was stored.
+  sink().Clear();
+  seats().SetValue("DelegateUnitID", 11);
+  seats().SetValue("OrdinaryDelegateID", boris);
+  ASSERT_TRUE(seats().Post());
+  EXPECT_EQ(sink().Ids(), std::vector<int>{12010});
+  EXPECT_THAT(sink().messages[0].args, ElementsAre(1));
+  EXPECT_EQ(seats().IntValue("SeatNumber"), 3);
+  EXPECT_EQ(seats().IntValue("DelegateUnitID"), 13);
+  EXPECT_TRUE(seats().IsNull("OrdinaryDelegateID"));
+
+  dm().CloseTables();
+  ASSERT_TRUE(dm().OpenTables());
+  EXPECT_EQ(seatRow(1), seat1);
+  EXPECT_EQ(seatRow(2), seat2);
+  EXPECT_EQ(seatRow(3), (QStringList{"13", "", ""}));
 }
 
 TEST_P(DelegateDatabaseTest, LogOperationsWalkTheWholeLogWhateverItsFilter) {
@@ -542,6 +562,70 @@ TEST_P(DelegateDatabaseTest, LocateMatterStopsOnTheMatterOrAtTheEnd) {
   EXPECT_FALSE(agenda.Eof());
   dm().LocateMatter(12345);
   EXPECT_TRUE(agenda.Eof());
+}
+
+TEST_P(DelegateDatabaseTest, TypedNumbersAreReadWithACommaOrAPointAndOtherTextsAreRefused) {
+  const int anna = f.AddDelegate("Anna", "Berg");
+  Table& delegates = dm().DelegateTable();
+  const struct {
+    const char* typed;
+    std::optional<double> stored;
+  } cases[] = {{"0,125", 0.125}, {"0.125", 0.125}, {" 2 ", 2.0}, {"1,5", 1.5},
+               {"abc", {}},      {"0,1,2", {}},    {"1 000", {}}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(delegates.GotoKey(anna));
+    ASSERT_TRUE(delegates.SetValue("VoteWeight", 7.0));
+    ASSERT_TRUE(delegates.Post());
+    const bool set = delegates.SetValue("VoteWeight", QString::fromUtf8(c.typed));
+    EXPECT_EQ(set, c.stored.has_value()) << c.typed;
+    if (!set) {
+      EXPECT_EQ(delegates.LastPostError(), Table::PostError::Unreadable) << c.typed;
+      EXPECT_EQ(delegates.LastErrorField(), "VoteWeight") << c.typed;
+      delegates.Cancel();
+      EXPECT_DOUBLE_EQ(delegates.Value("VoteWeight").toDouble(), 7.0) << c.typed;
+      continue;
+    }
+    ASSERT_TRUE(delegates.Post()) << c.typed;
+    EXPECT_DOUBLE_EQ(delegates.Value("VoteWeight").toDouble(), *c.stored) << c.typed;
+  }
+}
+
+TEST_P(DelegateDatabaseTest, ANewDelegateVotesWithWeightOneAndHasTheFirstFeeType) {
+  Table& types = dm().FeeTypeTable();
+  QList<int> typeIds;
+  for (const char* name : {"Staff", "Guest"}) {
+    types.Insert();
+    types.SetValue("FeeName", QString::fromLatin1(name));
+    ASSERT_TRUE(types.Post());
+    typeIds << types.IntValue("FeeTypeID");
+  }
+  Table& delegates = dm().DelegateTable();
+  delegates.Insert();
+  EXPECT_DOUBLE_EQ(delegates.Value("VoteWeight").toDouble(), 1.0);
+  EXPECT_EQ(delegates.IntValue("FeeID"), typeIds.first());
+  delegates.SetValue("FirstName", QStringLiteral("Dora"));
+  delegates.SetValue("LastName", QStringLiteral("Dahl"));
+  ASSERT_TRUE(delegates.Post());
+  EXPECT_EQ(delegates.DisplayText("FeeTypeLookup"), "Staff");
+}
+
+TEST_P(DelegateDatabaseTest, ADelegateChosenInTheSeatGridDuringAConferenceIsLogged) {
+  const int anna = f.AddDelegate("Anna", "Berg");
+  const int boris = f.AddDelegate("Boris", "Adler");
+  const int clara = f.AddDelegate("Clara", "Cohen");
+  f.AddSeat(1, 11, anna, /*present=*/true);
+  f.AddSeat(2, 12, 0, /*present=*/true);
+  RunConference(QStringLiteral("10:15:00"));
+  // The grid stores the name cell's choice without a seat command (and without its note).
+  TableModel grid(seats(), {QStringLiteral("DelegateNameLookup")});
+  grid.SetEditableLookups({QStringLiteral("DelegateNameLookup")});
+  ASSERT_TRUE(grid.setData(grid.index(0, 0), boris, Qt::EditRole));
+  EXPECT_EQ(Log(), (std::vector<LogRow>{{anna, 1, "Departed", "10:15:00"},
+                                        {boris, 1, "Arrived", "10:15:00"}}));
+  // A seat that had nobody only gets the arrival.
+  ASSERT_TRUE(grid.setData(grid.index(1, 0), clara, Qt::EditRole));
+  EXPECT_EQ(Log().back(), (LogRow{clara, 2, "Arrived", "10:15:00"}));
+  EXPECT_EQ(Log().size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DelegateDatabaseTest, test::BothEngines(), test::EngineName);

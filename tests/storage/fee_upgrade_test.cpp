@@ -2,6 +2,7 @@
 #include "data_test_support.h"
 #include "scratch_server_database.h"
 #include "storage/db_connection.h"
+#include "storage/migration.h"
 #include "storage/schema.h"
 #include "storage/server_address.h"
 #include "storage/sqlite_store.h"
@@ -180,6 +181,55 @@ TEST(ServerFeeUpgradeTest, OldFeeTablesAreRebuiltInPlaceWithTheHourMethod) {
   DbConnection db;
   ASSERT_TRUE(db.Open(scratch.Location(), false));
   EXPECT_EQ(ReadSchemaVersion(db), kSchemaVersion);
+}
+
+// A database of version 2: the agenda without its decision rule column, one matter in it.
+void CreateVersion2Database(const QString& dir) {
+  ASSERT_TRUE(QDir().mkpath(dir));
+  DbConnection db;
+  ASSERT_TRUE(db.Open(dir, true));
+  const SqlDialect& dialect = store::DialectOf(db.Database());
+  for (const QString& statement : dialect.schemaPrelude)
+    ASSERT_TRUE(db.Exec(statement));
+  for (const TableDef* def : AllTableDefs()) {
+    TableDef old = *def;
+    if (old.name == QStringLiteral("Agenda"))
+      old.fields.pop_back();
+    for (const QString& statement : CreateTableStatements(old, dialect))
+      ASSERT_TRUE(db.Exec(statement));
+  }
+  ASSERT_TRUE(WriteSchemaVersion(db, 2));
+  ASSERT_TRUE(
+      db.Exec(R"(INSERT INTO "Agenda" ("MatterOrderNumber", "Matter") VALUES ('1', 'Устав'))"));
+}
+
+TEST_F(FeeUpgradeTest, TheAgendaGainsAnEmptyDecisionRuleOnceAndKeepsItsMatters) {
+  ASSERT_NO_FATAL_FAILURE(CreateVersion2Database(f.Root() + "/DB_Two"));
+  ASSERT_TRUE(DatabaseCatalog::SaveListFile(f.Root() + "/mxdbconf2", {"Two", "\\DB_Two"}));
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    f.Start();
+    ASSERT_TRUE(f.Dm().TablesOpen());
+    Table& agenda = f.Dm().AgendaTable();
+    ASSERT_EQ(agenda.RecordCount(), 1);
+    agenda.First();
+    EXPECT_EQ(agenda.Value("Matter").toString(), QStringLiteral("Устав"));
+    // The second start finds the column and leaves the rule stored meanwhile alone.
+    EXPECT_EQ(agenda.Value("DecisionRule").toString(),
+              start == 0 ? QString() : QStringLiteral("all>=2/3"));
+    if (start == 0) {
+      agenda.Edit();
+      agenda.SetValue(QStringLiteral("DecisionRule"), QStringLiteral("all>=2/3"));
+      ASSERT_TRUE(agenda.Post());
+    }
+    f.Stop();
+  }
+  // A version-2 database has nothing to save: its fee tables are current.
+  EXPECT_FALSE(QFileInfo::exists(f.Root() + "/DB_Two/DBUD1"));
+  DbConnection db;
+  ASSERT_TRUE(db.Open(f.Root() + "/DB_Two", false));
+  EXPECT_EQ(ReadSchemaVersion(db), kSchemaVersion);
+  ASSERT_TRUE(AddAgendaDecisionRule(db));  // safe to apply again
 }
 
 class SchemaVersionTest : public test::EngineTest {};

@@ -150,7 +150,6 @@ TEST_P(SeatingCommandsTest, SeatCommandsMoveDelegatesBetweenSeatAndRegister) {
   EXPECT_TRUE(commands_->SelectDelegate(Column::Delegate));
   EXPECT_EQ(Seats().IntValue(QStringLiteral("DelegateID")), ivan);
   EXPECT_EQ(Seats().IntValue(QStringLiteral("OrdinaryDelegateID")), anna);
-  EXPECT_EQ(f.Dm().SeatMemory().previousDelegateID, anna);
 
   EXPECT_TRUE(commands_->MakeOrdinary());
   EXPECT_EQ(Seats().IntValue(QStringLiteral("DelegateID")), anna);

@@ -6,6 +6,8 @@
 #include "app/demo_profile.h"
 #include "app/main_form.h"
 #include "app/prompt_message_sink.h"
+#include "app/qt_translations.h"
+#include "common/languages.h"
 #include "cusim/embedded_central_unit.h"
 #include "settings/settings_store.h"
 #include "windows/config/user_prompts.h"
@@ -46,13 +48,27 @@ inline bool SaveSnapshot(QWidget& widget, const QString& path) {
   return saved;
 }
 
+// The language of the pictures: MURMEX_SNAPSHOT_LANGUAGE when it names a language with a
+// table, else the source language. The console and the hall speak it, Qt's dialogs too.
+inline QString UseSnapshotLanguage() {
+  QString language = qEnvironmentVariable("MURMEX_SNAPSHOT_LANGUAGE");
+  if (!HasTable(language))
+    language = QString(kSourceLanguage);
+  SetConsoleLanguage(language);
+  SetHallLanguage(language);
+  QLocale::setDefault(LocaleForLanguage(language, QLocale::system()));
+  InstallQtTranslations(*QCoreApplication::instance());
+  return language;
+}
+
 // The output folder named on the command line, made when missing; nothing when the tool was
-// called without exactly one argument.
+// called without exactly one argument. The pictures are in the snapshot language.
 inline std::optional<QDir> SnapshotFolder(int argc, char* argv[], const char* tool) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", tool);
     return std::nullopt;
   }
+  UseSnapshotLanguage();
   QDir out(QString::fromLocal8Bit(argv[1]));
   QDir().mkpath(out.path());
   return out;
@@ -66,7 +82,7 @@ class SnapshotConsole {
 
   bool Start() {
     profile_ = dir_.filePath(QStringLiteral("profile"));
-    if (!CreateDemoProfile(profile_, sink_).ok)
+    if (!CreateDemoProfile(profile_, sink_, ConsoleLanguage()).ok)
       return false;
     SimulatorConfig config;
     config.model.units = *ParseUnitList("101-140");

@@ -255,6 +255,14 @@ TEST_F(WebDisplayBrowserTest, AClosedVoteShowsNoChoice) {
                      ".every(r => r.cells[1].textContent === '%1')")
           .arg(Str(3361))));
   EXPECT_TRUE(Shows("yes-weight", form->Display().State().YesWeight()));
+  // The decision of a closed vote comes from its totals alone and shows like any other.
+  const DisplayState& hall = form->Display().State();
+  ASSERT_TRUE(hall.HasDecision());
+  EXPECT_TRUE(Shows("vote-decision",
+                    hall.DecisionVerdict() + QStringLiteral(" — ") + hall.DecisionReason()))
+      << Text("vote-decision").toStdString();
+  EXPECT_FALSE(browser_->Evaluate(QStringLiteral("document.getElementById('vote-decision').hidden"))
+                   .toBool());
 }
 
 TEST_F(WebDisplayBrowserTest, TheSeatingPageShowsTheHallAsTheDisplayDrawsIt) {

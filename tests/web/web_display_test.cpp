@@ -95,6 +95,26 @@ TEST(DisplaySnapshotTest, HoldsWhatTheHallDisplayShowsAndAClosedVoteAsClosed) {
             Str(3424));
 }
 
+TEST(DisplaySnapshotTest, CarriesTheDecisionInTheDisplaysColoursAndNullWithoutOne) {
+  DisplayState state;
+  EXPECT_TRUE(DisplaySnapshot(state)[QStringLiteral("vote")]
+                  .toObject()[QStringLiteral("decision")]
+                  .isNull());
+  state.SetVoteDecision(Str(22501), QStringLiteral("нужно 21, за 20"), false);
+  const QJsonObject decision = DisplaySnapshot(state)[QStringLiteral("vote")]
+                                   .toObject()[QStringLiteral("decision")]
+                                   .toObject();
+  EXPECT_EQ(decision[QStringLiteral("verdict")].toString(), Str(22501));
+  EXPECT_EQ(decision[QStringLiteral("reason")].toString(), QStringLiteral("нужно 21, за 20"));
+  EXPECT_FALSE(decision[QStringLiteral("carried")].toBool());
+  EXPECT_EQ(decision[QStringLiteral("color")].toString(), QStringLiteral("#FFFFFF"));
+  EXPECT_EQ(decision[QStringLiteral("background")].toString(), QStringLiteral("#B71C1C"));
+  state.ResetVotePage();
+  EXPECT_TRUE(DisplaySnapshot(state)[QStringLiteral("vote")]
+                  .toObject()[QStringLiteral("decision")]
+                  .isNull());
+}
+
 // A server on a free loopback port with a key, and what a client receives.
 class WebDisplayServerTest : public ::testing::Test {
  protected:

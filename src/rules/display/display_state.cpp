@@ -1,5 +1,6 @@
 #include "rules/display/display_state.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
 #include "rules/display/display_layout.h"
 
@@ -28,9 +29,9 @@ VoteFigures MakeVoteFigures(const VoteSummary& summary, bool wholeWeights, int a
 DisplayState::DisplayState(QObject* parent) : QObject(parent) {
   for (int i = 0; i < kSampleRows; ++i) {
     const QString suffix = QStringLiteral("_%1").arg(i);
-    const showdelegateintable row = showdelegateintable::Make((Str(3451) + suffix).toStdString(),
-                                                              (Str(3452) + suffix).toStdString(),
-                                                              (Str(3453) + suffix).toStdString());
+    const showdelegateintable row = showdelegateintable::Make(
+        (HallStr(3451) + suffix).toStdString(), (HallStr(3452) + suffix).toStdString(),
+        (HallStr(3453) + suffix).toStdString());
     listSamples_.push_back(row);
     showdelegateintable vote = row;
     vote.SetVoteText("----");
@@ -171,7 +172,7 @@ void DisplayState::SetVoteMatter(const QString& text) {
 }
 
 void DisplayState::SetVoteTime(int seconds) {
-  voteTime_ = VoteTimeText(seconds);
+  voteTime_ = HallVoteTimeText(seconds);
   Emit(Aspect::VoteTexts);
 }
 
@@ -206,7 +207,17 @@ void DisplayState::ResetVotePage() {
   yesWeight_ = noWeight_ = abstainWeight_ = absent_ = QStringLiteral("0");
   totalWeight_.clear();
   meters_ = {};
+  decisionVerdict_.clear();
+  decisionReason_.clear();
+  decisionCarried_ = false;
   Emit(Aspect::VoteTexts);
+  Emit(Aspect::VoteFigures);
+}
+
+void DisplayState::SetVoteDecision(const QString& verdict, const QString& reason, bool carried) {
+  decisionVerdict_ = verdict;
+  decisionReason_ = reason;
+  decisionCarried_ = carried;
   Emit(Aspect::VoteFigures);
 }
 

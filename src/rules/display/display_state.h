@@ -133,6 +133,13 @@ class DisplayState : public QObject {
   QString Absent() const { return absent_; }
   // Meter fill in percent: 0 yes, 1 abstain, 2 no.
   int MeterPercent(int meter) const;
+  // The decision of the finished vote ("ПРИНЯТО" / "НЕ ПРИНЯТО" and the rule that decided it);
+  // reported as a change of the vote figures. ResetVotePage takes it away.
+  void SetVoteDecision(const QString& verdict, const QString& reason, bool carried);
+  bool HasDecision() const { return !decisionVerdict_.isEmpty(); }
+  QString DecisionVerdict() const { return decisionVerdict_; }
+  QString DecisionReason() const { return decisionReason_; }
+  bool DecisionCarried() const { return decisionCarried_; }
 
   // ---- welcome page ----
   // The roll call's text of the delegate just registered.
@@ -182,6 +189,9 @@ class DisplayState : public QObject {
   QString totalWeight_;
   QString absent_;
   std::array<int, 3> meters_{};
+  QString decisionVerdict_;
+  QString decisionReason_;
+  bool decisionCarried_ = false;
 
   QString welcomeText_;
   bool greetingWelcome_ = true;

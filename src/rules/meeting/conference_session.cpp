@@ -3,13 +3,20 @@
 #include "common/string_table.h"
 #include "rules/meeting/meeting_clock.h"
 #include "rules/meeting/meeting_log.h"
+#include "rules/meeting/meeting_recorder.h"
+#include "storage/db_connection.h"
 #include "storage/delegate_database.h"
 #include "storage/message_sink.h"
+#include "storage/write_result.h"
 
 namespace murmex {
 namespace {
 
 const QString kByLastName = QStringLiteral("byLastName");
+constexpr int kArrivalsNotStored = 22103;
+constexpr int kStopNotStored = 22104;
+constexpr int kCloseNotStored = 22106;
+constexpr int kLogNotEmptied = 22107;
 
 }  // namespace
 
@@ -39,9 +46,35 @@ QString ConferenceSession::CurrentClockText() const {
   return ClockText(clock_());
 }
 
-void ConferenceSession::LogPresentSeats(bool arrival, const QString& timeText) {
-  if (!dm_.LogPresentSeats(arrival, timeText))
-    qCWarning(lcMeeting) << "the attendance log did not take every present seat";
+bool ConferenceSession::LogStopAndMarkAttending(const QString& timeText) {
+  bool stored = false;
+  {
+    DbConnection::Transaction tx(dm_.Connection());
+    if (dm_.LogPresentSeats(false, timeText)) {
+      dm_.CollectLoggedDelegates(attending_);
+      stored = dm_.MarkDelegates(attending_) && tx.Commit();
+    }
+  }
+  if (!stored) {
+    // Neither the departures nor the marks are in the database: the rows in memory follow it.
+    attending_.clear();
+    dm_.DelegateLogTable().Refresh();
+    dm_.DelegateTable().Refresh();
+  }
+  return stored;
+}
+
+bool ConferenceSession::ClearMarksAndLog() {
+  bool stored = false;
+  {
+    DbConnection::Transaction tx(dm_.Connection());
+    stored = dm_.ClearVoteResultMarks() && dm_.EmptyDelegateLog() && tx.Commit();
+  }
+  if (!stored) {
+    dm_.DelegateLogTable().Refresh();
+    dm_.DelegateTable().Refresh();
+  }
+  return stored;
 }
 
 void ConferenceSession::ShowCurrentMatter() {
@@ -57,6 +90,10 @@ void ConferenceSession::ShowCurrentMatter() {
 }
 
 void ConferenceSession::Start(QTime startTime) {
+  // Nothing shows the conference running before its arrivals are stored.
+  if (!Tell(messages_,
+            WriteResult::From(dm_.LogPresentSeats(true, ClockText(startTime)), kArrivalsNotStored)))
+    return;
   startTime_ = startTime;
   stopTime_.reset();
   durationMinutes_ = 0;
@@ -78,7 +115,8 @@ void ConferenceSession::Start(QTime startTime) {
   dm_.AgendaTable().First();
   ShowCurrentMatter();
 
-  LogPresentSeats(true, ClockText(startTime));
+  if (recorder_)
+    recorder_->MeetingStarted(startTime, controls_.matterOrder, controls_.matter);
 
   host_.ShowDisplaySpeakerListPage();
   host_.SetConferenceStatusText(Str(1021));
@@ -86,29 +124,33 @@ void ConferenceSession::Start(QTime startTime) {
 }
 
 void ConferenceSession::Stop(QTime stopTime) {
-  stopTime_ = stopTime;
-  durationMinutes_ = murmex::DurationMinutes(startTime_.value_or(stopTime), stopTime);
-
-  messages_.OpenProgress(66, dm_.SeatCount());
-  LogPresentSeats(false, ClockText(stopTime));
-
   // The register shows only the attending delegates until the dashboard is closed; its views
   // stay still meanwhile.
   Table& delegates = dm_.DelegateTable();
   delegates.DisableControls();
-  delegateHeld_ = true;
-  delegateWasFiltered_ = delegates.Filtered();
+  const bool wasFiltered = delegates.Filtered();
   delegates.SetFiltered(false);
-  dm_.CollectLoggedDelegates(attending_);
-  if (!dm_.MarkDelegates(attending_))
-    qCWarning(lcMeeting) << "the attendance marks were not all written";
+  messages_.OpenProgress(66, dm_.SeatCount());
+  const bool stored = LogStopAndMarkAttending(ClockText(stopTime));
   messages_.CloseProgress();
+  if (!Tell(messages_, WriteResult::From(stored, kStopNotStored))) {
+    delegates.SetFiltered(wasFiltered);
+    delegates.EnableControls();
+    return;
+  }
+  delegateHeld_ = true;
+  delegateWasFiltered_ = wasFiltered;
+  stopTime_ = stopTime;
+  durationMinutes_ = murmex::DurationMinutes(startTime_.value_or(stopTime), stopTime);
 
   delegateIndexName_ = delegates.IndexName();
   delegates.SetIndexName(kByLastName);
   dm_.SetVoteResultFilter(true);
   delegates.SetFiltered(true);
   delegates.First();
+  // The stays and fees of the attending delegates, as the reports show them now.
+  if (recorder_)
+    recorder_->MeetingStopped(stopTime, durationMinutes_);
 
   controls_.print = host_.PrinterAvailable();
   controls_.exportReports = true;
@@ -134,6 +176,8 @@ void ConferenceSession::NextMatter() {
     return;
   }
   ShowCurrentMatter();
+  if (recorder_)
+    recorder_->MatterShown(controls_.matterOrder, controls_.matter);
 }
 
 void ConferenceSession::BeforeAgendaEdit() {
@@ -146,6 +190,8 @@ void ConferenceSession::AfterAgendaEdit(int result) {
   if (State() == ConferenceState::Running && result != kResultYes)
     return;
   ShowCurrentMatter();
+  if (recorder_ && State() == ConferenceState::Running)
+    recorder_->MatterShown(controls_.matterOrder, controls_.matter);
 }
 
 bool ConferenceSession::Close() {
@@ -155,8 +201,8 @@ bool ConferenceSession::Close() {
       messages_.Ask(1037, {}, MessageIcon::Warning, MessageButtons::YesNo) != kResultYes)
     return false;
 
-  if (!dm_.ClearVoteResultMarks())
-    qCWarning(lcMeeting) << "the attendance marks were not all cleared";
+  if (!Tell(messages_, WriteResult::From(ClearMarksAndLog(), kCloseNotStored)))
+    return false;
   dm_.SetVoteResultFilter(false);
   Table& delegates = dm_.DelegateTable();
   delegates.SetFiltered(delegateWasFiltered_);
@@ -165,14 +211,15 @@ bool ConferenceSession::Close() {
     delegateHeld_ = false;
     delegates.EnableControls();
   }
+  if (recorder_)
+    recorder_->MeetingClosed();
   Reset(false);
   return true;
 }
 
 void ConferenceSession::Reset(bool creating) {
   host_.SetConferenceState(ConferenceState::NotStarted);
-  if (!dm_.EmptyDelegateLog())
-    qCWarning(lcMeeting) << "the attendance log could not be emptied";
+  Tell(messages_, WriteResult::From(dm_.EmptyDelegateLog(), kLogNotEmptied));
   controls_.editAgenda = true;
   controls_.start = true;
   controls_.next = false;

@@ -13,6 +13,7 @@ namespace murmex {
 
 class MessageSink;
 class DelegateDatabase;
+class MeetingRecorder;
 
 // Which controls of the conference dashboard are enabled, and the matter fields' texts.
 struct ConferenceDashControls {
@@ -52,9 +53,14 @@ class ConferenceSession {
   ConferenceSession(const ConferenceSession&) = delete;
   ConferenceSession& operator=(const ConferenceSession&) = delete;
 
+  // Where start, steps, stop and close are journaled; none by default.
+  void SetRecorder(MeetingRecorder* recorder) { recorder_ = recorder; }
+
   ConferenceState State() const { return host_.GetConferenceState(); }
   const ConferenceDashControls& Controls() const { return controls_; }
 
+  // Start and Stop change nothing when the attendance log does not take every present seat:
+  // the operator is told and may try again.
   void Start(QTime startTime);
   void Stop(QTime stopTime);
   // Moves the agenda one matter on; at its end Next is disabled instead.
@@ -65,7 +71,9 @@ class ConferenceSession {
   void AfterAgendaEdit(int result);
 
   // Whether the dashboard may close. After a stopped conference it asks 1037 unless a report
-  // was exported, then clears the attendance marks and resets for the next meeting.
+  // was exported, then clears the attendance marks and the attendance log and resets for the
+  // next meeting; when the database refuses, the operator is told and the conference stays
+  // stopped with its marks and log.
   bool Close();
 
   void SetAttendanceExported() { attendanceExported_ = true; }
@@ -85,12 +93,16 @@ class ConferenceSession {
  private:
   void Reset(bool creating);
   void ShowCurrentMatter();
-  void LogPresentSeats(bool arrival, const QString& timeText);
+  // Writes the departures of the present seats and marks the attending delegates, both or
+  // neither.
+  bool LogStopAndMarkAttending(const QString& timeText);
+  bool ClearMarksAndLog();
 
   DelegateDatabase& dm_;
   MessageSink& messages_;
   ConferenceDashHost& host_;
   Clock clock_;
+  MeetingRecorder* recorder_ = nullptr;
   ConferenceDashControls controls_;
   std::optional<QTime> startTime_;
   std::optional<QTime> stopTime_;

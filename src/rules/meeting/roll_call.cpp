@@ -2,10 +2,12 @@
 
 #include "common/string_table.h"
 #include "rules/meeting/meeting_log.h"
+#include "rules/meeting/meeting_recorder.h"
 #include "storage/db_connection.h"
 #include "storage/delegate_database.h"
 #include "storage/message_sink.h"
 #include "storage/seating_fields.h"
+#include "storage/write_result.h"
 
 #include <optional>
 
@@ -17,6 +19,11 @@ using namespace seating_fields;
 const QString kDelegateName = QStringLiteral("DelegateNameLookup");
 const QString kDelegateOrganisation = QStringLiteral("DelegateOrganisationLookup");
 const QString kSeparator = QStringLiteral(", ");
+constexpr int kAttendanceNotStored = 22108;
+constexpr int kStartNotStored = 22109;
+constexpr int kCancelNotStored = 22110;
+constexpr int kSeatNotStored = 22111;
+constexpr int kArrivalsNotStored = 22112;
 
 // The seating list's cursor with its conflict checks switched off for as long as it lives; the
 // roll call's bulk rewrites and free arrivals stand outside the per-seat checks.
@@ -33,14 +40,6 @@ class SeatChecksOff {
   DelegateDatabase& dm_;
   bool saved_;
 };
-
-void CommitOrReload(DbConnection::Transaction& tx, Table& seating) {
-  if (tx.Commit())
-    return;
-  // The kept rows must not show what the database did not take.
-  qCWarning(lcMeeting) << "the roll call's seat changes were not stored";
-  seating.Refresh();
-}
 
 }  // namespace
 
@@ -62,13 +61,15 @@ bool RollCall::Start(RollCallMethod method) {
   host_.SetRollCallRunning(true);
 
   Table& t = dm_.SeatingTable();
+  bool stored = false;
   {
     SeatChecksOff checksOff(dm_);
     messages_.OpenProgress(12643, t.RecordCount());
     t.DisableControls();
     saved_.reserve(static_cast<std::size_t>(t.RecordCount()));
     DbConnection::Transaction tx(t.Connection());
-    for (t.First(); !t.Eof(); t.Next()) {
+    bool ok = true;
+    for (t.First(); ok && !t.Eof(); t.Next()) {
       saved_.push_back({t.Key().value_or(0), t.Value(kDelegateUnitID), t.Value(kPresent)});
       const bool wasPresent = CurrentSeatPresent();
       const int delegateID = t.IntValue(kDelegateID);
@@ -77,20 +78,28 @@ bool RollCall::Start(RollCallMethod method) {
       if (method == RollCallMethod::ConnectUnitIdentity)
         t.SetValue(kDelegateUnitID, 0);
       t.SetValue(kPresent, dm_.NoText());
-      if (!t.Post()) {
-        qCWarning(lcMeeting) << "seat" << seatNumber << "was not reset for the roll call";
+      // One refused seat keeps every seat as it was: the whole walk is rolled back.
+      ok = t.Post() && (!wasPresent || WriteAttendance(delegateID, seatNumber, false));
+      if (!ok)
         t.Cancel();
-      } else if (wasPresent) {
-        LogAttendance(delegateID, seatNumber, false);
-      }
       messages_.StepProgress();
     }
-    CommitOrReload(tx, t);
+    stored = ok && tx.Commit();
   }
   messages_.CloseProgress();
+  if (!stored)
+    ReloadAfterFailure();
   t.First();
   t.EnableControls();
   t.Refresh();
+  if (!stored) {
+    state_ = 0;
+    saved_.clear();
+    host_.SetRollCallRunning(false);
+    SetBusy(false);
+    Tell(messages_, WriteResult::Failed(kStartNotStored));
+    return false;
+  }
   ResetQueues();
   numberPresent_ = 0;
   SetBusy(false);
@@ -98,9 +107,28 @@ bool RollCall::Start(RollCallMethod method) {
   return true;
 }
 
+void RollCall::RecordPresence() {
+  if (recorder_ == nullptr)
+    return;
+  // The methods are stored in the same words whatever the language.
+  static const char* const kMethods[] = {"connect unit identity", "verify unit identity",
+                                         "free arrival"};
+  QList<JournalPresence> present;
+  Table& t = dm_.SeatingTable();
+  const Table::Bookmark position = t.GetBookmark();
+  t.DisableControls();
+  for (t.First(); !t.Eof(); t.Next())
+    if (CurrentSeatPresent())
+      present.append({t.IntValue(kDelegateID), t.IntValue(kSeatNumber)});
+  t.GotoBookmark(position);
+  t.EnableControls();
+  recorder_->RollCallTaken(QString::fromLatin1(kMethods[static_cast<int>(method_)]), present);
+}
+
 void RollCall::Finish() {
   if (!Running())
     return;
+  RecordPresence();
   state_ = 0;
   numberPresent_ = 0;
   ResetQueues();
@@ -114,11 +142,13 @@ void RollCall::Cancel() {
     return;
   SetBusy(true);
   Table& t = dm_.SeatingTable();
+  bool stored = false;
   {
     SeatChecksOff checksOff(dm_);
     messages_.OpenProgress(12644, static_cast<int>(saved_.size()));
     t.DisableControls();
     DbConnection::Transaction tx(t.Connection());
+    bool ok = true;
     for (const seatinfohold& seat : saved_) {
       if (!t.GotoKey(seat.seatNumberID)) {
         qCWarning(lcMeeting) << "a saved seat is gone from the seating list";
@@ -131,20 +161,28 @@ void RollCall::Cancel() {
       if (method_ == RollCallMethod::ConnectUnitIdentity)
         t.SetValue(kDelegateUnitID, seat.delegateUnitID);
       t.SetValue(kPresent, seat.present);
-      if (!t.Post()) {
-        qCWarning(lcMeeting) << "seat" << seatNumber << "was not restored";
-        t.Cancel();
-      } else if (CurrentSeatPresent() != wasPresent) {
-        LogAttendance(delegateID, seatNumber, !wasPresent);
-      }
+      ok = t.Post() && (CurrentSeatPresent() == wasPresent ||
+                        WriteAttendance(delegateID, seatNumber, !wasPresent));
       messages_.StepProgress();
+      if (!ok) {
+        t.Cancel();
+        break;
+      }
     }
-    CommitOrReload(tx, t);
+    stored = ok && tx.Commit();
   }
   messages_.CloseProgress();
+  if (!stored)
+    ReloadAfterFailure();
   t.First();
   t.EnableControls();
   t.Refresh();
+  if (!stored) {
+    // The seats stay as the roll call left them: it goes on, to be cancelled again or finished.
+    SetBusy(false);
+    Tell(messages_, WriteResult::Failed(kCancelNotStored));
+    return;
+  }
   SetBusy(false);
   Finish();
 }
@@ -237,6 +275,7 @@ void RollCall::FreeArrivals() {
   const Table::Bookmark position = t.GetBookmark();
   t.DisableControls();
   std::vector<std::uint32_t> unknown;
+  bool stored = false;
   {
     // Many units may answer within one tick: their seats are stored together.
     DbConnection::Transaction tx(t.Connection());
@@ -249,10 +288,14 @@ void RollCall::FreeArrivals() {
       if (showNames)
         break;
     }
-    CommitOrReload(tx, t);
+    stored = tx.Commit();
   }
+  if (!stored)
+    ReloadAfterFailure();
   t.GotoBookmark(position);
   t.EnableControls();
+  if (!stored)
+    Tell(messages_, WriteResult::Failed(kArrivalsNotStored));
   for (std::size_t i = 0; i < unknown.size(); ++i)
     messages_.ShowMessage(12642, {}, MessageIcon::Stop);
 }
@@ -287,8 +330,8 @@ bool RollCall::PostCurrentSeat(std::optional<std::uint32_t> unit, bool present) 
     t.SetValue(kDelegateUnitID, static_cast<qint64>(*unit));
   t.SetValue(kPresent, present ? dm_.YesText() : dm_.NoText());
   if (!t.Post()) {
-    qCWarning(lcMeeting) << "seat" << seatNumber << "was not stored";
     t.Cancel();
+    Tell(messages_, WriteResult::Failed(kSeatNotStored, {seatNumber}));
     return false;
   }
   if (wasPresent == present)
@@ -301,15 +344,24 @@ bool RollCall::CurrentSeatPresent() const {
   return dm_.SeatingTable().Value(kPresent).toString() == dm_.YesText();
 }
 
-void RollCall::LogAttendance(int delegateID, int seatNumber, bool arrived) {
+bool RollCall::WriteAttendance(int delegateID, int seatNumber, bool arrived) {
   // Only a running conference keeps an attendance log.
   if (!host_.ConferenceRunning())
-    return;
+    return true;
   const QString clock = host_.ConferenceClockText();
-  const bool written = arrived ? dm_.LogArrival(delegateID, seatNumber, clock)
-                               : dm_.LogDeparture(delegateID, seatNumber, clock);
-  if (!written)
-    qCWarning(lcMeeting) << "the attendance log did not take seat" << seatNumber;
+  return arrived ? dm_.LogArrival(delegateID, seatNumber, clock)
+                 : dm_.LogDeparture(delegateID, seatNumber, clock);
+}
+
+void RollCall::LogAttendance(int delegateID, int seatNumber, bool arrived) {
+  if (!WriteAttendance(delegateID, seatNumber, arrived))
+    Tell(messages_, WriteResult::Failed(kAttendanceNotStored, {seatNumber}));
+}
+
+void RollCall::ReloadAfterFailure() {
+  // The kept rows must not show what the database did not take.
+  dm_.SeatingTable().Refresh();
+  dm_.DelegateLogTable().Refresh();
 }
 
 void RollCall::SetWelcomeText(const QString& text) {

@@ -16,6 +16,7 @@ namespace murmex {
 
 class MessageSink;
 class DelegateDatabase;
+class MeetingRecorder;
 
 // The three ways of taking attendance through the delegate units.
 enum class RollCallMethod : int {
@@ -61,11 +62,16 @@ class RollCall {
     busyObserver_ = std::move(observer);
   }
 
-  // Starts a roll call; false, with nothing changed, when the password is refused.
+  // Where a finished roll call is journaled with the seats it found present; none by default.
+  void SetRecorder(MeetingRecorder* recorder) { recorder_ = recorder; }
+
+  // Starts a roll call; false, with nothing changed, when the password is refused or the
+  // database refuses the seats' reset (the operator is told).
   bool Start(RollCallMethod method);
   // Ends the roll call keeping the seats as they are.
   void Finish();
-  // Puts every seat back as it was saved and ends the roll call.
+  // Puts every seat back as it was saved and ends the roll call. When the database refuses,
+  // the operator is told and the roll call goes on with the seats as they were.
   void Cancel();
 
   // The dashboard's buttons on the current seat.
@@ -95,7 +101,12 @@ class RollCall {
   // presence changed and was stored.
   bool PostCurrentSeat(std::optional<std::uint32_t> unit, bool present);
   bool CurrentSeatPresent() const;
+  // WriteAttendance answers whether the log took the entry; LogAttendance tells the operator
+  // when it did not.
+  [[nodiscard]] bool WriteAttendance(int delegateID, int seatNumber, bool arrived);
   void LogAttendance(int delegateID, int seatNumber, bool arrived);
+  void ReloadAfterFailure();
+  void RecordPresence();
   void SetWelcomeText(const QString& text);
   QString SeatDescription() const;
   void ResetQueues();
@@ -105,6 +116,7 @@ class RollCall {
   MessageSink& messages_;
   RollCallDashHost& host_;
   int state_ = 0;
+  MeetingRecorder* recorder_ = nullptr;
   RollCallMethod method_ = RollCallMethod::FreeArrival;
   bool busy_ = false;
   std::function<void(bool)> busyObserver_;

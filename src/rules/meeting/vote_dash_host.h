@@ -68,6 +68,8 @@ class VoteDashHost {
   // The controller's tally; absent as the dashboard counts it.
   virtual void SetDisplayVoteFigures(const VoteSummary& summary, bool wholeWeights, int absent) = 0;
   virtual void SetDisplayVoteTime(int seconds) = 0;
+  // The decision of the finished vote on the result pages.
+  virtual void SetDisplayDecision(const QString& verdict, const QString& reason, bool carried) = 0;
   virtual void SetDisplayVoteMatter(const QString& text) = 0;
   virtual void SetDisplayYesDescription(const QString& text) = 0;
   virtual void SetDisplayNoDescription(const QString& text) = 0;

@@ -15,6 +15,9 @@ const QString kVoteResult = QStringLiteral("VoteResult");
 const QString kSeatNumber = QStringLiteral("VoteResultSeatNumber");
 const QString kByLastName = QStringLiteral("byLastName");
 constexpr int kUpdatingDatabase = 66;
+constexpr int kMarksNotStored = 22100;
+constexpr int kResultsNotStored = 22101;
+constexpr int kMarksNotCleared = 22102;
 
 }  // namespace
 
@@ -49,7 +52,7 @@ bool VoteRegister::Walk(Change change, bool progress) {
   return ok;
 }
 
-bool VoteRegister::MarkVoters(const SeatInfoSnapshot& seats) {
+WriteResult VoteRegister::MarkVoters(const SeatInfoSnapshot& seats) {
   QHash<int, int> seatOfDelegate;
   for (const std::int32_t index : seats.VoterSeats) {
     const SeatInfo& seat = seats.seats[static_cast<std::size_t>(index)];
@@ -77,11 +80,11 @@ bool VoteRegister::MarkVoters(const SeatInfoSnapshot& seats) {
   dm_.SetVoteResultFilter(true);
   table.SetFiltered(true);
   table.First();
-  return ok;
+  return WriteResult::From(ok, kMarksNotStored);
 }
 
-bool VoteRegister::WriteResults(const QHash<int, QString>& results) {
-  return Walk(
+WriteResult VoteRegister::WriteResults(const QHash<int, QString>& results) {
+  const bool ok = Walk(
       [&](Table& t) {
         if (t.IsNull(kSeatNumber))
           return false;
@@ -92,9 +95,10 @@ bool VoteRegister::WriteResults(const QHash<int, QString>& results) {
         return true;
       },
       false);
+  return WriteResult::From(ok, kResultsNotStored);
 }
 
-bool VoteRegister::ClearMarks() {
+WriteResult VoteRegister::ClearMarks() {
   const bool ok = Walk(
       [](Table& t) {
         if (t.IsNull(kSeatNumber) && t.IsNull(kVoteResult))
@@ -112,7 +116,7 @@ bool VoteRegister::ClearMarks() {
     table.First();
     marked_ = false;
   }
-  return ok;
+  return WriteResult::From(ok, kMarksNotCleared);
 }
 
 }  // namespace murmex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/write_result.h"
+
 #include <QHash>
 #include <QString>
 
@@ -18,13 +20,13 @@ class VoteRegister {
 
   // Marks every delegate at a voter seat with the seat's number and an empty result. Then narrows
   // the register to the marked delegates in last-name order, remembering the index and filter it
-  // had.
-  bool MarkVoters(const SeatInfoSnapshot& seats);
+  // had. Each write is whole or not at all: on a failure the register holds what it held.
+  WriteResult MarkVoters(const SeatInfoSnapshot& seats);
   // Result text per DelegateID, written into the marked records.
-  bool WriteResults(const QHash<int, QString>& results);
+  WriteResult WriteResults(const QHash<int, QString>& results);
   // Clears mark and result of every marked delegate and gives the register back its index and
   // filter.
-  bool ClearMarks();
+  WriteResult ClearMarks();
 
  private:
   // Walks every record of the register with its filter off; change edits the current record

@@ -1,6 +1,7 @@
 #include "rules/meeting/vote_rules.h"
 
 #include "common/string_table.h"
+#include "common/vote_result.h"
 #include "settings/time_text.h"
 #include "storage/message_sink.h"
 
@@ -15,20 +16,42 @@ constexpr int kVoteTimeFieldLimit = 65535;
 
 }  // namespace
 
-VoteDashButtons ButtonsIn(VoteDashState state) {
+bool ActionAllowed(VoteDashState state, VoteDashAction action) {
+  using A = VoteDashAction;
   switch (state) {
     case VoteDashState::Preparing:
+      // Start waits until the units are prepared.
+      return action == A::Inputs || action == A::Exit || action == A::Agenda;
     case VoteDashState::Waiting:
-      // While preparing, Start is offered but ignored until the units are ready.
-      return {.start = true, .inputs = true};
+      return action == A::Start || action == A::Inputs || action == A::Exit || action == A::Agenda;
     case VoteDashState::Voting:
-      return {.done = true, .cancel = true};
+      return action == A::Done || action == A::Cancel || action == A::Exit || action == A::Agenda;
     case VoteDashState::FinalSweep:
-      return {.cancel = true};
+      return action == A::Cancel || action == A::Exit || action == A::Agenda;
+    case VoteDashState::Cancelling:
+      return action == A::Exit;
+    case VoteDashState::Delay:
+      // The result is decided and being stored: nothing may touch it.
+      return false;
     case VoteDashState::Finished:
-      return {.clear = true, .results = true};
+      return action == A::Clear || action == A::Results || action == A::Exit || action == A::Agenda;
+    case VoteDashState::Failed:
+      return action == A::Start || action == A::Clear || action == A::Inputs || action == A::Exit ||
+             action == A::Agenda;
   }
-  return {};
+  return false;
+}
+
+VoteDashButtons ButtonsIn(VoteDashState state) {
+  const auto allowed = [state](VoteDashAction action) { return ActionAllowed(state, action); };
+  return {.start = allowed(VoteDashAction::Start),
+          .done = allowed(VoteDashAction::Done),
+          .cancel = allowed(VoteDashAction::Cancel),
+          .clear = allowed(VoteDashAction::Clear),
+          .exit = allowed(VoteDashAction::Exit),
+          .inputs = allowed(VoteDashAction::Inputs),
+          .results = allowed(VoteDashAction::Results),
+          .agenda = allowed(VoteDashAction::Agenda)};
 }
 
 QString FormatVoteWeight(float weight, bool wholeWeights) {
@@ -65,10 +88,11 @@ QString VoteCodeText(int key, bool manual, bool emphasizeManual) {
   return manual && emphasizeManual ? text.toUpper() : text;
 }
 
-QString VoteResultText(const SeatVoteOutcome& seat, bool nonVotingAreAbsent, bool emphasizeManual) {
+QString StoredVoteResult(const SeatVoteOutcome& seat, bool nonVotingAreAbsent,
+                         bool emphasizeManual) {
   if (!seat.presentAndVoting || (nonVotingAreAbsent && seat.key == 0))
-    return Str(3360);
-  return VoteCodeText(seat.key, seat.manual, emphasizeManual);
+    return VoteResultCode({VoteMark::Absent, false});
+  return VoteResultCode({VoteMarkOfKey(seat.key), seat.manual && emphasizeManual});
 }
 
 QString VoteExportFileName(const QString& matter, bool fullReport, int serialNumber) {

@@ -1,10 +1,13 @@
 #include "rules/meeting/vote_session.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
+#include "common/vote_result.h"
 #include "link/conference_controller.h"
 #include "link/list_mirror.h"
 #include "rules/meeting/conference_session.h"
 #include "rules/meeting/meeting_log.h"
+#include "rules/meeting/meeting_recorder.h"
 #include "rules/meeting/vote_dash_host.h"
 #include "settings/program_settings.h"
 #include "storage/delegate_database.h"
@@ -39,11 +42,32 @@ VoteSession::VoteSession(ConferenceController& controller, VotePolling& votes,
       host_(host),
       register_(dm, messages) {}
 
+VoteSession::Busy::Busy(VoteSession& session) : session_(session) {
+  ++session_.busy_;
+  session_.UpdateButtons();
+  session_.Changed();
+}
+
+VoteSession::Busy::~Busy() {
+  --session_.busy_;
+  session_.UpdateButtons();
+  session_.Changed();
+}
+
+bool VoteSession::Allowed(VoteDashAction action) const {
+  return busy_ == 0 && !closing_ && ActionAllowed(view_.state, action);
+}
+
 void VoteSession::SetState(VoteDashState state) {
   view_.state = state;
-  view_.buttons = ButtonsIn(state);
+  UpdateButtons();
+}
+
+void VoteSession::UpdateButtons() {
+  view_.buttons = busy_ != 0 || closing_ ? VoteDashButtons{} : ButtonsIn(view_.state);
   // The reports come with their own windows; until the host offers them the items stay off.
   view_.buttons.results = view_.buttons.results && host_.VoteReportsAvailable();
+  view_.exit = view_.buttons.exit;
 }
 
 void VoteSession::Changed() {
@@ -59,8 +83,7 @@ void VoteSession::Open(int duringPage, int afterPage) {
   host_.CloseSeatingEditor();
   {
     const SeatInformation::Reader snapshot = seats_.Read();
-    if (!register_.MarkVoters(*snapshot))
-      qCWarning(lcMeeting) << "the voters were not all marked in the register";
+    Tell(messages_, register_.MarkVoters(*snapshot));
   }
   host_.SetVoteMode(true);
   BuildVoteRows();
@@ -68,7 +91,6 @@ void VoteSession::Open(int duringPage, int afterPage) {
   voteStarted_ = false;
   resultsPrinted_ = false;
   resultsExported_ = false;
-  clearingDone_ = false;
   ResetDisplay();
   ResetDashboard();
   {
@@ -83,21 +105,29 @@ void VoteSession::Open(int duringPage, int afterPage) {
     duringPage_ = 0;
   host_.ShowDisplayVotePage(duringPage_);
   nextMatter_ = true;
+  decisions_.SetDefaults(host_.Program().MajorityRule, host_.Program().QuorumRule);
+  if (!decisions_.DefaultsFault().isEmpty())
+    qCWarning(lcMeeting) << "the default decision rules are not rules:"
+                         << decisions_.DefaultsFault();
   ReadAgenda();
-  view_.exit = true;
+  UpdateQuorum();
   if (host_.Program().OnlyShowMainDisplayDuringVote)
     host_.ShowDisplayForVote(true);
 }
 
 void VoteSession::ReadAgenda() {
   Table& agenda = dm_.AgendaTable();
+  // Each matter brings its own rule; an empty one is the council's default.
+  decisions_.SetMatterRule(QString());
   if (agenda.IsEmpty()) {
     agendaOrder_.clear();
     agendaMatter_.clear();
+    TakeRule(QString());
     return;
   }
   agendaOrder_ = agenda.DisplayText(QStringLiteral("MatterOrderNumber"));
   agendaMatter_ = agenda.DisplayText(QStringLiteral("Matter"));
+  TakeRule(agenda.Value(QStringLiteral("DecisionRule")).toString());
 }
 
 void VoteSession::BuildVoteRows() {
@@ -105,7 +135,7 @@ void VoteSession::BuildVoteRows() {
   {
     const SeatInformation::Reader snapshot = seats_.Read();
     rows.reserve(snapshot->VoterSeats.size());
-    const std::string absent = Str(3360).toStdString();
+    const std::string absent = HallStr(3360).toStdString();
     for (const std::int32_t index : snapshot->VoterSeats) {
       const SeatInfo& seat = snapshot->seats[static_cast<std::size_t>(index)];
       showdelegateintable row =
@@ -120,6 +150,8 @@ void VoteSession::BuildVoteRows() {
 
 void VoteSession::ResetDisplay() {
   host_.SetDisplayVoteMatter(QString());
+  yesText_.clear();
+  noText_.clear();
   host_.SetDisplayYesDescription(QString());
   host_.SetDisplayNoDescription(QString());
   host_.ResetDisplayVotePage(controller_.GetDelegateVoteTime());
@@ -133,6 +165,9 @@ void VoteSession::ResetDashboard() {
   view_.finalReadingsLeft = QStringLiteral("-");
   view_.timeLeft = VoteTimeText(controller_.GetDelegateVoteTime());
   view_.handleBadReadings = false;
+  view_.decision.clear();
+  view_.carried = false;
+  decisions_.Clear();
   votes_.ResetSeatVotes();
   badReadings_.clear();
   if (badReadingsChanged_)
@@ -151,13 +186,23 @@ void VoteSession::PrepareUnits() {
 void VoteSession::Close() {
   votes_.EndVoteMode();
   // The controller switches the units' vote mode off before it stops; the events that arrive
-  // meanwhile are handled.
+  // meanwhile are handled. A central unit that does not answer holds the dashboard up for a
+  // bounded time only, and the operator is told.
   closing_ = true;
-  while (votes_.GetVoteState() != VotePolling::kIdle && controller_.IsRunning() &&
-         !controller_.IsSuspended()) {
+  Busy busy(*this);
+  const auto deadline = std::chrono::steady_clock::now() + VotePolling::kWaitLimit;
+  const auto ending = [this] {
+    return votes_.GetVoteState() != VotePolling::kIdle && controller_.IsRunning() &&
+           !controller_.IsSuspended();
+  };
+  while (ending() && std::chrono::steady_clock::now() < deadline) {
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(kWaitStep);
   }
+  const bool unconfirmed = ending();
+  // A vote called off by leaving keeps no key on any seat.
+  ResetDashboard();
+  ResetDisplay();
   controller_.SetSpeakerListControl(controller_.GetSpeakerListControl(),
                                     controller_.GetPriviligedSpeakersAutomatic());
   controller_.SetChairmanMode(controller_.GetChairmanMode());
@@ -166,8 +211,7 @@ void VoteSession::Close() {
     preparing_ = false;
     host_.ClosePrepareProgress();
   }
-  if (!register_.ClearMarks())
-    qCWarning(lcMeeting) << "the vote marks were not all cleared in the register";
+  Tell(messages_, register_.ClearMarks());
   host_.FreeSeatingView();
   graphicView_ = false;
   if (host_.Program().OnlyShowMainDisplayDuringVote)
@@ -177,18 +221,36 @@ void VoteSession::Close() {
   badReadings_.clear();
   dm_.DelegateTable().Refresh();
   dm_.AgendaTable().Refresh();
+  if (unconfirmed) {
+    qCWarning(lcMeeting) << "the central unit did not confirm the end of vote mode";
+    messages_.ShowMessage(22004, {}, MessageIcon::Warning);
+  }
 }
 
 bool VoteSession::Start(const VoteApplyEntry& pending) {
-  if (preparing_)
+  if (!Allowed(VoteDashAction::Start))
     return false;
-  votes_.StopPrepareVoteUnits();
+  bool stopped = true;
+  {
+    Busy busy(*this);
+    // The standing orders may allow a vote without quorum: the operator decides.
+    const VoterFigures voters = VoterFiguresOf(*seats_.Read());
+    if (!decisions_.QuorumOf(voters).quorate &&
+        messages_.Ask(22503, {}, MessageIcon::Question, MessageButtons::YesNo) != kResultYes)
+      return false;
+    // The preparation repeats while the dashboard waits; it stops within one vote pass.
+    if (votes_.GetVoteState() != VotePolling::kIdle)
+      stopped = votes_.StopPrepareVoteUnits();
+  }
   Apply(pending);
-  if (votes_.GetVoteState() != VotePolling::kIdle)
+  if (!stopped || votes_.GetVoteState() != VotePolling::kIdle) {
+    messages_.ShowMessage(22003, {}, MessageIcon::Warning);
     return false;
+  }
   seats_.ClearSeatVotes();
   if (!votes_.StartVote())
     return false;
+  decisions_.Start(voters);
   voteStarted_ = true;
   view_.status = Str(1901);
   SetState(VoteDashState::Voting);
@@ -196,64 +258,50 @@ bool VoteSession::Start(const VoteApplyEntry& pending) {
 }
 
 void VoteSession::Done() {
-  if (votes_.GetVoteState() == VotePolling::kIdle)
+  if (!Allowed(VoteDashAction::Done) || votes_.GetVoteState() == VotePolling::kIdle)
     return;
   votes_.EndVoteTime();
   SetState(VoteDashState::FinalSweep);
 }
 
 void VoteSession::Cancel() {
-  votes_.StopPrepareVoteUnits();
-  if (preparing_) {
-    preparing_ = false;
-    host_.ClosePrepareProgress();
+  if (!Allowed(VoteDashAction::Cancel))
+    return;
+  if (votes_.RequestAbort()) {
+    // The controller ends the vote within its pass and VoteFinished settles it.
+    view_.status = Str(22001);
+    SetState(VoteDashState::Cancelling);
+    Changed();
+    return;
   }
-  const bool exitWas = view_.exit;
-  const bool nextWas = nextMatter_;
-  const VoteDashButtons buttonsWere = view_.buttons;
-  view_.exit = false;
-  nextMatter_ = false;
-  view_.buttons.done = view_.buttons.cancel = false;
-  Changed();
-  // The result event of the aborted vote arrives during the wait; its Clear waits until the
-  // wait is over, since a preparation started inside it would keep the controller busy.
-  aborting_ = true;
-  abortSeen_ = false;
-  const bool aborted = votes_.AbortVote();
-  aborting_ = false;
-  if (aborted && !abortSeen_) {
-    // The controller is idle but its result event is still on its way: settle the abort now
-    // and let the event pass when it comes.
-    ignoreAbortEvent_ = true;
+  VoteSummary counts;
+  if (!votes_.GetVoteCounts(counts))
+    return;
+  if (counts.result == VotePolling::kComplete) {
+    // The final sweep ended before the request: the result is the units', and VoteFinished,
+    // already on its way, stores it.
+    Busy busy(*this);
+    messages_.ShowMessage(22000, {}, MessageIcon::Information);
+  } else if (counts.result == VotePolling::kNone) {
+    // Nothing runs at the controller: the vote is over without a result.
     view_.status = Str(1905);
     resultsPrinted_ = resultsExported_ = true;
-    clearAfterAbort_ = true;
-    Changed();
-  }
-  view_.exit = exitWas;
-  nextMatter_ = nextWas;
-  view_.buttons.done = buttonsWere.done;
-
-  BuildVoteRows();
-  ResetDisplay();
-  ResetDashboard();
-  if (voteStarted_)
-    view_.status = Str(1902);
-  SetState(VoteDashState::Waiting);
-  if (clearAfterAbort_) {
-    clearAfterAbort_ = false;
-    Clear(exiting_);
+    ClearVote(false);
   }
 }
 
-bool VoteSession::Clear(bool fromExit) {
-  if (!ResultsSaved() &&
-      messages_.Ask(198, {}, MessageIcon::Warning, MessageButtons::YesNo) != kResultYes) {
-    clearingDone_ = false;
+bool VoteSession::Clear() {
+  if (!Allowed(VoteDashAction::Clear))
     return false;
+  return ClearVote(false);
+}
+
+bool VoteSession::ClearVote(bool fromExit) {
+  if (!ResultsSaved()) {
+    Busy busy(*this);
+    if (messages_.Ask(198, {}, MessageIcon::Warning, MessageButtons::YesNo) != kResultYes)
+      return false;
   }
-  votes_.StopPrepareVoteUnits();
-  view_.buttons.clear = false;
   if (!fromExit && !preparing_) {
     preparing_ = true;
     const int voters = seats_.Read()->PresentVoterTotal;
@@ -266,28 +314,35 @@ bool VoteSession::Clear(bool fromExit) {
   view_.status = Str(1902);
   SetState(fromExit ? VoteDashState::Waiting : VoteDashState::Preparing);
   host_.ShowDisplayVotePage(duringPage_);
-  clearingDone_ = true;
   return true;
 }
 
 bool VoteSession::Exit() {
-  if (view_.buttons.cancel &&
-      messages_.Ask(197, {}, MessageIcon::Question, MessageButtons::YesNo) != kResultYes)
+  if (!Allowed(VoteDashAction::Exit))
     return false;
-  view_.exit = false;
-  exiting_ = true;
-  if (view_.buttons.clear)
-    Clear(true);
-  else
-    clearingDone_ = true;
-  if (!clearingDone_) {
-    exiting_ = false;
-    view_.exit = true;
-    return false;
+  Busy busy(*this);
+  const auto running = [this] {
+    return view_.state == VoteDashState::Voting || view_.state == VoteDashState::FinalSweep;
+  };
+  if (running()) {
+    if (messages_.Ask(197, {}, MessageIcon::Question, MessageButtons::YesNo) != kResultYes)
+      return false;
+    // The vote may have ended while the question was open: its result is stored, and the
+    // operator decides again on what is now on view.
+    if (!running())
+      return false;
   }
-  Cancel();
-  votes_.StopPrepareVoteUnits();
-  exiting_ = false;
+  // A running vote is called off; Close ends vote mode whatever the controller is doing. One
+  // whose final sweep has just ended is not: its result is stored first.
+  if (running() && !votes_.RequestAbort()) {
+    VoteSummary counts;
+    if (votes_.GetVoteCounts(counts) && counts.result == VotePolling::kComplete) {
+      messages_.ShowMessage(22000, {}, MessageIcon::Information);
+      return false;
+    }
+  }
+  if (ActionAllowed(view_.state, VoteDashAction::Clear) && !ClearVote(true))
+    return false;
   return true;
 }
 
@@ -296,15 +351,41 @@ void VoteSession::Apply(const VoteApplyEntry& entry) {
     view_.timeLeft = VoteTimeText(entry.voteSeconds);
     host_.SetDisplayVoteTime(entry.voteSeconds);
   }
-  if (entry.yesChanged)
+  if (entry.yesChanged) {
+    yesText_ = entry.yesText;
     host_.SetDisplayYesDescription(entry.yesText);
-  if (entry.noChanged)
+  }
+  if (entry.noChanged) {
+    noText_ = entry.noText;
     host_.SetDisplayNoDescription(entry.noText);
+  }
   if (entry.matterChanged) {
     host_.SetConferenceMatter(entry.matterOrder, entry.matter);
     host_.SetDisplayVoteMatter(
         DisplayMatterText(entry.matterOrder, entry.matter, host_.Program().ShowMatterOrder));
   }
+}
+
+QString VoteSession::SetRule(const QString& text) {
+  if (!view_.buttons.inputs)
+    return Str(22504);
+  return TakeRule(text);
+}
+
+QString VoteSession::TakeRule(const QString& text) {
+  const QString kept = decisions_.RuleText();
+  const QString fault = decisions_.SetMatterRule(text);
+  view_.ruleFault = fault.isEmpty() ? QString() : Str(22529).arg(text.trimmed(), fault, kept);
+  view_.rule = decisions_.RuleText();
+  Changed();
+  return fault;
+}
+
+void VoteSession::UpdateQuorum() {
+  const QuorumState quorum = decisions_.QuorumOf(VoterFiguresOf(*seats_.Read()));
+  view_.quorum = quorum.text;
+  view_.quorate = quorum.quorate;
+  view_.rule = decisions_.RuleText();
 }
 
 void VoteSession::SetVoteType(int type) {
@@ -328,12 +409,15 @@ bool VoteSession::ChooseAfterPage(int page) {
     return false;
   }
   afterPage_ = page;
-  if (view_.buttons.clear)
+  // Shown at once only while a finished vote is on view.
+  if (view_.state == VoteDashState::Finished)
     host_.ShowDisplayVotePage(page);
   return true;
 }
 
 void VoteSession::NextMatter() {
+  if (!Allowed(VoteDashAction::Agenda))
+    return;
   Table& agenda = dm_.AgendaTable();
   agenda.Next();
   if (agenda.Eof()) {
@@ -344,6 +428,9 @@ void VoteSession::NextMatter() {
 }
 
 void VoteSession::EditAgenda() {
+  if (!Allowed(VoteDashAction::Agenda))
+    return;
+  Busy busy(*this);
   nextMatter_ = true;
   if (host_.EditAgenda() == kResultYes)
     ReadAgenda();
@@ -376,7 +463,8 @@ void VoteSession::VoteRefresh() {
     view_.finalReadingsLeft =
         QString::number(std::max(0, seats_.Read()->PresentVoterTotal - summary_.position));
   }
-  const bool whole = seats_.WholeWeights.load();
+  // Decided from the same copy of the tally for the dashboard, the display and the report.
+  const bool whole = AllWeightsWhole(summary_);
   DisplayVoteFigures figures;
   figures.yesWeight = FormatVoteWeight(summary_.yesWeight, whole);
   figures.noWeight = FormatVoteWeight(summary_.noWeight, whole);
@@ -405,7 +493,10 @@ void VoteSession::VoteTimeChanged() {
 void VoteSession::FinalSweepStarted() {
   if (view_.state == VoteDashState::Voting)
     SetState(VoteDashState::FinalSweep);
-  view_.buttons.done = false;
+  // Finishing with bad readings left belongs to the final sweep: an open bad-readings window
+  // offers it from now on.
+  if (badReadingsChanged_)
+    badReadingsChanged_();
   Changed();
 }
 
@@ -454,35 +545,44 @@ void VoteSession::VotePrepareProgress(int position) {
   Changed();
 }
 
+void VoteSession::VotePrepareFailed() {
+  if (closing_)
+    return;
+  if (preparing_) {
+    preparing_ = false;
+    host_.ClosePrepareProgress();
+  }
+  if (view_.state != VoteDashState::Preparing && view_.state != VoteDashState::Waiting)
+    return;
+  qCWarning(lcMeeting) << "the units could not be prepared for the vote";
+  view_.status = Str(22002);
+  // Nothing to keep: Clear prepares again without asking.
+  resultsPrinted_ = resultsExported_ = true;
+  SetState(VoteDashState::Failed);
+  Changed();
+}
+
 void VoteSession::VoteFinished() {
   VoteSummary counts;
   // A vote ended while the dashboard closes needs no clearing: vote mode is ending.
   if (closing_ || !votes_.GetVoteCounts(counts))
+    return;
+  // Only the vote that runs ends here; a late event of an earlier one is passed over.
+  if (view_.state != VoteDashState::Voting && view_.state != VoteDashState::FinalSweep &&
+      view_.state != VoteDashState::Cancelling)
     return;
   switch (counts.result) {
     case VotePolling::kComplete:
       Complete();
       break;
     case VotePolling::kAbortRequested:
-      if (ignoreAbortEvent_ && !aborting_) {
-        ignoreAbortEvent_ = false;
-        return;
-      }
-      abortSeen_ = aborting_;
-      [[fallthrough]];
     case VotePolling::kIncomplete:
       view_.status = Str(counts.result == VotePolling::kIncomplete ? 1906 : 1905);
       resultsPrinted_ = resultsExported_ = true;
-      view_.buttons.cancel = false;
       Changed();
-      if (aborting_)
-        clearAfterAbort_ = true;
-      else
-        Clear(false);
+      ClearVote(false);
       break;
     default:
-      // The late event of an abort after the next vote started.
-      ignoreAbortEvent_ = false;
       return;
   }
   Changed();
@@ -491,23 +591,39 @@ void VoteSession::VoteFinished() {
 void VoteSession::Complete() {
   // The last counts, whatever the refresh tick left: the result on view is the one stored.
   VoteRefresh();
+  // The final sweep has ended and the result is the units'. It is stored before the delay, and
+  // nothing the operator may do in the delay touches it.
+  SetState(VoteDashState::Delay);
+  view_.handleBadReadings = false;
+  view_.badReadings.clear();
+  Decide();
+  host_.SetVoteSerialNumber(host_.VoteSerialNumber() + 1);
+  WriteResults();
+  RecordVote();
+  resultsPrinted_ = resultsExported_ = false;
+  Changed();
   const int delay = host_.Program().VoteResultDisplayDelayTime;
   if (delay > 0)
     host_.WaitWithProgress(1912, delay * 10);
   host_.ShowDisplayVotePage(afterPage_);
-  host_.SetVoteSerialNumber(host_.VoteSerialNumber() + 1);
-  WriteResults();
-  resultsPrinted_ = resultsExported_ = false;
   AutomaticReports();
   view_.status = Str(1907);
   SetState(VoteDashState::Finished);
-  view_.handleBadReadings = false;
-  view_.badReadings.clear();
   endTime_ = QDateTime::currentDateTime();
+}
+
+void VoteSession::Decide() {
+  const VoteDecision& decision = decisions_.Finish(summary_, seats_.Read()->PresentVoterTotal);
+  view_.decision = decision.Line();
+  view_.carried = decision.carried;
+  host_.SetDisplayDecision(decision.verdict, decision.reason, decision.carried);
 }
 
 void VoteSession::WriteResults() {
   const ProgramSettings& program = host_.Program();
+  // A closed ballot stays secret: the register keeps no delegate's choice of it, only that the
+  // vote was closed; its totals go to the reports and the journal.
+  const bool closed = controller_.GetVoteType() == kClosedVote;
   QHash<int, QString> results;
   {
     const SeatInformation::Reader snapshot = seats_.Read();
@@ -515,22 +631,66 @@ void VoteSession::WriteResults() {
       const SeatInfo& seat = snapshot->seats[static_cast<std::size_t>(index)];
       if (seat.DelegateID == 0)
         continue;
+      if (closed) {
+        results.insert(seat.DelegateID, VoteResultCode({VoteMark::Closed, false}));
+        continue;
+      }
       const SeatVoteOutcome outcome{seat.PresentAndVoting, seat.VoteKey.load(),
                                     seat.ManualVote.load()};
-      results.insert(seat.DelegateID, VoteResultText(outcome, program.NonVotingVotersAreAbsent,
-                                                     program.EmphasizeManualVoteResult));
+      results.insert(seat.DelegateID, StoredVoteResult(outcome, program.NonVotingVotersAreAbsent,
+                                                       program.EmphasizeManualVoteResult));
     }
   }
-  if (!register_.WriteResults(results))
-    qCWarning(lcMeeting) << "the vote results were not all written to the register";
+  Tell(messages_, register_.WriteResults(results));
+}
+
+void VoteSession::RecordVote() {
+  if (recorder_ == nullptr)
+    return;
+  JournalVote vote;
+  vote.serialNumber = host_.VoteSerialNumber();
+  vote.matter = host_.ConferenceMatter();
+  vote.yesText = yesText_;
+  vote.noText = noText_;
+  vote.open = controller_.GetVoteType() != kClosedVote;
+  vote.takenAt = QDateTime::currentDateTime();
+  vote.yesCount = summary_.yesCount;
+  vote.noCount = summary_.noCount;
+  vote.abstainCount = summary_.abstainCount;
+  vote.notVotedCount = summary_.notVoted;
+  vote.yesWeight = summary_.yesWeight;
+  vote.noWeight = summary_.noWeight;
+  vote.abstainWeight = summary_.abstainWeight;
+  vote.result =
+      summary_.badReadings > 0 ? QStringLiteral("incomplete") : QStringLiteral("complete");
+  // A closed vote is secret: its keys are not even read.
+  if (vote.open) {
+    static const char* const kKeys[] = {"none", "no", "abstain", "yes"};
+    const SeatInformation::Reader snapshot = seats_.Read();
+    for (const std::int32_t index : snapshot->VoterSeats) {
+      const SeatInfo& seat = snapshot->seats[static_cast<std::size_t>(index)];
+      if (seat.DelegateID == 0 || !seat.PresentAndVoting)
+        continue;
+      const unsigned key = seat.VoteKey.load();
+      vote.keys.append({seat.DelegateID, seat.DelegateName.ToString(), seat.SeatNumber,
+                        QString::fromLatin1(kKeys[key < 4 ? key : 0])});
+    }
+  }
+  recorder_->VoteCompleted(vote);
 }
 
 void VoteSession::PrintResult(bool full) {
+  if (!Allowed(VoteDashAction::Results))
+    return;
+  Busy busy(*this);
   if (host_.PrintVoteReportAsked(full, controller_.GetVoteType() == kClosedVote))
     resultsPrinted_ = true;
 }
 
 void VoteSession::ExportResult(bool full) {
+  if (!Allowed(VoteDashAction::Results))
+    return;
+  Busy busy(*this);
   if (host_.ExportVoteReportAsked(full, controller_.GetVoteType() == kClosedVote))
     resultsExported_ = true;
 }

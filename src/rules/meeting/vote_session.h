@@ -2,6 +2,7 @@
 
 #include "link/vote_polling.h"
 #include "rules/meeting/vote_dash_host.h"
+#include "rules/meeting/vote_decision.h"
 #include "rules/meeting/vote_register.h"
 #include "rules/meeting/vote_rules.h"
 
@@ -17,12 +18,14 @@ class ConferenceController;
 class MessageSink;
 class SeatInformation;
 class DelegateDatabase;
+class MeetingRecorder;
 
 // What the vote dashboard shows, as the session leaves it after each operation and event.
 struct VoteDashView {
   VoteDashState state = VoteDashState::Preparing;
+  // The state's allowed actions; none while an operator's action is under way.
   VoteDashButtons buttons = ButtonsIn(VoteDashState::Preparing);
-  bool exit = true;
+  bool exit = true;  // buttons.exit
   bool handleBadReadings = false;
   QString status;
   QString voters = QStringLiteral("0");
@@ -35,6 +38,14 @@ struct VoteDashView {
   bool badReadingsAlarm = false;  // shown in red during the final sweep
   QString finalReadingsLeft = QStringLiteral("-");
   QString timeLeft;
+  // The decision of the finished vote with the rule that decided it; empty until then.
+  QString decision;
+  bool carried = false;
+  // The majority rule of the next vote (text form) and the hall's quorum as it stands.
+  QString rule;
+  QString ruleFault;  // why the last rule typed or read from the agenda was refused
+  QString quorum;
+  bool quorate = true;
 };
 
 // The operator's pending entries that Apply hands on.
@@ -64,7 +75,13 @@ class VoteSession {
     badReadingsChanged_ = std::move(changed);
   }
 
+  // Where completed votes are journaled; none by default.
+  void SetRecorder(MeetingRecorder* recorder) { recorder_ = recorder; }
+
   const VoteDashView& View() const { return view_; }
+  // Whether the operator may do this now: the state's table allows it and no other action of
+  // the dashboard is under way (one action at a time).
+  bool Allowed(VoteDashAction action) const;
   const VoteSummary& Summary() const { return summary_; }
   // What the public display was last given.
   const DisplayVoteFigures& Figures() const { return lastFigures_; }
@@ -83,20 +100,27 @@ class VoteSession {
   QString AgendaMatterOrder() const { return agendaOrder_; }
   QString AgendaMatter() const { return agendaMatter_; }
   bool NextMatterEnabled() const { return nextMatter_; }
+  const VoteDecisionKeeper& Decisions() const { return decisions_; }
 
-  // ---- operations ----
+  // ---- operations; those of the operator do nothing unless Allowed ----
   void Open(int duringPage, int afterPage);
   void Close();
   // Starts a vote with the entries pending (Apply first). False when it did not start.
   bool Start(const VoteApplyEntry& pending);
   void Done();
+  // Asks the controller to call the vote off; VoteFinished settles it. A vote whose final sweep
+  // has already ended is not called off: the operator is told and its result is stored.
   void Cancel();
-  // fromExit: the dashboard is closing, the units are not prepared again. False when the
-  // operator kept the unsaved result.
-  bool Clear(bool fromExit = false);
-  // True when the dashboard may close.
+  // False when the operator kept the unsaved result.
+  bool Clear();
+  // True when the dashboard may close (Close follows).
   bool Exit();
   void Apply(const VoteApplyEntry& entry);
+  // The majority rule of the next vote, until Start; empty text: the default rule. Answers the
+  // fault of a text that is not a rule (the rule stays), empty when taken.
+  QString SetRule(const QString& text);
+  // The quorum from the present attendance.
+  void UpdateQuorum();
   void SetVoteType(int type);
   // Display selections: false when the page needs a seating view that is not loaded.
   bool ChooseDuringPage(int page);
@@ -117,10 +141,26 @@ class VoteSession {
   void BadReadingCountChanged(int badCount);
   void VoteResultChanged();
   void VotePrepareProgress(int position);
+  void VotePrepareFailed();
   void VoteFinished();
 
  private:
+  // Marks an operator's action under way: every control is off until it ends.
+  class Busy {
+   public:
+    explicit Busy(VoteSession& session);
+    ~Busy();
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+   private:
+    VoteSession& session_;
+  };
+
   void SetState(VoteDashState state);
+  void UpdateButtons();
+  // fromExit: the dashboard is closing, the units are not prepared again.
+  bool ClearVote(bool fromExit);
   void Changed();
   void ReadAgenda();
   void BuildVoteRows();
@@ -129,7 +169,10 @@ class VoteSession {
   void PrepareUnits();
   void Complete();
   void WriteResults();
+  void RecordVote();
   void AutomaticReports();
+  void Decide();
+  QString TakeRule(const QString& text);
   int AbsentNow() const;
 
   ConferenceController& controller_;
@@ -139,6 +182,8 @@ class VoteSession {
   MessageSink& messages_;
   VoteDashHost& host_;
   VoteRegister register_;
+  VoteDecisionKeeper decisions_;
+  MeetingRecorder* recorder_ = nullptr;
   std::function<void()> changed_;
   std::function<void()> badReadingsChanged_;
 
@@ -149,19 +194,16 @@ class VoteSession {
   bool voteStarted_ = false;
   bool resultsPrinted_ = false;
   bool resultsExported_ = false;
-  bool clearingDone_ = false;
-  bool aborting_ = false;
   bool closing_ = false;
-  bool exiting_ = false;  // Exit runs Clear and Cancel: no new preparation
-  bool clearAfterAbort_ = false;
-  bool abortSeen_ = false;         // the abort's result event came during the wait
-  bool ignoreAbortEvent_ = false;  // the abort was settled before its result event came
+  int busy_ = 0;  // operator actions under way (one, and what it runs inside)
   bool graphicView_ = false;
   bool nextMatter_ = true;
   int duringPage_ = 0;
   int afterPage_ = 0;
   bool autoPrintShort_ = false, autoPrintFull_ = false;
   bool autoExportShort_ = false, autoExportFull_ = false;
+  QString yesText_;
+  QString noText_;
   QString agendaOrder_;
   QString agendaMatter_;
   QDateTime endTime_;

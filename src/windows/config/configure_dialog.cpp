@@ -115,6 +115,8 @@ void TConfigure::ConnectChanges() {
   Track(voteTypeGroup_, F::VoteType);
   Track(emphasizeCheck_, F::EmphasizeManualVoteResult);
   Track(nonVotingAbsentCheck_, F::NonVotingVotersAreAbsent);
+  Track(majorityRuleEdit_, F::MajorityRule);
+  Track(quorumRuleEdit_, F::QuorumRule);
   Track(portGroup_, F::Port);
   Track(shutDownGroup_, F::ShutDownMode);
   Track(disablePowerSwitchCheck_, F::PowerSwitch);
@@ -124,6 +126,8 @@ void TConfigure::ConnectChanges() {
   Track(showNamesCheck_, F::ShowNamesAtFreeArrival);
   Track(onlyMainDisplayCheck_, F::OnlyShowMainDisplayDuringVote);
   Track(showMatterOrderCheck_, F::ShowMatterOrder);
+  Track(languageCombo_, F::Language);
+  Track(hallLanguageCombo_, F::HallLanguage);
   Track(passwordEdit_, F::Password);
   Track(confirmPasswordEdit_, F::ConfirmPassword);
   Track(onePasswordCheck_, F::OnePasswordIsEnough);
@@ -132,6 +136,11 @@ void TConfigure::ConnectChanges() {
           [this] { MarkChanged(ConfigureField::WebDisplayAddress); });
   Track(webPortEdit_, F::WebDisplayPort);
   Track(webKeyEdit_, F::WebDisplayKey);
+  Track(webHostsEdit_, F::WebDisplayAllowedHosts);
+  Track(webCertificateEdit_, F::WebDisplayCertificate);
+  Track(webPrivateKeyEdit_, F::WebDisplayPrivateKey);
+  Track(webAllowHttpCheck_, F::WebDisplayAllowHttp);
+  Track(webHttpPortEdit_, F::WebDisplayHttpPort);
   for (std::size_t i = 0; i < protectChecks_.size(); ++i)
     Track(protectChecks_[i],
           static_cast<F>(static_cast<int>(F::ProtectDelegateSettings) + static_cast<int>(i)));
@@ -238,6 +247,8 @@ void TConfigure::ShowForm(const ConfigureForm& form) {
   voteTimeEdit_->setText(form.voteTime);
   emphasizeCheck_->setChecked(form.emphasizeManualVoteResult);
   nonVotingAbsentCheck_->setChecked(form.nonVotingVotersAreAbsent);
+  majorityRuleEdit_->setText(form.majorityRule);
+  quorumRuleEdit_->setText(form.quorumRule);
   displayDelayEdit_->setText(form.displayDelay);
 
   const int port = ConfigureRules::ComPortNumber(form.port);
@@ -253,6 +264,8 @@ void TConfigure::ShowForm(const ConfigureForm& form) {
   showNamesCheck_->setChecked(form.showNamesAtFreeArrival);
   onlyMainDisplayCheck_->setChecked(form.onlyShowMainDisplayDuringVote);
   showMatterOrderCheck_->setChecked(form.showMatterOrder);
+  languageCombo_->setCurrentIndex(std::max(languageCombo_->findData(form.language), 0));
+  hallLanguageCombo_->setCurrentIndex(std::max(hallLanguageCombo_->findData(form.hallLanguage), 0));
 
   passwordEdit_->setText(form.password);
   confirmPasswordEdit_->setText(form.confirmPassword);
@@ -264,6 +277,11 @@ void TConfigure::ShowForm(const ConfigureForm& form) {
   webAddressCombo_->setEditText(form.webDisplayAddress);
   webPortEdit_->setText(form.webDisplayPort);
   webKeyEdit_->setText(form.webDisplayKey);
+  webHostsEdit_->setText(form.webDisplayAllowedHosts);
+  webCertificateEdit_->setText(form.webDisplayCertificate);
+  webPrivateKeyEdit_->setText(form.webDisplayPrivateKey);
+  webAllowHttpCheck_->setChecked(form.webDisplayAllowHttp);
+  webHttpPortEdit_->setText(form.webDisplayHttpPort);
 
   UpdateDependentControls();
   loading_ = wasLoading;
@@ -292,6 +310,8 @@ ConfigureForm TConfigure::ReadForm() const {
   form.voteTime = voteTimeEdit_->text();
   form.emphasizeManualVoteResult = emphasizeCheck_->isChecked();
   form.nonVotingVotersAreAbsent = nonVotingAbsentCheck_->isChecked();
+  form.majorityRule = majorityRuleEdit_->text();
+  form.quorumRule = quorumRuleEdit_->text();
   form.displayDelay = displayDelayEdit_->text();
 
   const int port = portGroup_->checkedId();
@@ -305,6 +325,8 @@ ConfigureForm TConfigure::ReadForm() const {
   form.showNamesAtFreeArrival = showNamesCheck_->isChecked();
   form.onlyShowMainDisplayDuringVote = onlyMainDisplayCheck_->isChecked();
   form.showMatterOrder = showMatterOrderCheck_->isChecked();
+  form.language = languageCombo_->currentData().toString();
+  form.hallLanguage = hallLanguageCombo_->currentData().toString();
 
   form.password = passwordEdit_->text();
   form.confirmPassword = confirmPasswordEdit_->text();
@@ -316,6 +338,11 @@ ConfigureForm TConfigure::ReadForm() const {
   form.webDisplayAddress = webAddressCombo_->currentText().trimmed();
   form.webDisplayPort = webPortEdit_->text();
   form.webDisplayKey = webKeyEdit_->text();
+  form.webDisplayAllowedHosts = webHostsEdit_->text().trimmed();
+  form.webDisplayCertificate = webCertificateEdit_->text().trimmed();
+  form.webDisplayPrivateKey = webPrivateKeyEdit_->text().trimmed();
+  form.webDisplayAllowHttp = webAllowHttpCheck_->isChecked();
+  form.webDisplayHttpPort = webHttpPortEdit_->text();
   return form;
 }
 

@@ -72,6 +72,8 @@ class TConfigure : public QDialog {
   TimeEdit* VoteTimeEdit() const { return voteTimeEdit_; }
   QCheckBox* EmphasizeManualVoteResultCheckBox() const { return emphasizeCheck_; }
   QCheckBox* NonVotingVotersAreAbsentCheckBox() const { return nonVotingAbsentCheck_; }
+  QLineEdit* MajorityRuleEdit() const { return majorityRuleEdit_; }
+  QLineEdit* QuorumRuleEdit() const { return quorumRuleEdit_; }
   TimeEdit* VoteResultDisplayDelayTimeEdit() const { return displayDelayEdit_; }
   // COM1 … COM4 for 1 … 4; 0 is the choice of another port named in OtherPortComboBox.
   QRadioButton* ComRadioButton(int port) const { return comRadios_[Item(port, 5)]; }
@@ -84,6 +86,8 @@ class TConfigure : public QDialog {
   QCheckBox* ShowNamesAtFreeArrivalCheckBox() const { return showNamesCheck_; }
   QCheckBox* OnlyShowMainDisplayDuringVoteCheckBox() const { return onlyMainDisplayCheck_; }
   QCheckBox* ShowMatterOrderCheckBox() const { return showMatterOrderCheck_; }
+  QComboBox* LanguageComboBox() const { return languageCombo_; }
+  QComboBox* HallLanguageComboBox() const { return hallLanguageCombo_; }
   QLineEdit* PasswordEdit() const { return passwordEdit_; }
   QLineEdit* ConfirmPasswordEdit() const { return confirmPasswordEdit_; }
   QCheckBox* OnePasswordIsEnoughCheckBox() const { return onePasswordCheck_; }
@@ -92,6 +96,11 @@ class TConfigure : public QDialog {
   QComboBox* WebDisplayAddressComboBox() const { return webAddressCombo_; }
   QLineEdit* WebDisplayPortEdit() const { return webPortEdit_; }
   QLineEdit* WebDisplayKeyEdit() const { return webKeyEdit_; }
+  QLineEdit* WebDisplayAllowedHostsEdit() const { return webHostsEdit_; }
+  QLineEdit* WebDisplayCertificateEdit() const { return webCertificateEdit_; }
+  QLineEdit* WebDisplayPrivateKeyEdit() const { return webPrivateKeyEdit_; }
+  QCheckBox* WebDisplayAllowHttpCheckBox() const { return webAllowHttpCheck_; }
+  QLineEdit* WebDisplayHttpPortEdit() const { return webHttpPortEdit_; }
   QPushButton* OKButton() const { return okButton_; }
   QPushButton* CancelButton() const { return cancelButton_; }
 
@@ -158,6 +167,8 @@ class TConfigure : public QDialog {
   TimeEdit* voteTimeEdit_ = nullptr;
   QCheckBox* emphasizeCheck_ = nullptr;
   QCheckBox* nonVotingAbsentCheck_ = nullptr;
+  QLineEdit* majorityRuleEdit_ = nullptr;
+  QLineEdit* quorumRuleEdit_ = nullptr;
   TimeEdit* displayDelayEdit_ = nullptr;
 
   QButtonGroup* portGroup_ = nullptr;
@@ -173,6 +184,8 @@ class TConfigure : public QDialog {
   QCheckBox* showNamesCheck_ = nullptr;
   QCheckBox* onlyMainDisplayCheck_ = nullptr;
   QCheckBox* showMatterOrderCheck_ = nullptr;
+  QComboBox* languageCombo_ = nullptr;
+  QComboBox* hallLanguageCombo_ = nullptr;
 
   QLineEdit* passwordEdit_ = nullptr;
   QLineEdit* confirmPasswordEdit_ = nullptr;
@@ -183,6 +196,11 @@ class TConfigure : public QDialog {
   QComboBox* webAddressCombo_ = nullptr;
   QLineEdit* webPortEdit_ = nullptr;
   QLineEdit* webKeyEdit_ = nullptr;
+  QLineEdit* webHostsEdit_ = nullptr;
+  QLineEdit* webCertificateEdit_ = nullptr;
+  QLineEdit* webPrivateKeyEdit_ = nullptr;
+  QCheckBox* webAllowHttpCheck_ = nullptr;
+  QLineEdit* webHttpPortEdit_ = nullptr;
 
   QPushButton* okButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;

@@ -35,6 +35,8 @@ struct ConfigureForm {
   bool emphasizeManualVoteResult = true;
   bool nonVotingVotersAreAbsent = false;
   QString displayDelay;
+  QString majorityRule;  // the default rules of a vote's decision, in their text form
+  QString quorumRule;
 
   // Devices page.
   QString port;
@@ -48,6 +50,8 @@ struct ConfigureForm {
   bool showNamesAtFreeArrival = true;
   bool onlyShowMainDisplayDuringVote = false;
   bool showMatterOrder = false;
+  QString language;      // the console's language code
+  QString hallLanguage;  // the hall's language code; empty: the console's
 
   // Security page.
   QString password;
@@ -62,6 +66,11 @@ struct ConfigureForm {
   QString webDisplayAddress;
   QString webDisplayPort;
   QString webDisplayKey;
+  QString webDisplayAllowedHosts;
+  QString webDisplayCertificate;
+  QString webDisplayPrivateKey;
+  bool webDisplayAllowHttp = false;
+  QString webDisplayHttpPort;
 };
 
 // The edited values, one change flag each. For number fields and the password fields the flag
@@ -88,6 +97,8 @@ enum class ConfigureField {
   EmphasizeManualVoteResult,
   NonVotingVotersAreAbsent,
   DisplayDelay,
+  MajorityRule,
+  QuorumRule,
   Port,
   ShutDownMode,
   PowerSwitch,
@@ -97,6 +108,8 @@ enum class ConfigureField {
   ShowNamesAtFreeArrival,
   OnlyShowMainDisplayDuringVote,
   ShowMatterOrder,
+  Language,
+  HallLanguage,
   Password,
   ConfirmPassword,
   OnePasswordIsEnough,
@@ -110,6 +123,11 @@ enum class ConfigureField {
   WebDisplayAddress,
   WebDisplayPort,
   WebDisplayKey,
+  WebDisplayAllowedHosts,
+  WebDisplayCertificate,
+  WebDisplayPrivateKey,
+  WebDisplayAllowHttp,
+  WebDisplayHttpPort,
   Count
 };
 

@@ -1,5 +1,6 @@
 // The five pages of the configuration dialog: controls, texts and layout.
 
+#include "common/languages.h"
 #include "common/string_table.h"
 #include "windows/config/configure_dialog.h"
 #include "windows/widgets/time_edit.h"
@@ -84,6 +85,20 @@ QGroupBox* RadioGroup(const QString& title, const QString& hint,
   return box;
 }
 
+// A language as a reader of the console's language can read it: in its own words when both are
+// written in the same script, else by its English name.
+QString LanguageName(const QString& code) {
+  const QLocale language(code);
+  const bool sameScript = QLocale(ConsoleLanguage()).script() == language.script();
+  // English's own name would be a country's variant ("American English").
+  const bool native = sameScript && language.language() != QLocale::English;
+  QString name =
+      native ? language.nativeLanguageName() : QLocale::languageToString(language.language());
+  if (!name.isEmpty())
+    name[0] = name.at(0).toUpper();
+  return name;
+}
+
 }  // namespace
 
 QWidget* TConfigure::BuildConferencePage() {
@@ -160,6 +175,11 @@ QWidget* TConfigure::BuildVotingPage() {
   displayDelayEdit_ = new TimeEdit;
   displayDelayEdit_->setMinimumWidth(kTimeFieldWidth);
   form->addRow(Caption(Str(2130), Str(2131), displayDelayEdit_), displayDelayEdit_);
+  majorityRuleEdit_ = new QLineEdit;
+  majorityRuleEdit_->setMinimumWidth(280);
+  form->addRow(Caption(Str(22505), Str(22506), majorityRuleEdit_), majorityRuleEdit_);
+  quorumRuleEdit_ = new QLineEdit;
+  form->addRow(Caption(Str(22507), Str(22515), quorumRuleEdit_), quorumRuleEdit_);
   layout->addLayout(form);
   emphasizeCheck_ = Check(Str(2135), Str(2136));
   layout->addWidget(emphasizeCheck_);
@@ -232,6 +252,31 @@ QWidget* TConfigure::BuildProgramPage() {
   layout->addWidget(onlyMainDisplayCheck_);
   showMatterOrderCheck_ = Check(Str(2048));
   layout->addWidget(showMatterOrderCheck_);
+
+  // The languages: the console's takes effect at the next start, the hall's at once.
+  auto* languages = NewForm();
+  languageCombo_ = new QComboBox;
+  hallLanguageCombo_ = new QComboBox;
+  hallLanguageCombo_->addItem(Str(22604), QString());
+  for (const QString& code : TableLanguages()) {
+    languageCombo_->addItem(LanguageName(code), code);
+    hallLanguageCombo_->addItem(LanguageName(code), code);
+  }
+  for (QComboBox* box : {languageCombo_, hallLanguageCombo_})
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  auto* languageCaption = Caption(Str(22600), Str(22601), languageCombo_);
+  languageCombo_->setAccessibleName(languageCaption->text());
+  auto* languageNote = new QLabel(Str(22606));
+  auto* languageRow = new QHBoxLayout;
+  languageRow->addWidget(languageCombo_);
+  languageRow->addWidget(languageNote);
+  languageRow->addStretch(1);
+  languages->addRow(languageCaption, languageRow);
+  auto* hallCaption = Caption(Str(22602), Str(22603), hallLanguageCombo_);
+  hallLanguageCombo_->setAccessibleName(hallCaption->text());
+  languages->addRow(hallCaption, hallLanguageCombo_);
+  layout->addSpacing(8);
+  layout->addLayout(languages);
   layout->addStretch(1);
   return page;
 }

@@ -109,6 +109,8 @@ ConfigureForm ConfigureRules::Load() {
   form.voteTime = FormatTimeText(target_.GetDelegateVoteTime());
   form.emphasizeManualVoteResult = program_.EmphasizeManualVoteResult;
   form.nonVotingVotersAreAbsent = program_.NonVotingVotersAreAbsent;
+  form.majorityRule = program_.MajorityRule;
+  form.quorumRule = program_.QuorumRule;
   form.displayDelay = FormatTimeText(program_.VoteResultDisplayDelayTime);
 
   form.port = target_.PortInForce();
@@ -126,6 +128,7 @@ ConfigureForm ConfigureRules::Load() {
   form.onePasswordIsEnough = program_.OnePasswordIsEnough;
   for (int i = 0; i < 6; ++i)
     form.protect[static_cast<std::size_t>(i)] = *ProtectFlag(program_, i);
+  LoadLanguages(form);
   LoadWebDisplay(form);
 
   changes_.ClearAll();
@@ -184,6 +187,7 @@ bool ConfigureRules::Apply(ConfigureForm& form) {
   ApplyVoteAndListSizes(form);
   ApplyWarningSound(form);
   ApplyTimesAndFlags(form);
+  ApplyDecisionRules(form);
   ApplyReplyAndSpeakers(form);
   ApplyProgramPage(form);
   ApplyPassword(form);
@@ -191,6 +195,7 @@ bool ConfigureRules::Apply(ConfigureForm& form) {
   ApplyPort(form);
   ApplyPowerSwitch(form);
   ApplyWebDisplay(form);
+  ApplyLanguages(form);
   store_.Sync();
   return !error_;
 }

@@ -58,12 +58,16 @@ class ConfigureRules {
   void ApplyVoteAndListSizes(const ConfigureForm& form);
   void ApplyWarningSound(ConfigureForm& form);
   void ApplyTimesAndFlags(ConfigureForm& form);
+  // A text that is no rule is refused with its fault named; the rule in force stays.
+  void ApplyDecisionRules(ConfigureForm& form);
   void ApplyReplyAndSpeakers(const ConfigureForm& form);
   void ApplyProgramPage(const ConfigureForm& form);
   void ApplyPassword(ConfigureForm& form);
   void ApplyProtection(const ConfigureForm& form);
   void ApplyPort(const ConfigureForm& form);
   void ApplyPowerSwitch(const ConfigureForm& form);
+  void LoadLanguages(ConfigureForm& form);
+  void ApplyLanguages(const ConfigureForm& form);
   void LoadWebDisplay(ConfigureForm& form);
   void ApplyWebDisplay(const ConfigureForm& form);
 

@@ -84,6 +84,12 @@ class ConfigureTarget {
   virtual void OnlyShowMainDisplayDuringVoteChanged(bool on) = 0;
   // The web display's settings changed: the publisher starts, moves or stops as they now say.
   virtual void WebDisplayChanged() {}
+  // The hall's language changed (already in force for the string table): the public display
+  // and the browser display show their texts again.
+  virtual void HallLanguageChanged() {}
+  // The operator asked to restart the console so that its new language takes effect: the main
+  // window closes as on Exit (with its usual questions) and the program starts again.
+  virtual void RestartConsole() {}
 };
 
 }  // namespace murmex

@@ -1,4 +1,5 @@
-// The web display page of the configuration dialog: on/off, listen address, port and key.
+// The web display page of the configuration dialog: on/off, listen address, port and key, the
+// host names browsers may use, and the certificate that switches the server to HTTPS.
 
 #include "common/string_table.h"
 #include "windows/config/configure_dialog.h"
@@ -71,6 +72,38 @@ QWidget* TConfigure::BuildWebDisplayPage() {
   auto* keyCaption = new QLabel(Str(20806));
   Describe(keyCaption, webKeyEdit_, Str(20807));
   form->addRow(keyCaption, webKeyEdit_);
+
+  webHostsEdit_ = new QLineEdit;
+  webHostsEdit_->setMaxLength(512);
+  webHostsEdit_->setMinimumWidth(320);
+  auto* hostsCaption = new QLabel(Str(22801));
+  Describe(hostsCaption, webHostsEdit_, Str(22802));
+  form->addRow(hostsCaption, webHostsEdit_);
+
+  webCertificateEdit_ = new QLineEdit;
+  webCertificateEdit_->setMinimumWidth(320);
+  auto* certificateCaption = new QLabel(Str(22803));
+  Describe(certificateCaption, webCertificateEdit_, Str(22804));
+  form->addRow(certificateCaption, webCertificateEdit_);
+
+  webPrivateKeyEdit_ = new QLineEdit;
+  webPrivateKeyEdit_->setMinimumWidth(320);
+  auto* privateKeyCaption = new QLabel(Str(22805));
+  Describe(privateKeyCaption, webPrivateKeyEdit_, Str(22804));
+  form->addRow(privateKeyCaption, webPrivateKeyEdit_);
+
+  webAllowHttpCheck_ = new QCheckBox(Str(22806));
+  webAllowHttpCheck_->setAccessibleName(Str(22806));
+  webAllowHttpCheck_->setToolTip(Str(22807));
+  form->addRow(webAllowHttpCheck_);
+
+  webHttpPortEdit_ = new QLineEdit;
+  webHttpPortEdit_->setValidator(new QRegularExpressionValidator(digits, webHttpPortEdit_));
+  webHttpPortEdit_->setAlignment(Qt::AlignRight);
+  webHttpPortEdit_->setMinimumWidth(110);
+  auto* httpPortCaption = new QLabel(Str(22808));
+  Describe(httpPortCaption, webHttpPortEdit_, Str(22807));
+  form->addRow(httpPortCaption, webHttpPortEdit_);
 
   layout->addLayout(form);
   layout->addStretch(1);

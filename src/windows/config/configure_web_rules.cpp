@@ -6,7 +6,12 @@
 #include "windows/config/configure_rules.h"
 #include "windows/config/configure_target.h"
 
+#include <QFileInfo>
 #include <QHostAddress>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <iterator>
 
 namespace murmex {
 
@@ -16,19 +21,43 @@ void ConfigureRules::LoadWebDisplay(ConfigureForm& form) {
   form.webDisplayAddress = values.address;
   form.webDisplayPort = QString::number(values.port);
   form.webDisplayKey = values.key;
+  form.webDisplayAllowedHosts = values.allowedHosts.join(QStringLiteral(", "));
+  form.webDisplayCertificate = values.certificateFile;
+  form.webDisplayPrivateKey = values.privateKeyFile;
+  form.webDisplayAllowHttp = values.allowPlainHttp;
+  form.webDisplayHttpPort = QString::number(values.httpPort);
 }
 
-// The four values go together: a refused port or address keeps all of them as they were, so
-// the publisher never moves to half of a change.
+namespace {
+
+constexpr ConfigureField kWebFields[] = {
+    ConfigureField::WebDisplayEnabled,      ConfigureField::WebDisplayAddress,
+    ConfigureField::WebDisplayPort,         ConfigureField::WebDisplayKey,
+    ConfigureField::WebDisplayAllowedHosts, ConfigureField::WebDisplayCertificate,
+    ConfigureField::WebDisplayPrivateKey,   ConfigureField::WebDisplayAllowHttp,
+    ConfigureField::WebDisplayHttpPort,
+};
+
+bool IsPort(const QString& text, int* port) {
+  bool ok = false;
+  *port = text.toInt(&ok);
+  return ok && *port >= WebDisplaySettings::kLowestPort &&
+         *port <= WebDisplaySettings::kHighestPort;
+}
+
+}  // namespace
+
+// The page's values go together: a refused one keeps all of them as they were, so the
+// publisher never moves to half of a change.
 void ConfigureRules::ApplyWebDisplay(const ConfigureForm& form) {
-  using F = ConfigureField;
-  if (!Changed(F::WebDisplayEnabled) && !Changed(F::WebDisplayAddress) &&
-      !Changed(F::WebDisplayPort) && !Changed(F::WebDisplayKey))
+  if (std::none_of(std::begin(kWebFields), std::end(kWebFields),
+                   [this](ConfigureField field) { return Changed(field); }))
     return;
-  bool portOk = false;
-  const int port = form.webDisplayPort.toInt(&portOk);
-  if (!portOk || port < WebDisplaySettings::kLowestPort ||
-      port > WebDisplaySettings::kHighestPort) {
+  WebDisplaySettings values = ReadWebDisplaySettings(store_);
+  int port = 0;
+  int httpPort = 0;
+  if (!IsPort(form.webDisplayPort, &port) ||
+      (form.webDisplayAllowHttp && !IsPort(form.webDisplayHttpPort, &httpPort))) {
     Refuse(Str(20808));
     return;
   }
@@ -36,9 +65,25 @@ void ConfigureRules::ApplyWebDisplay(const ConfigureForm& form) {
     Refuse(Str(20809).arg(form.webDisplayAddress));
     return;
   }
-  WriteWebDisplaySettings(
-      store_, {form.webDisplayEnabled, form.webDisplayAddress, port, form.webDisplayKey});
-  for (F field : {F::WebDisplayEnabled, F::WebDisplayAddress, F::WebDisplayPort, F::WebDisplayKey})
+  for (const QString& file : {form.webDisplayCertificate, form.webDisplayPrivateKey}) {
+    if (!file.isEmpty() && !QFileInfo(file).isReadable()) {
+      Refuse(Str(22809).arg(file));
+      return;
+    }
+  }
+  values.enabled = form.webDisplayEnabled;
+  values.address = form.webDisplayAddress;
+  values.port = port;
+  values.key = form.webDisplayKey;
+  values.allowedHosts = form.webDisplayAllowedHosts.toLower().split(
+      QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
+  values.certificateFile = form.webDisplayCertificate;
+  values.privateKeyFile = form.webDisplayPrivateKey;
+  values.allowPlainHttp = form.webDisplayAllowHttp;
+  if (form.webDisplayAllowHttp)
+    values.httpPort = httpPort;
+  WriteWebDisplaySettings(store_, values);
+  for (ConfigureField field : kWebFields)
     changes_.Clear(field);
   target_.WebDisplayChanged();
 }

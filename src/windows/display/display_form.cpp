@@ -1,5 +1,6 @@
 #include "windows/display/display_form.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
 #include "rules/display/display_layout.h"
 #include "settings/settings_store.h"
@@ -59,8 +60,8 @@ TDisplayForm::TDisplayForm(DisplayState& state, SettingsStore& settings, QWidget
   const int left = settings_.ReadIntSetting(QStringLiteral("DisplayFormLeft"), 60);
   const int top = settings_.ReadIntSetting(QStringLiteral("DisplayFormTop"), 60);
   setGeometry(left, top, std::max(width, kDesignWidth), std::max(height, kMinimumHeight));
-  setWindowTitle(Str(3000));
   connect(&state_, &DisplayState::Changed, this, &TDisplayForm::StateChanged);
+  ApplyHallTexts();
   ShowPages();
   ShowTexts();
   ShowFigures();
@@ -73,6 +74,32 @@ QLabel* TDisplayForm::AddLabel(QWidget* parent, const char* name, const QString&
   label->setObjectName(QLatin1String(name));
   label->setAccessibleName(text);
   return label;
+}
+
+QLabel* TDisplayForm::AddCaption(QWidget* parent, const char* name, int textId) {
+  QLabel* label = AddLabel(parent, name);
+  captions_.push_back({label, textId});
+  return label;
+}
+
+void TDisplayForm::ShowHallLanguage() {
+  ApplyHallTexts();
+  WindowResizeRule();
+}
+
+void TDisplayForm::ApplyHallTexts() {
+  setWindowTitle(HallStr(3000));
+  for (const auto& [label, textId] : captions_) {
+    label->setText(HallStr(textId));
+    label->setAccessibleName(label->text());
+  }
+  static constexpr int kGridNames[3] = {3420, 3422, 3350};
+  static constexpr int kMeterNames[3] = {3052, 3053, 3054};
+  for (std::size_t i = 0; i < 3; ++i) {
+    grids_[i]->setAccessibleName(HallStr(kGridNames[i]));
+    meters_[i]->setAccessibleName(HallStr(kMeterNames[i]).trimmed());
+    models_[i]->HallLanguageChanged();
+  }
 }
 
 void TDisplayForm::CreatePages() {
@@ -90,18 +117,16 @@ QWidget* TDisplayForm::CreateSpeakerQueuePage() {
   auto* page = new QWidget(displayNotebook_);
   page->setObjectName(QStringLiteral("SpeakerQueue"));
   headerPanel_ = MakePanel(page, "SpeakerQueueHeaderPanel", true);
-  AddLabel(headerPanel_, "MatterLabelCaption", Str(3050));
+  AddCaption(headerPanel_, "MatterLabelCaption", 3050);
   AddLabel(headerPanel_, "MatterLabel");
-  AddLabel(headerPanel_, "QueueHeaderLabel1", Str(3420));
+  AddCaption(headerPanel_, "QueueHeaderLabel1", 3420);
   AddLabel(headerPanel_, "NumberOfSpeakersInQueueLabel")->setAlignment(Qt::AlignRight);
-  AddLabel(headerPanel_, "QueueHeaderLabel2", Str(3422));
+  AddCaption(headerPanel_, "QueueHeaderLabel2", 3422);
   AddLabel(headerPanel_, "NumberOfReplicatesLabel")->setAlignment(Qt::AlignRight);
   grids_[0] = CreateGrid(page, DisplayList::Speaker, "SpeakerListTable");
-  grids_[0]->setAccessibleName(Str(3420));
   grids_[1] = CreateGrid(page, DisplayList::Reply, "ReplyListTable");
-  grids_[1]->setAccessibleName(Str(3422));
   footerPanel_ = MakePanel(page, "SpeakerQueueFooterPanel", true);
-  AddLabel(footerPanel_, "NowSpeaksLabel", Str(3424));
+  AddCaption(footerPanel_, "NowSpeaksLabel", 3424);
   AddLabel(footerPanel_, "CurrentSpeakersLabel");
   return page;
 }
@@ -110,18 +135,18 @@ QWidget* TDisplayForm::CreateVoteResultPage() {
   auto* page = new QWidget(displayNotebook_);
   page->setObjectName(QStringLiteral("VoteResult"));
   voteBand1_ = MakePanel(page, "VoteResultHeaderPanel1", true);
-  AddLabel(voteBand1_, "VoteHeaderLabel5", Str(3050));
+  AddCaption(voteBand1_, "VoteHeaderLabel5", 3050);
   AddLabel(voteBand1_, "VoteHeaderVoteMatterLabel");
-  AddLabel(voteBand1_, "VoteHeaderLabel6", Str(3051));
+  AddCaption(voteBand1_, "VoteHeaderLabel6", 3051);
   AddLabel(voteBand1_, "VoteTimeLeftLabel")->setAlignment(Qt::AlignCenter);
   voteBand2_ = MakePanel(page, "VoteResultHeaderPanel2", true);
   AddLabel(voteBand2_, "VoteHeaderYesVoteDescription");
   AddLabel(voteBand2_, "VoteHeaderNoVoteDescription");
-  AddLabel(voteBand2_, "YesVoteHeaderLabel", Str(3052));
+  AddCaption(voteBand2_, "YesVoteHeaderLabel", 3052);
   AddLabel(voteBand2_, "VoteHeaderYesVoteWeightLabel")->setAlignment(Qt::AlignCenter);
-  AddLabel(voteBand2_, "AbstainVoteHeaderLabel", Str(3053));
+  AddCaption(voteBand2_, "AbstainVoteHeaderLabel", 3053);
   AddLabel(voteBand2_, "VoteHeaderAbstainVoteWeightLabel")->setAlignment(Qt::AlignCenter);
-  AddLabel(voteBand2_, "NoVoteHeaderLabel", Str(3054));
+  AddCaption(voteBand2_, "NoVoteHeaderLabel", 3054);
   AddLabel(voteBand2_, "VoteHeaderNoVoteWeightLabel")->setAlignment(Qt::AlignCenter);
 
   voteNotebook_ = new QStackedWidget(page);
@@ -129,7 +154,6 @@ QWidget* TDisplayForm::CreateVoteResultPage() {
   auto* table = new QWidget(voteNotebook_);
   table->setObjectName(QStringLiteral("VoteResultTable"));
   grids_[2] = CreateGrid(table, DisplayList::Vote, "VoteListTable");
-  grids_[2]->setAccessibleName(Str(3350));
   voteNotebook_->addWidget(table);
 
   auto* bars = new QWidget(voteNotebook_);
@@ -137,13 +161,11 @@ QWidget* TDisplayForm::CreateVoteResultPage() {
   barGraphPanel_ = MakePanel(bars, "BarGraphVotePanel", true);
   static const char* const kMeters[3] = {"YesVoteOvcMeter", "AbstainVoteOvcMeter",
                                          "NoVoteOvcMeter"};
-  static constexpr int kMeterNames[3] = {3052, 3053, 3054};
   for (std::size_t i = 0; i < 3; ++i) {
     meters_[i] = new VoteMeter(barGraphPanel_);
     meters_[i]->setObjectName(QLatin1String(kMeters[i]));
-    meters_[i]->setAccessibleName(Str(kMeterNames[i]).trimmed());
   }
-  AddLabel(barGraphPanel_, "TotalVoteWeightLabelHeader", Str(3200));
+  AddCaption(barGraphPanel_, "TotalVoteWeightLabelHeader", 3200);
   AddLabel(barGraphPanel_, "TotalVoteWeightLabel");
   voteNotebook_->addWidget(bars);
 
@@ -154,13 +176,14 @@ QWidget* TDisplayForm::CreateVoteResultPage() {
   seatingPaintBox_->setObjectName(QStringLiteral("VoteResultSeatingPaintBox"));
   seatingPaintBox_->setAutoFillBackground(true);
   voteNotebook_->addWidget(graphic);
+  AddLabel(page, "VoteDecisionLabel")->hide();
   return page;
 }
 
 QWidget* TDisplayForm::CreateVoteTimePage() {
   voteTimePanel_ = MakePanel(displayNotebook_, "ShowVoteTimePanel", true);
   voteTimePanel_->setAccessibleName(QStringLiteral("VoteResultTime"));
-  AddLabel(voteTimePanel_, "VoteShowTimeCaptionLabel", Str(3100));
+  AddCaption(voteTimePanel_, "VoteShowTimeCaptionLabel", 3100);
   AddLabel(voteTimePanel_, "VoteShowTimeTimeLabel")->setAlignment(Qt::AlignCenter);
   return voteTimePanel_;
 }
@@ -179,14 +202,15 @@ QWidget* TDisplayForm::CreateWelcomePage() {
 QWidget* TDisplayForm::CreateSummaryPage() {
   summaryPanel_ = MakePanel(displayNotebook_, "SummaryVoteResultPanel", true);
   summaryPanel_->setAccessibleName(QStringLiteral("VoteResultSummary"));
-  AddLabel(summaryPanel_, "SummaryYesVoteCaption", Str(3461));
+  AddCaption(summaryPanel_, "SummaryYesVoteCaption", 3461);
   AddLabel(summaryPanel_, "SummaryYesVoteResult");
-  AddLabel(summaryPanel_, "SummaryNoVoteCaption", Str(3462));
+  AddCaption(summaryPanel_, "SummaryNoVoteCaption", 3462);
   AddLabel(summaryPanel_, "SummaryNoVoteResult");
-  AddLabel(summaryPanel_, "SummaryAbstainVoteCaption", Str(3463));
+  AddCaption(summaryPanel_, "SummaryAbstainVoteCaption", 3463);
   AddLabel(summaryPanel_, "SummaryAbstainVoteResult");
-  AddLabel(summaryPanel_, "SummaryAbsentVoteCaption", Str(3464));
+  AddCaption(summaryPanel_, "SummaryAbsentVoteCaption", 3464);
   AddLabel(summaryPanel_, "SummaryAbsentVoteResult");
+  AddLabel(summaryPanel_, "SummaryDecisionLabel")->hide();
   return summaryPanel_;
 }
 
@@ -320,6 +344,7 @@ void TDisplayForm::ShowFigures() {
   }
   Label("TotalVoteWeightLabel")->setText(state_.TotalWeight());
   Label("SummaryAbsentVoteResult")->setText(state_.Absent());
+  ShowDecision();
   ResizeAllPanels();
 }
 

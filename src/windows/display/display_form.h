@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -55,6 +57,8 @@ class TDisplayForm : public QWidget {
   void PlaceOnScreen(QScreen* screen);
   // Shows the window as placed: full-screen on the chosen screen, else as a window.
   void ShowDisplay();
+  // Shows every fixed text again in the hall's language now in force.
+  void ShowHallLanguage();
   QScreen* ChosenScreen() const { return screen_; }
   // The factor of every designed size at the window's present size (at least 1).
   double Scale() const { return scale_; }
@@ -108,6 +112,9 @@ class TDisplayForm : public QWidget {
   QWidget* CreateSummaryPage();
   QTableView* CreateGrid(QWidget* parent, DisplayList list, const char* name);
   QLabel* AddLabel(QWidget* parent, const char* name, const QString& text = {});
+  // A label whose text is the hall's text textId, shown again when the hall's language changes.
+  QLabel* AddCaption(QWidget* parent, const char* name, int textId);
+  void ApplyHallTexts();
 
   void StateChanged(DisplayState::Aspect aspect);
   void ShowPages();
@@ -128,6 +135,9 @@ class TDisplayForm : public QWidget {
   void LayoutVoteTime();
   void LayoutWelcome();
   void LayoutSummary();
+  void ShowDecision();
+  void LayoutDecision();
+  int DecisionBandHeight() const;
   void WindowResizeRule();
   void SetColumnWidths(QTableView* grid, const QString& settingPrefix);
   void ColumnResized(QTableView* grid, const QString& settingPrefix);
@@ -166,6 +176,7 @@ class TDisplayForm : public QWidget {
   std::array<QTableView*, 3> grids_{};
   std::array<DisplayRowModel*, 3> models_{};
   std::array<VoteMeter*, 3> meters_{};
+  std::vector<std::pair<QLabel*, int>> captions_;
 };
 
 }  // namespace murmex

@@ -64,6 +64,7 @@ void TDisplayForm::ResizeAllPanels() {
   WindowResizeRule();
   LayoutWelcome();
   LayoutSummary();
+  LayoutDecision();
 }
 
 void TDisplayForm::LayoutSpeakerQueue() {
@@ -108,7 +109,7 @@ void TDisplayForm::PlacePanels() {
   voteBand1_->setGeometry(0, 0, w, Scaled(kVoteBand1Height));
   voteBand2_->setGeometry(0, voteBand1_->height(), w, Scaled(kVoteBand2Height));
   const int bandsBottom = voteBand2_->geometry().bottom() + 1;
-  voteNotebook_->setGeometry(0, bandsBottom, w, h - bandsBottom);
+  voteNotebook_->setGeometry(0, bandsBottom, w, h - bandsBottom - DecisionBandHeight());
   for (int i = 0; i < voteNotebook_->count(); ++i)
     voteNotebook_->widget(i)->setGeometry(voteNotebook_->rect());
   grids_[2]->setGeometry(voteNotebook_->rect());

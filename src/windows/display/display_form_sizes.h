@@ -18,5 +18,6 @@ inline constexpr int kRowNumberWidth = 30;
 inline constexpr int kCountWidth = 48;
 inline constexpr int kTimeLeftWidth = 140;
 inline constexpr int kMargin = 8;
+inline constexpr int kDecisionBandHeight = 38;
 
 }  // namespace murmex::display_sizes

@@ -1,5 +1,6 @@
 #include "windows/display/display_row_model.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
 
 namespace murmex {
@@ -67,8 +68,12 @@ QVariant DisplayRowModel::headerData(int section, Qt::Orientation orientation, i
   static constexpr int kListHeadings[] = {3451, 3452, 3453};
   static constexpr int kVoteHeadings[] = {3350, 3351, 3352, 3353};
   if (list_ == DisplayList::Vote)
-    return section >= 0 && section < 4 ? Str(kVoteHeadings[section]) : QVariant();
-  return section >= 0 && section < 3 ? Str(kListHeadings[section]) : QVariant();
+    return section >= 0 && section < 4 ? HallStr(kVoteHeadings[section]) : QVariant();
+  return section >= 0 && section < 3 ? HallStr(kListHeadings[section]) : QVariant();
+}
+
+void DisplayRowModel::HallLanguageChanged() {
+  emit headerDataChanged(Qt::Horizontal, 0, std::max(columnCount() - 1, 0));
 }
 
 Qt::ItemFlags DisplayRowModel::flags(const QModelIndex& index) const {

@@ -23,6 +23,8 @@ class DisplayRowModel : public QAbstractTableModel {
 
   // The text of a cell (column from 0, without the row-number column).
   QString CellText(int row, int column) const;
+  // The headings are the hall's texts: shown again when its language changes.
+  void HallLanguageChanged();
 
  private:
   void StateChanged(DisplayState::Aspect aspect);

@@ -110,6 +110,7 @@ int AgendaGridModel::FinishNewRow() {
     set = set &&
           (!newValues_[column].isValid() || table_.SetValue(fields_[column], newValues_[column]));
   if (!set || !table_.Post()) {
+    Refuse();
     table_.Cancel();
     return -1;
   }
@@ -160,10 +161,17 @@ bool AgendaGridModel::setData(const QModelIndex& index, const QVariant& value, i
   if (!table_.SetPosition(index.row()))
     return false;
   if (!table_.SetValue(fields_.at(index.column()), value) || !table_.Post()) {
+    Refuse();
     table_.Cancel();
     return false;
   }
   return true;
+}
+
+void AgendaGridModel::Refuse() {
+  const Table::PostError error = table_.LastPostError();
+  if (error != Table::PostError::Refused && error != Table::PostError::None)
+    emit ValueRefused(error, table_.LastErrorField());
 }
 
 Qt::ItemFlags AgendaGridModel::flags(const QModelIndex& index) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/table.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVector>
@@ -7,8 +9,6 @@
 #include <vector>
 
 namespace murmex {
-
-class Table;
 
 // The agenda grid's view of the agenda: one row per matter in the table's order and, while the
 // operator types a new matter, one more row at the end that lives only in the grid. That row is
@@ -35,8 +35,8 @@ class AgendaGridModel : public QAbstractTableModel {
   void BeginNewRow();
   bool NewRowTouched() const;
   // Stores the new row when something was typed in it and drops it otherwise. Answers the grid
-  // row of the stored matter; -1 when nothing was stored (untouched, or refused by the table,
-  // whose data module has told the operator why: the typed row stays for correction).
+  // row of the stored matter; -1 when nothing was stored (untouched, or refused: by the data
+  // module's rules, which told the operator why, or for a value, announced by ValueRefused).
   int FinishNewRow();
   // Removes the new row with whatever was typed in it.
   void DropNewRow();
@@ -53,8 +53,13 @@ class AgendaGridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
 
+ signals:
+  // A typed value or the new row was not stored; the window tells the operator why.
+  void ValueRefused(Table::PostError error, const QString& field);
+
  private:
   void TableChanged();
+  void Refuse();
   std::vector<qint64> ReadKeys() const;
 
   Table& table_;

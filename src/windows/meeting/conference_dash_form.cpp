@@ -188,8 +188,12 @@ ReportDocument TConferenceDashForm::ConferenceReport(bool fees) const {
 }
 
 void TConferenceDashForm::PrintReport(bool fees) {
-  if (reports_ != nullptr)
-    reports_->Print(this, [this, fees] { return ConferenceReport(fees); });
+  if (reports_ == nullptr)
+    return;
+  // The service tells the operator when the printer refused; a print is no export and changes
+  // nothing the dashboard keeps.
+  [[maybe_unused]] const bool printed =
+      reports_->Print(this, [this, fees] { return ConferenceReport(fees); });
 }
 
 void TConferenceDashForm::ExportReport(bool fees, bool excel) {

@@ -7,6 +7,7 @@
 #include "settings/settings_store.h"
 #include "storage/delegate_database.h"
 #include "storage/message_sink.h"
+#include "storage/post_refusal.h"
 #include "windows/meeting/agenda_grid_model.h"
 #include "windows/reports/report_service.h"
 #include "windows/widgets/window_placement.h"
@@ -44,7 +45,11 @@ class AgendaGrid : public QTableView {
 
 namespace {
 
-const QStringList kAgendaFields = {QStringLiteral("MatterOrderNumber"), QStringLiteral("Matter")};
+constexpr int kMatterNotDeleted = 22146;
+
+// The decision rule of a matter in its text form; empty: the council's default rule.
+const QStringList kAgendaFields = {QStringLiteral("MatterOrderNumber"), QStringLiteral("Matter"),
+                                   QStringLiteral("DecisionRule")};
 const QString kWidthPrefix = QStringLiteral("EditAgendaFieldWidth");
 const QString kAgendaPlacement = QStringLiteral("EditAgendaForm");
 
@@ -63,7 +68,7 @@ TEditAgendaForm::TEditAgendaForm(DelegateDatabase& dm, MessageSink& messages,
   resize(480, 360);
 
   model_ = new AgendaGridModel(dm_.AgendaTable(), kAgendaFields, this);
-  model_->SetTitles({Str(13010), Str(13011)});
+  model_->SetTitles({Str(13010), Str(13011), Str(22514)});
   grid_ = new AgendaGrid(this);
   grid_->setObjectName(QStringLiteral("AgendaDBGrid"));
   grid_->setModel(model_);
@@ -115,6 +120,10 @@ TEditAgendaForm::TEditAgendaForm(DelegateDatabase& dm, MessageSink& messages,
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TEditAgendaForm::GridRowChanged);
   connect(model_, &QAbstractItemModel::modelReset, this, &TEditAgendaForm::ShowTablePosition);
+  connect(model_, &AgendaGridModel::ValueRefused, this,
+          [this](Table::PostError error, const QString& field) {
+            Tell(messages_, PostRefusal(dm_.AgendaTable(), error, field));
+          });
   // Return in a cell editor submits; the view is still busy with that editor, so the new row is
   // stored once it is done.
   connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
@@ -151,14 +160,18 @@ ReportDocument AgendaDocument(DelegateDatabase& dm, const ReportService& reports
 }  // namespace
 
 void TEditAgendaForm::PrintAgendaClick() {
-  if (reports_ != nullptr)
-    reports_->Print(this, [this] { return AgendaDocument(dm_, *reports_); });
+  if (reports_ == nullptr)
+    return;
+  // The service tells the operator of a refused print or export; the agenda keeps no record.
+  [[maybe_unused]] const bool printed =
+      reports_->Print(this, [this] { return AgendaDocument(dm_, *reports_); });
 }
 
 void TEditAgendaForm::ExportAgendaClick() {
-  if (reports_ != nullptr)
-    reports_->Export(this, Str(10328), {ReportFormat::Rtf},
-                     [this] { return AgendaDocument(dm_, *reports_); });
+  if (reports_ == nullptr)
+    return;
+  [[maybe_unused]] const std::optional<QString> written = reports_->Export(
+      this, Str(10328), {ReportFormat::Rtf}, [this] { return AgendaDocument(dm_, *reports_); });
 }
 
 void TEditAgendaForm::ReloadColumnWidths() {
@@ -295,7 +308,7 @@ void TEditAgendaForm::EraseMatterClick() {
     return;
   if (messages_.Ask(42, {}, MessageIcon::Question, MessageButtons::YesNo) != kResultYes)
     return;
-  agenda.Delete();
+  Tell(messages_, WriteResult::From(agenda.Delete(), kMatterNotDeleted));
   ShowTablePosition();
 }
 

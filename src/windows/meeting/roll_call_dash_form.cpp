@@ -123,6 +123,10 @@ TRollCallDashForm::TRollCallDashForm(DelegateDatabase& dm, MessageSink& messages
   presentLabel->setBuddy(numberOfPresentEdit_);
   navigatorRow->addWidget(presentLabel);
   navigatorRow->addWidget(numberOfPresentEdit_);
+  quorumShow_ = new QLabel(this);
+  quorumShow_->setObjectName(QStringLiteral("QuorumShow"));
+  quorumShow_->setAccessibleName(Str(22508).remove(QLatin1Char(':')));
+  navigatorRow->addWidget(quorumShow_);
 
   startButton_ = MakeButton(this, "StartButton", Str(12601), Str(12602));
   presentButton_ = MakeButton(this, "PresentButton", Str(12605), Str(12606));
@@ -204,6 +208,8 @@ void TRollCallDashForm::ApplyControls() {
     f.edit->setEnabled(running);
   methodGroup_->setEnabled(!running && !busy);
   numberOfPresentEdit_->setText(QString::number(rollCall_->NumberPresent()));
+  if (quorumSource_)
+    quorumShow_->setText(quorumSource_(rollCall_->NumberPresent(), running));
   ShowCurrentSeat();
 }
 

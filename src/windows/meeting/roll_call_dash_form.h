@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -35,6 +36,12 @@ class TRollCallDashForm : public QDialog {
   ~TRollCallDashForm() override;
 
   RollCall& Core() { return *rollCall_; }
+  // The hall's quorum text for the number present so far while the roll call runs, and for the
+  // attendance in force when it does not.
+  void SetQuorumSource(std::function<QString(int present, bool running)> source) {
+    quorumSource_ = std::move(source);
+  }
+  QLabel* QuorumShow() const { return quorumShow_; }
 
   // A unit's request key (RequestReceived of the controller).
   void RequestReceived(std::uint32_t unit);
@@ -98,6 +105,8 @@ class TRollCallDashForm : public QDialog {
   std::array<QToolButton*, kNavigatorCount> navigator_{};
   std::array<DataField, 6> fields_{};
   QLineEdit* numberOfPresentEdit_ = nullptr;
+  QLabel* quorumShow_ = nullptr;
+  std::function<QString(int, bool)> quorumSource_;
 };
 
 }  // namespace murmex

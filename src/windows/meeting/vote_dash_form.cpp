@@ -5,6 +5,7 @@
 #include "settings/settings_store.h"
 #include "settings/time_text.h"
 #include "storage/message_sink.h"
+#include "windows/meeting/vote_decision_panel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -215,6 +216,8 @@ TVoteDashForm::TVoteDashForm(ConferenceController& controller, VotePolling& vote
   layout->addLayout(statusRow);
   layout->addWidget(setup);
   layout->addWidget(matterBox);
+  decisionPanel_ = new VoteDecisionPanel(*session_, this);
+  layout->addWidget(decisionPanel_);
   layout->addLayout(middle);
   layout->addLayout(commands);
 
@@ -324,8 +327,10 @@ void TVoteDashForm::ShowView() {
   for (QAction* item : printItems_.mid(0, 2) + exportItems_.mid(0, 2))
     item->setEnabled(v.buttons.results);
   exitButton_->setEnabled(v.exit);
-  nextButton_->setEnabled(v.exit && session_->NextMatterEnabled());
-  editAgendaButton_->setEnabled(v.exit);
+  nextButton_->setEnabled(v.buttons.agenda && session_->NextMatterEnabled());
+  editAgendaButton_->setEnabled(v.buttons.agenda);
+  if (decisionPanel_ != nullptr)
+    decisionPanel_->ShowView(v);
   UpdateApply();
 }
 
@@ -391,25 +396,27 @@ void TVoteDashForm::CancelVoteButtonClick() {
 }
 
 void TVoteDashForm::ClearVoteSystemButtonClick() {
-  session_->Clear(false);
+  session_->Clear();
   ShowView();
 }
 
 void TVoteDashForm::ExitVoteButtonClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool leave = session_->Exit();
+  if (leave)
+    session_->Close();
   QApplication::restoreOverrideCursor();
   if (!leave) {
     ShowView();
     return;
   }
   exiting_ = true;
-  session_->Close();
   QDialog::done(QDialog::Accepted);
 }
 
 void TVoteDashForm::done(int result) {
-  // Closing the window (its close box, Escape) is leaving through Exit.
+  // Closing the window (its close box, Escape) is leaving through Exit, with its question, and
+  // like Exit it is refused while another action is under way or the result is being stored.
   if (exiting_) {
     QDialog::done(result);
     return;

@@ -22,6 +22,7 @@ class QToolButton;
 namespace murmex {
 
 class SettingsStore;
+class VoteDecisionPanel;
 
 // The vote dashboard: the operator sets each vote up (time, open or closed, what yes and no
 // mean, the matter), starts, ends, cancels and clears it, and follows the live tally. The rules
@@ -80,6 +81,7 @@ class TVoteDashForm : public QDialog {
   QLineEdit* MatterOrderEdit() const { return matterOrderEdit_; }
   QPushButton* NextMatterButton() const { return nextButton_; }
   QPushButton* EditAgendaButton() const { return editAgendaButton_; }
+  VoteDecisionPanel* DecisionPanel() const { return decisionPanel_; }
   // Print: short, long, automatic short, automatic long; export likewise (RTF).
   QList<QAction*> ResultItems() const;
 
@@ -148,6 +150,7 @@ class TVoteDashForm : public QDialog {
   QPushButton* cancelButton_ = nullptr;
   QLineEdit* matterEdit_ = nullptr;
   QLineEdit* matterOrderEdit_ = nullptr;
+  VoteDecisionPanel* decisionPanel_ = nullptr;
   QPushButton* nextButton_ = nullptr;
   QPushButton* editAgendaButton_ = nullptr;
 };

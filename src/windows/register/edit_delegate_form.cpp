@@ -1,9 +1,11 @@
 #include "windows/register/edit_delegate_form.h"
 
+#include "common/register_words.h"
 #include "common/string_table.h"
 #include "rules/meeting/conference_figures.h"
 #include "settings/settings_store.h"
 #include "storage/message_sink.h"
+#include "storage/post_refusal.h"
 #include "storage/register_import.h"
 #include "storage/schema.h"
 #include "storage/table_model.h"
@@ -33,6 +35,8 @@
 
 namespace murmex {
 namespace {
+
+constexpr int kRowNotDeleted = 22146;
 
 const QString kWidthPrefix = QStringLiteral("EditDatabaseFieldWidthBase");
 const QString kPlacement = QStringLiteral("EditDatabaseForm");
@@ -155,8 +159,16 @@ void TEditDelegateForm::MakeGrid(GridIndex index, Table& table, const QStringLis
           });
   connect(parts.model, &QAbstractItemModel::modelReset, this,
           [this, index] { ShowTablePosition(index); });
+  connect(parts.model, &TableModel::ValueRefused, this,
+          [this, &table](Table::PostError error, const QString& field) {
+            Tell(messages_, PostRefusal(table, error, field));
+          });
   for (const QString& field : fields) {
     const FieldDef* def = table.Def().Field(field);
+    if (def != nullptr && def->kind == FieldKind::Stored &&
+        (def->type == FieldType::Float || def->type == FieldType::Currency))
+      parts.view->setItemDelegateForColumn(parts.model->ColumnOfField(field),
+                                           new DecimalTextDelegate(this));
     if (def != nullptr && def->type == FieldType::String && def->kind == FieldKind::Stored) {
       auto* pick = new PickListDelegate(this);
       pickLists_.insert(field, pick);
@@ -381,8 +393,9 @@ void TEditDelegateForm::RefreshEditorColumns() {
                                                            QStringLiteral("SpeakingTimeData"));
   SetColumnPickList(QStringLiteral("SpeakingTime"), times);
   SetColumnPickList(QStringLiteral("ReplyTime"), times);
-  SetColumnPickList(QStringLiteral("FeeMethod"),
-                    {dm_.FeeMethodHourText(), dm_.FeeMethodPeriodText()});
+  // Offered in the console's language; the model stores the register's words.
+  SetColumnPickList(QStringLiteral("FeeMethod"), {ShownRegisterValue(dm_.FeeMethodHourText()),
+                                                  ShownRegisterValue(dm_.FeeMethodPeriodText())});
   FilterChanged();
 }
 
@@ -479,11 +492,19 @@ void TEditDelegateForm::ColumnChanged() {
 
 bool TEditDelegateForm::PostGrid(GridIndex grid) {
   Table& table = *grids_[grid].table;
-  if (!table.IsEditing())
+  QString& told = toldRefusal_[static_cast<std::size_t>(grid)];
+  if (!table.IsEditing() || table.Post()) {
+    told.clear();
     return true;
-  if (table.Post())
-    return true;
-  // A refused row stays in editing for the operator to complete.
+  }
+  // A refused row stays in editing for the operator to complete. He hears why once: leaving
+  // the window (which a message box does) tries the post again.
+  const QString refusal =
+      QString::number(static_cast<int>(table.LastPostError())) + u' ' + table.LastErrorField();
+  if (refusal != told) {
+    told = refusal;
+    Tell(messages_, PostRefusal(table, table.LastPostError(), table.LastErrorField()));
+  }
   return false;
 }
 
@@ -562,7 +583,7 @@ void TEditDelegateForm::EraseRecordClick() {
   const QModelIndex cell = parts.view->currentIndex();
   if (cell.isValid() && !parts.model->IsInsertRow(cell.row()))
     parts.table->SetPosition(cell.row());
-  parts.table->Delete();
+  Tell(messages_, WriteResult::From(parts.table->Delete(), kRowNotDeleted));
   parts.model->Reload();
 }
 

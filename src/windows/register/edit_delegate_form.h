@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -114,6 +115,7 @@ class TEditDelegateForm : public QWidget, public RegisterEditorHooks {
   void ColumnChanged();
   void GridRowChanged(GridIndex grid, const QModelIndex& current);
   void ShowTablePosition(GridIndex grid);
+  // Posts the grid's row in editing; a refusal is told to the operator once per reason.
   bool PostGrid(GridIndex grid);
   void CopyClick();
   void PasteClick();
@@ -139,6 +141,8 @@ class TEditDelegateForm : public QWidget, public RegisterEditorHooks {
   SettingsStore& settings_;
   RegisterEditorHost& host_;
   std::array<GridParts, kGridCount> grids_{};
+  // Per grid, the refusal last told for its row in editing ("error field"); empty once stored.
+  std::array<QString, kGridCount> toldRefusal_{};
   GridIndex current_ = kDelegates;
   ColumnClipboard clipboard_;
   QList<feecache> feeCache_;

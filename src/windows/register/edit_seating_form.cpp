@@ -3,6 +3,7 @@
 #include "common/string_table.h"
 #include "settings/settings_store.h"
 #include "storage/delegate_database.h"
+#include "storage/post_refusal.h"
 #include "storage/table_model.h"
 #include "windows/register/find_text_dialog.h"
 #include "windows/register/grid_delegates.h"
@@ -136,6 +137,10 @@ TEditSeatingForm::TEditSeatingForm(DelegateDatabase& dm, MessageSink& messages,
           [this](const QModelIndex& current, const QModelIndex&) { GridCellChanged(current); });
   connect(grid_, &QAbstractItemView::doubleClicked, this, &TEditSeatingForm::GridDoubleClicked);
   connect(model_, &QAbstractItemModel::modelReset, this, [this] { ShowTablePosition(); });
+  connect(model_, &TableModel::ValueRefused, this,
+          [this](Table::PostError error, const QString& field) {
+            Tell(messages_, PostRefusal(dm_.SeatingTable(), error, field));
+          });
 
   ReloadColumnWidths();
   showOrdinary_->setChecked(false);

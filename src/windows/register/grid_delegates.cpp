@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTime>
 
 namespace murmex {
@@ -67,6 +68,32 @@ void PickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     return;
   }
   QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+QString DecimalTextDelegate::EditText(const QVariant& value) {
+  if (!value.isValid() || value.isNull())
+    return QString();
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return locale.toString(value.toDouble(), 'g', 7);
+}
+
+QWidget* DecimalTextDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                           const QModelIndex&) const {
+  return new QLineEdit(parent);
+}
+
+void DecimalTextDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  static_cast<QLineEdit*>(editor)->setText(EditText(index.data(Qt::EditRole)));
+}
+
+void DecimalTextDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                       const QModelIndex& index) const {
+  const QString text = static_cast<QLineEdit*>(editor)->text().trimmed();
+  // An editor opened and left unchanged stores nothing, not even a rounding.
+  if (text == EditText(index.data(Qt::EditRole)))
+    return;
+  model->setData(index, text.isEmpty() ? QVariant() : QVariant(text), Qt::EditRole);
 }
 
 }  // namespace murmex

@@ -51,4 +51,24 @@ class PickListDelegate : public QStyledItemDelegate {
   bool timeValues_ = false;
 };
 
+// A decimal number cell edited as text: the editor shows the stored number in full (as many
+// digits as a vote weight keeps, with the console's decimal comma) and hands the typed text to
+// the model, which reads a comma or a point and refuses a text that is no number. A spin box
+// would round the number to its own decimals on every commit.
+class DecimalTextDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  explicit DecimalTextDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+  // The text the editor starts with: the number with up to 7 significant digits, the
+  // precision of a vote weight.
+  static QString EditText(const QVariant& value);
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override;
+};
+
 }  // namespace murmex

@@ -4,6 +4,7 @@
 #include "storage/database_catalog.h"
 #include "storage/message_sink.h"
 #include "storage/pg_store.h"
+#include "storage/write_result.h"
 #include "windows/widgets/progress_bar_form.h"
 
 #include <QApplication>
@@ -19,6 +20,13 @@
 
 namespace murmex {
 namespace {
+
+constexpr int kNotAdded = 22120;
+constexpr int kNotCopied = 22121;
+constexpr int kNotDeleted = 22122;
+constexpr int kBackupNotWritten = 22123;
+constexpr int kNotRestored = 22124;
+constexpr int kNotRenamed = 22126;
 
 // The address of server entry index; an empty one for an entry the list cannot read.
 ServerAddress AddressOf(const DatabaseCatalog& catalog, int index) {
@@ -172,7 +180,9 @@ void TManageDatabaseForm::AddClick() {
   const std::optional<QString> name = AskNewName();
   if (!name)
     return;
-  WithProgress(15001, [&] { catalog_.AddDatabase(*name); });
+  bool ok = false;
+  WithProgress(15001, [&] { ok = catalog_.AddDatabase(*name); });
+  Tell(messages_, WriteResult::From(ok, kNotAdded));
   FillList();
 }
 
@@ -184,8 +194,14 @@ void TManageDatabaseForm::CopyClick() {
   if (catalog_.IsServerDatabase(from))
     ShowCopyOutcome(catalog_.CopyToLocal(from, *name, &messages_), AddressOf(catalog_, from), true);
   else
-    WithProgress(15001, [&] { catalog_.CopyDatabase(from, *name); });
+    CopyLocal(from, *name);
   FillList();
+}
+
+void TManageDatabaseForm::CopyLocal(int from, const QString& name) {
+  bool ok = false;
+  WithProgress(15001, [&] { ok = catalog_.CopyDatabase(from, name); });
+  Tell(messages_, WriteResult::From(ok, kNotCopied));
 }
 
 void TManageDatabaseForm::DeleteClick() {
@@ -196,12 +212,14 @@ void TManageDatabaseForm::DeleteClick() {
   if (messages_.Ask(14042, {}, MessageIcon::Warning, MessageButtons::YesNo) != kResultYes)
     return;
   const int index = catalog_.Selected();
+  bool ok = false;
+  WithProgress(14043, [&] { ok = catalog_.DeleteDatabase(index); });
   // The mark follows the open database to its new line.
-  if (index == marked_)
+  if (ok && index == marked_)
     marked_ = -1;
-  else if (index < marked_)
+  else if (ok && index < marked_)
     --marked_;
-  WithProgress(14043, [&] { catalog_.DeleteDatabase(index); });
+  Tell(messages_, WriteResult::From(ok, kNotDeleted));
   FillList();
 }
 
@@ -210,7 +228,7 @@ void TManageDatabaseForm::RenameClick() {
   const std::optional<QString> name = AskNewName();
   if (!name)
     return;
-  catalog_.RenameDatabase(index, *name);
+  Tell(messages_, WriteResult::From(catalog_.RenameDatabase(index, *name), kNotRenamed));
   FillList();
 }
 
@@ -220,6 +238,8 @@ void TManageDatabaseForm::BackupClick() {
   WithProgress(14048, [&] { ok = catalog_.BackupDatabase(index); });
   if (!ok && catalog_.IsServerDatabase(index))
     ShowServerProblem(AddressOf(catalog_, index), 14071);
+  else
+    Tell(messages_, WriteResult::From(ok, kBackupNotWritten));
   FillList();
 }
 
@@ -233,6 +253,8 @@ void TManageDatabaseForm::RestoreClick() {
   WithProgress(14050, [&] { ok = catalog_.RestoreDatabase(index); });
   if (!ok && catalog_.IsServerDatabase(index))
     ShowServerProblem(AddressOf(catalog_, index), 14072);
+  else
+    Tell(messages_, WriteResult::From(ok, kNotRestored));
   FillList();
 }
 
@@ -329,7 +351,7 @@ void TManageDatabaseForm::ServerSettingsClick() {
     bool ok = false;
     WithProgress(15001, [&] { ok = catalog_.SetServerAddress(index, entry->address); });
     if (ok) {
-      catalog_.RenameDatabase(index, entry->name);
+      Tell(messages_, WriteResult::From(catalog_.RenameDatabase(index, entry->name), kNotRenamed));
       break;
     }
     ShowServerProblem(entry->address, 14066);

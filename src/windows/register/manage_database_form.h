@@ -58,6 +58,7 @@ class TManageDatabaseForm : public QDialog {
   void WithProgress(int captionId, const std::function<void()>& operation);
   void AddClick();
   void CopyClick();
+  void CopyLocal(int from, const QString& name);
   void DeleteClick();
   void RenameClick();
   void BackupClick();

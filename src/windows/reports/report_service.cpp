@@ -5,6 +5,7 @@
 #include "reports/report_renderer.h"
 #include "settings/settings_store.h"
 #include "storage/message_sink.h"
+#include "storage/write_result.h"
 #include "windows/reports/print_progress_form.h"
 
 #include <QDir>
@@ -23,12 +24,18 @@ Q_LOGGING_CATEGORY(lcReports, "murmex.reports")
 
 const QString kExportDirSetting = QStringLiteral("ReportExportDir");
 
+constexpr int kNotPrinted = 22130;
+
 // Runs one report with its progress window; the window goes when the run ends, however it ends.
+// cancelled tells whether the operator stopped the run in that window.
 template <typename Run>
-bool WithProgress(QWidget* parent, Run run) {
+bool WithProgress(QWidget* parent, Run run, bool* cancelled = nullptr) {
   TQRPrintProgressForm progress(parent);
   progress.show();
-  return run([&progress](int percent) { return progress.Step(percent); });
+  const bool done = run([&progress](int percent) { return progress.Step(percent); });
+  if (cancelled != nullptr)
+    *cancelled = progress.Cancelled();
+  return done;
 }
 
 void ApplyPrinterSettings(QPrinter& printer, const PrintSettings& settings) {
@@ -69,15 +76,22 @@ bool ReportService::PrintDirect(QWidget* parent, const ReportDocument& doc,
   QPrinter printer(QPrinter::HighResolution);
   ApplyPrinterSettings(printer, settings);
   printer.setDocName(doc.heading);
-  const bool printed = WithProgress(parent, [&](const ReportProgress& progress) {
-    const bool ok = RenderReport(doc, printer, progress) > 0;
-    if (!ok)
-      printer.abort();
-    return ok;
-  });
+  bool cancelled = false;
+  const bool printed = WithProgress(
+      parent,
+      [&](const ReportProgress& progress) {
+        const bool ok = RenderReport(doc, printer, progress) > 0;
+        if (!ok)
+          printer.abort();
+        return ok;
+      },
+      &cancelled);
   if (!printed) {
     lastError_ = QStringLiteral("the report was not printed");
     qCInfo(lcReports) << "print of" << doc.heading << "ended without printing";
+    // The operator who cancelled knows; a printer that refused is news to him.
+    if (!cancelled)
+      Tell(messages_, WriteResult::Failed(kNotPrinted));
   }
   return printed;
 }

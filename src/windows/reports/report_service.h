@@ -71,18 +71,19 @@ class ReportService {
 
   // Print command: the print dialog, then the report to the chosen printer. False when the
   // operator cancelled (dialog or progress window) or the printer failed.
-  bool Print(QWidget* parent, const Builder& build);
+  [[nodiscard]] bool Print(QWidget* parent, const Builder& build);
   // Export command: the save dialog titled title starting in ReportExportDir with the offered
   // formats (PDF is always offered as well), then the report written in the chosen format;
   // ReportExportDir becomes the chosen file's folder. Answers the written file, nothing when
   // cancelled or failed (a failure is reported to the operator).
-  std::optional<QString> Export(QWidget* parent, const QString& title, QList<ReportFormat> formats,
-                                const Builder& build);
+  [[nodiscard]] std::optional<QString> Export(QWidget* parent, const QString& title,
+                                              QList<ReportFormat> formats, const Builder& build);
 
   // Without dialogs: the automatic prints and exports after a vote.
-  bool PrintDirect(QWidget* parent, const ReportDocument& doc, const PrintSettings& settings);
-  bool ExportDirect(QWidget* parent, const ReportDocument& doc, const QString& path,
-                    ReportFormat format);
+  [[nodiscard]] bool PrintDirect(QWidget* parent, const ReportDocument& doc,
+                                 const PrintSettings& settings);
+  [[nodiscard]] bool ExportDirect(QWidget* parent, const ReportDocument& doc, const QString& path,
+                                  ReportFormat format);
 
   // ReportExportDir (read-or-create with the user's documents folder as its default).
   QString ExportDirectory();

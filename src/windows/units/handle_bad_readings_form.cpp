@@ -199,7 +199,12 @@ void THandleBadReadingsForm::TryAgainButtonClick() {
 void THandleBadReadingsForm::FinishVoteButtonClick() {
   if (messages_.Ask(16001, {}, MessageIcon::Question, MessageButtons::YesNo) != kResultYes)
     return;
-  votes_.FinishWithBadReadings();
+  // Refused, the window stays open with the bad readings the operator can still settle.
+  if (!votes_.FinishWithBadReadings()) {
+    messages_.ShowMessage(22005, {}, MessageIcon::Warning);
+    BadReadingsChanged();
+    return;
+  }
   session_.BadReadingsFinished();
   accept();
 }

@@ -1,6 +1,7 @@
 // What the public display shows, without its window.
 #include "rules/display/display_state.h"
 #include "common/string_table.h"
+#include "rules/display/decision_look.h"
 #include "rules/display/display_visibility.h"
 
 #include <QLocale>
@@ -120,6 +121,37 @@ TEST(DisplayStateTest, VoteFiguresAndTheirReset) {
   EXPECT_EQ(state.AbstainWeight(), QStringLiteral("0"));
   EXPECT_TRUE(state.TotalWeight().isEmpty());
   EXPECT_EQ(state.MeterPercent(0), 0);
+}
+
+TEST(DisplayStateTest, TheDecisionIsShownUntilTheVotePageIsReset) {
+  DisplayState state;
+  std::vector<DisplayState::Aspect> changes;
+  QObject::connect(&state, &DisplayState::Changed,
+                   [&](DisplayState::Aspect aspect) { changes.push_back(aspect); });
+  EXPECT_FALSE(state.HasDecision());
+  state.SetVoteDecision(Str(22500), QStringLiteral("нужно 21, за 23"), true);
+  EXPECT_EQ(changes, std::vector<DisplayState::Aspect>{DisplayState::Aspect::VoteFigures});
+  EXPECT_TRUE(state.HasDecision());
+  EXPECT_TRUE(state.DecisionCarried());
+  EXPECT_EQ(state.DecisionVerdict(), Str(22500));
+  EXPECT_EQ(state.DecisionReason(), QStringLiteral("нужно 21, за 23"));
+  state.ResetVotePage();
+  EXPECT_FALSE(state.HasDecision());
+  EXPECT_FALSE(state.DecisionCarried());
+  EXPECT_TRUE(state.DecisionReason().isEmpty());
+}
+
+TEST(DecisionLookTest, BothDecisionColoursAreLegible) {
+  // Known ratios: black on white is the largest, a colour on itself the smallest.
+  EXPECT_DOUBLE_EQ(ContrastRatio(0x000000, 0xFFFFFF), 21.0);
+  EXPECT_DOUBLE_EQ(ContrastRatio(0x777777, 0x777777), 1.0);
+  EXPECT_NEAR(ContrastRatio(0x777777, 0xFFFFFF), 4.48, 0.01);  // just short of 4.5
+  for (const bool carried : {true, false}) {
+    SCOPED_TRACE(carried);
+    const DecisionColors look = DecisionLook(carried);
+    EXPECT_GE(ContrastRatio(look.text, look.background), 4.5);
+  }
+  EXPECT_NE(DecisionLook(true).background, DecisionLook(false).background);
 }
 
 TEST(DisplayStateTest, TallyOfTheControllerBecomesTheFigures) {

@@ -37,7 +37,6 @@ class ConferenceSessionTest : public testing::Test {
   void ChangeSeatDelegate(int seatNumberID, int oldDelegate, int newDelegate) {
     Table& seating = dm().SeatingTable();
     ASSERT_TRUE(seating.GotoKey(seatNumberID));
-    dm().SeatMemory().previousDelegateID = oldDelegate;
     dm().SeatMemory().delegateChanged = {true, oldDelegate, newDelegate};
     seating.SetValue(QStringLiteral("DelegateID"), newDelegate);
     ASSERT_TRUE(seating.Post());

@@ -6,28 +6,44 @@
 namespace murmex {
 namespace {
 
-TEST(VoteRulesTest, TheStateTableDecidesEveryButton) {
+// Each state with the operator's actions it allows: Start, Done, Cancel, Clear, Exit, inputs,
+// results, agenda. The buttons follow the same table.
+TEST(VoteRulesTest, TheStateTableDecidesEveryActionAndButton) {
   struct Case {
     VoteDashState state;
-    bool start, done, cancel, clear, inputs, results;
+    const char* allowed;  // "SDCXEIRA" with "-" for what is not allowed
   };
   const Case cases[] = {
-      {VoteDashState::Preparing, true, false, false, false, true, false},
-      {VoteDashState::Waiting, true, false, false, false, true, false},
-      {VoteDashState::Voting, false, true, true, false, false, false},
-      {VoteDashState::FinalSweep, false, false, true, false, false, false},
-      {VoteDashState::Finished, false, false, false, true, false, true},
+      {VoteDashState::Preparing, "----EI-A"},  {VoteDashState::Waiting, "S---EI-A"},
+      {VoteDashState::Voting, "-DC-E--A"},     {VoteDashState::FinalSweep, "--C-E--A"},
+      {VoteDashState::Cancelling, "----E---"}, {VoteDashState::Delay, "--------"},
+      {VoteDashState::Finished, "---XE-RA"},   {VoteDashState::Failed, "S--XEI-A"},
+  };
+  const VoteDashAction actions[] = {
+      VoteDashAction::Start,   VoteDashAction::Done,   VoteDashAction::Cancel,
+      VoteDashAction::Clear,   VoteDashAction::Exit,   VoteDashAction::Inputs,
+      VoteDashAction::Results, VoteDashAction::Agenda,
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.state));
+    bool expected[8];
+    for (int i = 0; i < 8; ++i) {
+      expected[i] = c.allowed[i] != '-';
+      EXPECT_EQ(ActionAllowed(c.state, actions[i]), expected[i]) << i;
+    }
     const VoteDashButtons b = ButtonsIn(c.state);
-    EXPECT_EQ(b.start, c.start);
-    EXPECT_EQ(b.done, c.done);
-    EXPECT_EQ(b.cancel, c.cancel);
-    EXPECT_EQ(b.clear, c.clear);
-    EXPECT_EQ(b.inputs, c.inputs);
-    EXPECT_EQ(b.results, c.results);
+    EXPECT_EQ(b.start, expected[0]);
+    EXPECT_EQ(b.done, expected[1]);
+    EXPECT_EQ(b.cancel, expected[2]);
+    EXPECT_EQ(b.clear, expected[3]);
+    EXPECT_EQ(b.exit, expected[4]);
+    EXPECT_EQ(b.inputs, expected[5]);
+    EXPECT_EQ(b.results, expected[6]);
+    EXPECT_EQ(b.agenda, expected[7]);
   }
+  // Once the final sweep has ended nothing may call the vote off or leave before it is stored.
+  for (const VoteDashAction action : actions)
+    EXPECT_FALSE(ActionAllowed(VoteDashState::Delay, action));
 }
 
 TEST(VoteRulesTest, WeightsShowThreeDecimalsUnlessAllAreWholeAndPercentagesAreTruncated) {
@@ -52,16 +68,17 @@ TEST(VoteRulesTest, AbsentCountsAndResultTexts) {
     bool nonVotingAbsent, emphasize;
     QString text;
   };
+  // The register keeps codes, whatever the console's language.
   const Case cases[] = {
-      {{false, 3, false}, false, false, Str(3360)},      {{true, 0, false}, true, false, Str(3360)},
-      {{true, 0, false}, false, false, Str(50)},         {{true, 1, false}, false, false, Str(53)},
-      {{true, 2, false}, false, false, Str(52)},         {{true, 3, false}, false, false, Str(51)},
-      {{true, 3, true}, false, true, Str(51).toUpper()}, {{true, 3, true}, false, false, Str(51)},
-      {{true, 1, false}, false, true, Str(53)},
+      {{false, 3, false}, false, false, "absent"}, {{true, 0, false}, true, false, "absent"},
+      {{true, 0, false}, false, false, "none"},    {{true, 1, false}, false, false, "against"},
+      {{true, 2, false}, false, false, "abstain"}, {{true, 3, false}, false, false, "for"},
+      {{true, 3, true}, false, true, "for!"},      {{true, 3, true}, false, false, "for"},
+      {{true, 1, false}, false, true, "against"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
-    EXPECT_EQ(VoteResultText(c.seat, c.nonVotingAbsent, c.emphasize), c.text);
+    EXPECT_EQ(StoredVoteResult(c.seat, c.nonVotingAbsent, c.emphasize), c.text);
   }
 }
 

@@ -20,6 +20,14 @@ inline const QString kCopyDatabase = QStringLiteral("copy-database");
 inline const QString kBackupDatabase = QStringLiteral("backup-database");
 inline const QString kFirstBackup = QStringLiteral("first-backup");
 inline const QString kRestoreDatabase = QStringLiteral("restore-database");
+// Not a bulk operation: meetings journaled event by event and sealed, one after the other.
+inline const QString kJournalMeetings = QStringLiteral("journal-meetings");
+
+// What the journaling worker writes: per meeting, the open votes' keys and the roll call's
+// presence, each written whole with its vote or roll call.
+constexpr int kJournalMeetingCount = 4;
+constexpr int kJournalVoteKeys = 60;
+constexpr int kJournalPresentSeats = 60;
 
 // The database manager's operations run with the tables closed.
 inline bool IsCatalogOperation(const QString& operation) {

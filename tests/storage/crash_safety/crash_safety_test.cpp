@@ -8,7 +8,12 @@
 #include "crash_operations.h"
 #include "data_test_support.h"
 #include "root_state.h"
+#include "storage/database_catalog.h"
+#include "storage/db_connection.h"
+#include "storage/meeting_journal.h"
 
+#include <QDir>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -224,6 +229,114 @@ INSTANTIATE_TEST_SUITE_P(BulkOperations, CrashSafetyTest,
                          [](const ::testing::TestParamInfo<Operation>& info) {
                            return QString(info.param.name).replace(u'-', u'_').toStdString();
                          });
+
+// What a console starting after a kill finds in the journal: the faults, and how many meetings
+// are sealed once the next start has sealed the one left open.
+struct JournalFindings {
+  QStringList faults;
+  int sealed = 0;
+  bool leftOpen = false;
+};
+
+JournalFindings ReadJournal(const QString& root) {
+  JournalFindings found;
+  DatabaseCatalog catalog(root);
+  catalog.UseList(
+      DatabaseCatalog::LoadListFile(QDir(root).filePath(DatabaseCatalog::ListFileName())), 0);
+  DbConnection db;
+  if (!db.Open(catalog.CurrentDatabaseDir(), false)) {
+    found.faults << QStringLiteral("the database does not open");
+    return found;
+  }
+  ChainCheck check = VerifyJournalChain(db);
+  if (!check.readable || check.firstBroken)
+    found.faults << QStringLiteral("a sealed meeting does not verify");
+  found.leftOpen = check.openMeeting.has_value();
+  // Each vote, roll call and stop is written whole or not at all; a closed vote has no keys.
+  const struct {
+    const char* what;
+    QString sql;
+  } rules[] = {
+      {"an open vote with part of its keys",
+       QStringLiteral("SELECT COUNT(*) FROM \"MeetingVote\" v WHERE v.\"OpenVote\" = 1 AND "
+                      "(SELECT COUNT(*) FROM \"MeetingVoteKey\" k WHERE k.\"VoteID\" = "
+                      "v.\"VoteID\") <> %1")
+           .arg(kJournalVoteKeys)},
+      {"a key of a closed vote",
+       QStringLiteral("SELECT COUNT(*) FROM \"MeetingVoteKey\" k JOIN \"MeetingVote\" v ON "
+                      "k.\"VoteID\" = v.\"VoteID\" WHERE v.\"OpenVote\" = 0")},
+      {"a roll call with part of its presence",
+       QStringLiteral("SELECT COUNT(*) FROM \"MeetingRollCall\" r WHERE r.\"PresentCount\" <> "
+                      "(SELECT COUNT(*) FROM \"MeetingPresence\" p WHERE p.\"RollCallID\" = "
+                      "r.\"RollCallID\")")},
+      {"two running speeches on one channel",
+       QStringLiteral("SELECT COUNT(*) FROM (SELECT \"Channel\" FROM \"MeetingSpeech\" WHERE "
+                      "\"EndedAt\" IS NULL GROUP BY \"MeetingID\", \"Channel\" HAVING "
+                      "COUNT(*) > 1) t")},
+      {"a stop with part of its stays",
+       QStringLiteral("SELECT COUNT(*) FROM \"Meeting\" m WHERE (SELECT COUNT(*) FROM "
+                      "\"MeetingStay\" s WHERE s.\"MeetingID\" = m.\"MeetingID\") <> CASE "
+                      "WHEN m.\"StoppedAt\" IS NULL THEN 0 ELSE %1 END")
+           .arg(kJournalPresentSeats)},
+  };
+  for (const auto& rule : rules) {
+    QSqlQuery query(db.Database());
+    if (!query.exec(rule.sql) || !query.next() || query.value(0).toInt() != 0)
+      found.faults << QString::fromLatin1(rule.what);
+  }
+  // The next start seals the meeting the kill left open, and the chain holds with it.
+  MeetingJournal journal(db);
+  if (!journal.BeginMeeting({QDateTime::currentDateTime(), {}, {}}).ok)
+    found.faults << QStringLiteral("the next meeting does not start");
+  check = VerifyJournalChain(db);
+  if (!check.readable || check.firstBroken)
+    found.faults << QStringLiteral("the meeting left open does not verify once sealed");
+  found.sealed = check.sealedMeetings;
+  return found;
+}
+
+// Not one bulk operation but a run of events: its states are the events written so far.
+class JournalCrashTest : public CrashSafetyTest {};
+
+TEST_F(JournalCrashTest, AKillWhileMeetingsAreJournaledLeavesEverySealedMeetingVerifiable) {
+  const Clock::time_point begin = Clock::now();
+  ASSERT_TRUE(CopyTree(RegisterTemplate(), WorkRoot()));
+  const WorkerRun reference = RunWorker(kJournalMeetings, WorkRoot(), std::nullopt);
+  ASSERT_TRUE(reference.started);
+  ASSERT_EQ(reference.exitCode, 0) << "journaling fails without a kill";
+  JournalFindings done = ReadJournal(WorkRoot());
+  ASSERT_TRUE(done.faults.isEmpty()) << done.faults.join(u'\n').toStdString();
+  ASSERT_EQ(done.sealed, kJournalMeetingCount);
+
+  const int kills = EnvironmentNumber("MURMEX_CRASH_KILLS", kDefaultKills);
+  std::seed_seq seed{EnvironmentNumber("MURMEX_CRASH_SEED", kDefaultSeed),
+                     static_cast<int>(qHash(kJournalMeetings, 0))};
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> fraction(0.0, 1.0);
+  Figures figures;
+  for (int trial = 0; trial < kills; ++trial) {
+    ASSERT_TRUE(CopyTree(RegisterTemplate(), WorkRoot()));
+    const Micros killAfter(
+        static_cast<Micros::rep>(fraction(random) * reference.operationTime.count()));
+    const WorkerRun run = RunWorker(kJournalMeetings, WorkRoot(), killAfter);
+    ASSERT_TRUE(run.started);
+    const RootState state = ReadRootState(WorkRoot());
+    const std::string where =
+        "kill " + std::to_string(trial) + " after " + std::to_string(killAfter.count()) + " us";
+    ASSERT_TRUE(state.faults.isEmpty()) << where << ": " << state.faults.join(u'\n').toStdString();
+    const JournalFindings found = ReadJournal(WorkRoot());
+    ASSERT_TRUE(found.faults.isEmpty()) << where << ": " << found.faults.join(u'\n').toStdString();
+    (run.killed ? figures.kills : figures.finishedFirst) += 1;
+    (found.leftOpen ? figures.newState : figures.oldState) += 1;
+  }
+  figures.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  Record(figures);
+  std::printf(
+      "crash safety: %-24s %3d kills survived (%d left a meeting open; %d more runs finished "
+      "before the kill); journaling %.1f ms; %.1f s\n",
+      qPrintable(kJournalMeetings), figures.kills, figures.newState, figures.finishedFirst,
+      reference.operationTime.count() / 1000.0, figures.seconds);
+}
 
 }  // namespace
 }  // namespace murmex::crash

@@ -7,6 +7,7 @@
 #include "rules/meeting/vote_register.h"
 #include "storage/database_catalog.h"
 #include "storage/delegate_database.h"
+#include "storage/meeting_journal.h"
 #include "storage/seating_commands.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,62 @@ bool RunOnCatalog(const QString& operation, DatabaseCatalog& catalog) {
   return false;
 }
 
+bool CheckedStep(const JournalResult& result) {
+  return result.ok;
+}
+
+// Meetings as the console journals them: each event its own transaction, each meeting sealed.
+bool JournalMeetings(DelegateDatabase& dm) {
+  MeetingJournal journal(dm.Connection());
+  QDateTime at(QDate(2026, 12, 13), QTime(9, 0));
+  const auto tick = [&at] { return at = at.addSecs(30); };
+  for (int meeting = 0; meeting < kJournalMeetingCount; ++meeting) {
+    JournalRollCall rollCall{QStringLiteral("free arrival"), tick(), {}};
+    for (int seat = 1; seat <= kJournalPresentSeats; ++seat)
+      rollCall.present.append({seat, seat});
+    if (!CheckedStep(journal.RecordRollCall(rollCall)) ||
+        !CheckedStep(
+            journal.BeginMeeting({tick(), QStringLiteral("Register"), QStringLiteral("Hall")})))
+      return false;
+    for (int matter = 1; matter <= 3; ++matter) {
+      if (!CheckedStep(
+              journal.StepMatter(QString::number(matter), QStringLiteral("Matter"), tick())))
+        return false;
+      for (int speech = 0; speech < 12; ++speech) {
+        const int channel = 1 + speech % 3;
+        if (!CheckedStep(journal.SpeechStarted({channel, speech % 4 == 3, speech + 1,
+                                                QStringLiteral("Delegate"), speech + 1,
+                                                100 + speech, tick()})) ||
+            (speech % 2 == 1 &&
+             !CheckedStep(journal.SpeechEnded(channel, tick(), speech % 5 == 0))))
+          return false;
+      }
+      JournalVote vote;
+      vote.serialNumber = matter;
+      vote.open = matter != 2;
+      vote.takenAt = tick();
+      vote.yesCount = kJournalVoteKeys;
+      for (int seat = 1; seat <= kJournalVoteKeys; ++seat)
+        vote.keys.append({seat, QStringLiteral("Delegate"), seat, QStringLiteral("yes")});
+      if (!CheckedStep(journal.RecordVote(vote)))
+        return false;
+    }
+    QList<JournalStay> stays;
+    for (int seat = 1; seat <= kJournalPresentSeats; ++seat)
+      stays.append({seat, QStringLiteral("Delegate"), seat, QStringLiteral("09:00:00"),
+                    QStringLiteral("12:00:00"), 180});
+    if (!CheckedStep(journal.StopMeeting(tick(), stays, {})) ||
+        !CheckedStep(journal.SealOpenMeeting()))
+      return false;
+  }
+  return true;
+}
+
 bool RunOnDataModule(const QString& operation, DelegateDatabase& dm, test::RecordingSink& sink) {
+  if (operation == kJournalMeetings) {
+    Announce('R');
+    return JournalMeetings(dm);
+  }
   if (operation == kMarkDelegates) {
     QList<int> attending;
     dm.CollectLoggedDelegates(attending);

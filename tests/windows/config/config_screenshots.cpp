@@ -1,6 +1,7 @@
 // Writes a picture of each page of the configuration dialog into the folder given on the
 // command line (docs/screenshots of the project): murmex_config_screenshots DIR
 
+#include "common/languages.h"
 #include "settings/program_settings.h"
 #include "settings/settings_store.h"
 #include "windows/config/configure_dialog.h"
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
   const QDir out(QString::fromLocal8Bit(argv[1]));
   if (!out.exists() && !QDir().mkpath(out.path()))
     return 1;
+  // MURMEX_SNAPSHOT_LANGUAGE: the pictures in another language than the source.
+  const QString language = qEnvironmentVariable("MURMEX_SNAPSHOT_LANGUAGE");
+  const bool english = language == QLatin1String("en");
+  murmex::SetConsoleLanguage(language);
 
   QTemporaryDir scratch;
   auto store = murmex::SettingsStore::OpenFile(scratch.filePath(QStringLiteral("settings.ini")));
@@ -31,7 +36,8 @@ int main(int argc, char** argv) {
   program.ShutDownMode = 2;
   program.RestoreCentralUnitAtQuit = true;
   program.DelegateUnitPowerOffEnabled = true;
-  program.ReportHeader = QStringLiteral("Городской совет — очередная сессия");
+  program.ReportHeader = english ? QStringLiteral("City Council — regular session")
+                                 : QStringLiteral("Городской совет — очередная сессия");
   program.ShowNamesAtFreeArrival = true;
   program.OnePasswordIsEnough = true;
   program.ProtectDelegateSettings = program.ProtectCentralSettings = true;

@@ -1,5 +1,6 @@
 #include "windows/config/configure_dialog.h"
 
+#include "common/languages.h"
 #include "common/string_table.h"
 #include "fake_configure_target.h"
 #include "settings/function_password.h"
@@ -284,6 +285,32 @@ TEST_F(ConfigureDialogTest, RefusedValuesKeepTheDialogOpenWhileTheOthersAreAppli
   EXPECT_EQ(StoredInt("ReplyListSize"), 63);
 }
 
+TEST_F(ConfigureDialogTest, DecisionRulesAreStoredInTheirTextFormAndAFaultyOneIsRefused) {
+  program_.MajorityRule = QStringLiteral("cast>1/2;abstain=against;weighted");
+  TConfigure& dialog = Open();
+  EXPECT_EQ(dialog.MajorityRuleEdit()->text(), program_.MajorityRule);
+  EXPECT_TRUE(dialog.QuorumRuleEdit()->text().isEmpty());
+  Type(dialog.MajorityRuleEdit(), QStringLiteral("present>=2/3;perhead"));
+  Type(dialog.QuorumRuleEdit(), QStringLiteral("weight>1/2"));
+  dialog.OkButtonClick();
+  EXPECT_TRUE(prompts_.messages.empty());
+  const QString stored = QStringLiteral("present>=2/3;abstain=against;perhead");
+  EXPECT_EQ(program_.MajorityRule, stored);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("MajorityRule"), {}), stored);
+  EXPECT_EQ(program_.QuorumRule, QStringLiteral("weight>1/2"));
+
+  TConfigure& again = Open();
+  Type(again.MajorityRuleEdit(), QStringLiteral("present>2/5"));
+  again.OkButtonClick();
+  ASSERT_EQ(prompts_.Texts().size(), 1);
+  EXPECT_EQ(prompts_.Texts()[0], Str(22529).arg(QStringLiteral("present>2/5"),
+                                                Str(22522).arg(QStringLiteral("«2/5»")), stored));
+  EXPECT_TRUE(again.isVisible());
+  EXPECT_EQ(again.MajorityRuleEdit()->text(), stored);
+  EXPECT_EQ(program_.MajorityRule, stored);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("MajorityRule"), {}), stored);
+}
+
 TEST_F(ConfigureDialogTest, OneChannelAndAnAssignedChairmanChannelDoNotGoTogether) {
   target_.concSpeakers = 0;
   TConfigure& dialog = Open();
@@ -486,6 +513,45 @@ TEST_F(ConfigureDialogTest, DisplayOptionsReachTheMainWindow) {
   EXPECT_TRUE(program_.OnlyShowMainDisplayDuringVote);
 }
 
+// The hall's language applies at once; the console's is stored and takes effect at a restart,
+// which the dialog offers.
+TEST_F(ConfigureDialogTest, TheHallsLanguageAppliesAtOnceTheConsolesAfterARestart) {
+  TConfigure& dialog = Open();
+  QComboBox* console = dialog.LanguageComboBox();
+  QComboBox* hall = dialog.HallLanguageComboBox();
+  EXPECT_EQ(console->currentData().toString(), ConsoleLanguage());
+  EXPECT_EQ(hall->currentData().toString(), QString());  // the same as the console
+  EXPECT_EQ(console->accessibleName(), Str(22600));
+  EXPECT_EQ(hall->accessibleName(), Str(22602));
+  EXPECT_EQ(console->count(), TableLanguages().size());
+  EXPECT_EQ(hall->count(), TableLanguages().size() + 1);
+
+  hall->setCurrentIndex(hall->findData(QStringLiteral("en")));
+  dialog.OkButtonClick();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(HallLanguage(), QStringLiteral("en"));
+  EXPECT_EQ(HallStr(51), QStringLiteral("For"));
+  EXPECT_EQ(Str(51), QStringLiteral("За"));
+  EXPECT_EQ(target_.reactions, QStringList{QStringLiteral("hall language")});
+  EXPECT_TRUE(prompts_.messages.empty());
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("HallLanguage")), QStringLiteral("en"));
+
+  // Back to the console's language, and the console asked to speak English: the restart is
+  // offered and, answered Yes, asked of the main window; the console speaks on unchanged.
+  TConfigure& again = Open();
+  EXPECT_EQ(again.HallLanguageComboBox()->currentData().toString(), QStringLiteral("en"));
+  again.HallLanguageComboBox()->setCurrentIndex(0);
+  again.LanguageComboBox()->setCurrentIndex(
+      again.LanguageComboBox()->findData(QStringLiteral("en")));
+  prompts_.yesNoAnswer = UserPrompts::kResultYes;
+  again.OkButtonClick();
+  EXPECT_EQ(prompts_.Texts(), QStringList{Str(22605)});
+  EXPECT_TRUE(target_.reactions.contains(QStringLiteral("restart")));
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("Language")), QStringLiteral("en"));
+  EXPECT_EQ(HallLanguage(), ConsoleLanguage());
+  EXPECT_EQ(Str(51), QStringLiteral("За"));
+}
+
 TEST_F(ConfigureDialogTest, WebDisplayPageNamesItsControlsAndAppliesTheFourValuesTogether) {
   TConfigure& dialog = Open();
   EXPECT_FALSE(dialog.WebDisplayEnabledCheckBox()->isChecked());
@@ -523,6 +589,45 @@ TEST_F(ConfigureDialogTest, WebDisplayPageNamesItsControlsAndAppliesTheFourValue
             QStringLiteral("0.0.0.0"));
   EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayKey")), QStringLiteral("ключ"));
   EXPECT_EQ(target_.reactions.count(QStringLiteral("web display")), 1);
+}
+
+TEST_F(ConfigureDialogTest, WebDisplayHostsAndCertificateAreKeptWithTheOtherValues) {
+  QTemporaryDir dir;
+  const QString certificate = dir.filePath(QStringLiteral("cert.pem"));
+  const QString key = dir.filePath(QStringLiteral("key.pem"));
+  for (const QString& path : {certificate, key}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  TConfigure& dialog = Open();
+  EXPECT_EQ(dialog.WebDisplayAllowedHostsEdit()->accessibleName(), Str(22801));
+  EXPECT_EQ(dialog.WebDisplayCertificateEdit()->accessibleName(), Str(22803));
+  EXPECT_EQ(dialog.WebDisplayAllowHttpCheckBox()->accessibleName(), Str(22806));
+
+  // A certificate that cannot be read is refused with its name, and nothing is written.
+  Type(dialog.WebDisplayAllowedHostsEdit(), QStringLiteral("hall.example, Display"));
+  Type(dialog.WebDisplayCertificateEdit(), QStringLiteral("/nonexistent/cert.pem"));
+  dialog.OkButtonClick();
+  EXPECT_EQ(prompts_.Texts().value(0), Str(22809).arg(QStringLiteral("/nonexistent/cert.pem")));
+  EXPECT_TRUE(store_->ReadStringSetting(QStringLiteral("WebDisplayAllowedHosts")).isEmpty());
+
+  Type(dialog.WebDisplayCertificateEdit(), certificate);
+  Type(dialog.WebDisplayPrivateKeyEdit(), key);
+  dialog.OkButtonClick();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayAllowedHosts")),
+            QStringLiteral("hall.example, display"));
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayCertificate")), certificate);
+
+  // Changing only the port later keeps the names and the certificate.
+  TConfigure& again = Open();
+  Type(again.WebDisplayPortEdit(), QStringLiteral("8095"));
+  again.OkButtonClick();
+  EXPECT_EQ(StoredInt("WebDisplayPort"), 8095);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayCertificate")), certificate);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayPrivateKey")), key);
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayAllowedHosts")),
+            QStringLiteral("hall.example, display"));
 }
 
 class ConfigurePasswordTest : public ConfigureDialogTest {

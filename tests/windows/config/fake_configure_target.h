@@ -118,6 +118,8 @@ class FakeConfigureTarget : public ConfigureTarget {
     reactions << QStringLiteral("only main display %1").arg(on ? "on" : "off");
   }
   void WebDisplayChanged() override { reactions << QStringLiteral("web display"); }
+  void HallLanguageChanged() override { reactions << QStringLiteral("hall language"); }
+  void RestartConsole() override { reactions << QStringLiteral("restart"); }
 
   int speakerListControl = 0;
   bool privilegedAutomatic = true;
@@ -169,9 +171,9 @@ class FakeConfigureTarget : public ConfigureTarget {
 // Records every message and answers text prompts from a script (nothing left: Cancel).
 class FakePrompts : public UserPrompts {
  public:
-  int ShowMessage(const QString& text, int icon, int, int) override {
+  int ShowMessage(const QString& text, int icon, int, int buttons) override {
     messages.emplace_back(text, icon);
-    return kResultOk;
+    return buttons == kButtonsYesNo ? yesNoAnswer : kResultOk;
   }
   std::optional<QString> AskText(const QString& prompt, const QString&, const QString&,
                                  QChar mask) override {
@@ -194,6 +196,7 @@ class FakePrompts : public UserPrompts {
   QStringList prompts;
   QList<QChar> masks;
   std::deque<std::optional<QString>> answers;
+  int yesNoAnswer = kResultOk;  // neither Yes nor No unless a test says
 };
 
 }  // namespace murmex

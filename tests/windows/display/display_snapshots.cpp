@@ -9,6 +9,7 @@
 #include "app/list_table_model.h"
 #include "app/main_form.h"
 #include "app/prompt_message_sink.h"
+#include "common/languages.h"
 #include "common/string_table.h"
 #include "cusim/embedded_central_unit.h"
 #include "link/conference_hooks.h"
@@ -76,11 +77,19 @@ int main(int argc, char* argv[]) {
   }
   const QDir out(QString::fromLocal8Bit(argv[1]));
   QDir().mkpath(out.path());
+  // MURMEX_SNAPSHOT_LANGUAGE=en: an English-speaking council and hall.
+  const bool english = qEnvironmentVariable("MURMEX_SNAPSHOT_LANGUAGE") == QLatin1String("en");
+  const QString language = english ? QStringLiteral("en") : QString(murmex::kSourceLanguage);
+  murmex::SetConsoleLanguage(language);
+  murmex::SetHallLanguage(language);
+  const auto text = [english](const char* en, const char* ru) {
+    return QString::fromUtf8(english ? en : ru);
+  };
   QTemporaryDir dir;
   QuietPrompts prompts;
   murmex::PromptMessageSink sink(prompts);
   const QString profile = dir.filePath(QStringLiteral("profile"));
-  if (!murmex::CreateDemoProfile(profile, sink).ok)
+  if (!murmex::CreateDemoProfile(profile, sink, language).ok)
     return 1;
 
   murmex::SimulatorConfig config;
@@ -106,7 +115,8 @@ int main(int argc, char* argv[]) {
   window.show();
 
   // A running conference: delegates ask for the floor; the first ones get the channels.
-  display.SetMatterText(QStringLiteral("3. О бюджете городского округа на 2027 год"));
+  display.SetMatterText(
+      text("3. The city budget for 2027", "3. О бюджете городского округа на 2027 год"));
   form.SetConferenceState(1);
   display.ShowSpeakerListPage();
   for (int unit : {103, 117, 125, 111, 129, 104, 136, 120, 132, 109})
@@ -126,7 +136,8 @@ int main(int argc, char* argv[]) {
   }
   form.Hooks().Votes().VoteListMirror().FillBoth(voteRows);
   state.SetListCount(murmex::DisplayList::Vote, static_cast<int>(voteRows.size()));
-  state.SetVoteDescriptions(QStringLiteral("Принять в первом чтении"), QStringLiteral("Отклонить"));
+  state.SetVoteDescriptions(text("Adopt at first reading", "Принять в первом чтении"),
+                            text("Reject", "Отклонить"));
   murmex::VoteFigures figures;
   figures.yesWeight = 21;
   figures.noWeight = 9;
@@ -166,7 +177,7 @@ int main(int argc, char* argv[]) {
       {"welcome",
        [&] {
          state.LoadGreetingsImage(true);
-         state.SetWelcomeText(QStringLiteral("Место 12: Смирнова Анна Викторовна"));
+         state.SetWelcomeText(text("Seat 12: Anne Smith", "Место 12: Смирнова Анна Викторовна"));
          state.ShowPage(murmex::DisplayPage::Welcome);
        }},
   };

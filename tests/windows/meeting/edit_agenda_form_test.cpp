@@ -90,9 +90,10 @@ TEST_F(EditAgendaFormTest, TextsMenusAndNumbersOrderedAsTexts) {
   EXPECT_EQ(GridText(2, 0), "9");
   EXPECT_EQ(GridText(0, 1), "Matter 10");
   QAbstractItemModel* model = form_->AgendaDBGrid()->model();
-  EXPECT_EQ(model->columnCount(), 2);
+  EXPECT_EQ(model->columnCount(), 3);
   EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), Str(13010));
   EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), Str(13011));
+  EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), Str(22514));
 
   QStringList menus;
   for (QAction* menu : form_->MenuBar()->actions())
@@ -196,6 +197,26 @@ TEST_F(EditAgendaFormTest, ANewMatterIsStoredOnlyOnceSomethingIsTyped) {
   EXPECT_EQ(dm().AgendaCount(), 5);
   dm().AgendaTable().First();
   EXPECT_EQ(CurrentNumber(), "10");
+}
+
+TEST_F(EditAgendaFormTest, ANumberTheAgendaCannotTakeIsToldAndNotDropped) {
+  form_->show();
+  QTableView* grid = form_->AgendaDBGrid();
+  // An existing matter's number: the typed text is refused with its reason, the number kept.
+  data_.Sink().Clear();
+  EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, 0), QStringLiteral("двенадцать"),
+                                      Qt::EditRole));
+  EXPECT_EQ(data_.Sink().Ids(), std::vector<int>{22141});
+  EXPECT_EQ(GridText(0, 0), "10");
+
+  // A new matter with such a number: told when the row is left, nothing stored.
+  data_.Sink().Clear();
+  form_->NewMatterMenu()->trigger();
+  TypeInEditor(QStringLiteral("thirteenth"));
+  SelectRow(*form_, 0);
+  ASSERT_TRUE(testing::WaitUntil([&] { return !data_.Sink().Ids().empty(); }));
+  EXPECT_EQ(data_.Sink().Ids(), std::vector<int>{22141});
+  EXPECT_EQ(dm().AgendaCount(), 3);
 }
 
 TEST_F(EditAgendaFormTest, TabGoesOnToTheNextCellAndTheCursorStaysOnTheStoredRow) {

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -271,6 +272,25 @@ TEST_F(RollCallMainWindowTest, FreeArrivalShowsTheArrivalsOneAfterAnotherAndFini
   dash->StartButton()->click();
   EXPECT_EQ(form->Seats().Read()->PresentVoterTotal, 0);
   EXPECT_FALSE(form->VoteMenuClick());
+}
+
+TEST_F(RollCallMainWindowTest, TheQuorumFollowsTheArrivalsHereAndInTheStatusBar) {
+  form->Program().QuorumRule = QStringLiteral("present>=3");
+  form->RebuildSeatInformation();
+  EXPECT_EQ(form->QuorumStatusText(), Str(22510).arg(40).arg(40));
+  dash->show();
+  StartWith(RollCallMethod::FreeArrival);
+  EXPECT_EQ(dash->QuorumShow()->text(), Str(22511).arg(0).arg(40));
+  Press(101);
+  Press(102);
+  ASSERT_TRUE(WaitForCount(2));
+  EXPECT_EQ(dash->QuorumShow()->text(), Str(22511).arg(2).arg(40));
+  Press(103);
+  ASSERT_TRUE(WaitForCount(3));
+  EXPECT_EQ(dash->QuorumShow()->text(), Str(22510).arg(3).arg(40));
+  dash->StartButton()->click();  // finish
+  EXPECT_EQ(form->QuorumStatusText(), Str(22510).arg(3).arg(40));
+  EXPECT_EQ(dash->QuorumShow()->text(), Str(22510).arg(3).arg(40));
 }
 
 }  // namespace

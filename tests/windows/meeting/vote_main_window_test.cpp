@@ -5,7 +5,9 @@
 #include "app/prompt_message_sink.h"
 #include "app/vote_dash_adapter.h"
 #include "app/vote_report_adapter.h"
+#include "common/languages.h"
 #include "common/string_table.h"
+#include "common/vote_result.h"
 #include "common/vote_time_text.h"
 #include "link/conference_hooks.h"
 #include "main_form_fixture.h"
@@ -21,20 +23,30 @@
 #include "windows/display/seating_paint_box.h"
 #include "windows/meeting/conference_dash_form.h"
 #include "windows/meeting/vote_dash_form.h"
+#include "windows/meeting/vote_decision_panel.h"
 #include "windows/reports/report_service.h"
 #include "windows/units/handle_bad_readings_form.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <condition_variable>
+#include <iostream>
+#include <mutex>
+#include <thread>
 
 namespace murmex {
 namespace {
@@ -120,14 +132,25 @@ class VoteMainWindowTest : public testing::MainFormTest {
     Dash().VoteDoneButton()->click();
     ASSERT_TRUE(WaitUntil([&] { return State() == VoteDashState::Finished; }));
   }
-  // VoteResult of every marked delegate by seat number.
-  QMap<int, QString> Results() {
+  // VoteResult of every marked delegate by seat number, as stored (a code).
+  QMap<int, QString> StoredResults() {
     QMap<int, QString> results;
     Table& delegates = form->DataModule().DelegateTable();
     for (delegates.First(); !delegates.Eof(); delegates.Next()) {
       if (!delegates.IsNull(QStringLiteral("VoteResultSeatNumber")))
         results.insert(delegates.IntValue(QStringLiteral("VoteResultSeatNumber")),
                        delegates.Value(QStringLiteral("VoteResult")).toString());
+    }
+    return results;
+  }
+  // The same as a report prints them in the console's language; a value that is no result
+  // (an empty one before the vote ends) as it stands.
+  QMap<int, QString> Results() {
+    QMap<int, QString> results = StoredResults();
+    for (QString& result : results) {
+      const std::optional<VoteResult> parsed = ParseVoteResult(result);
+      if (parsed)
+        result = VoteResultWords(*parsed, ConsoleLanguage());
     }
     return results;
   }
@@ -171,6 +194,38 @@ class VoteMainWindowTest : public testing::MainFormTest {
     }
     form->RebuildSeatInformation();
   }
+  // Voters of the register who are not in the hall: seats without units, nobody present.
+  void AddAbsentVoters(int count) {
+    DelegateDatabase& dm = form->DataModule();
+    dm.SetCheckSeating(false);
+    Table& delegates = dm.DelegateTable();
+    Table& seating = dm.SeatingTable();
+    for (int i = 0; i < count; ++i) {
+      delegates.Insert();
+      delegates.SetValue(QStringLiteral("FirstName"), QStringLiteral("Член"));
+      delegates.SetValue(QStringLiteral("LastName"), QStringLiteral("Отсутствующий %1").arg(i));
+      delegates.SetValue(QStringLiteral("VoteWeight"), 1.0);
+      ASSERT_TRUE(delegates.Post());
+      seating.Insert();
+      seating.SetValue(QStringLiteral("SeatNumber"), 41 + i);
+      seating.SetValue(QStringLiteral("DelegateID"),
+                       delegates.IntValue(QStringLiteral("DelegateID")));
+      seating.SetValue(QStringLiteral("Present"), dm.NoText());
+      seating.SetValue(QStringLiteral("Voting"), dm.YesText());
+      seating.SetValue(QStringLiteral("DelegateUnitID"), 0);
+      ASSERT_TRUE(seating.Post());
+    }
+    form->RebuildSeatInformation();
+  }
+  // One vote of the 40 units in the hall: the first yes units say yes, the others no.
+  void VoteYes(int yes) {
+    StartVote();
+    for (int unit = 101; unit <= 140; ++unit)
+      Press(unit, unit - 100 <= yes ? "yes" : "no");
+    WaitForVotesMade(40);
+    EndVote();
+  }
+  VoteDecisionPanel& Decision() { return *Dash().DecisionPanel(); }
 };
 
 TEST_F(VoteMainWindowTest, ACompleteOpenVoteCountsTheKeysAndStoresEachResult) {
@@ -205,9 +260,11 @@ TEST_F(VoteMainWindowTest, ACompleteOpenVoteCountsTheKeysAndStoresEachResult) {
   EXPECT_EQ(Dash().NoVotesShow()->text(), QStringLiteral("10"));
   EXPECT_EQ(Dash().AbstainVotesShow()->text(), QStringLiteral("5"));
   EXPECT_EQ(Dash().AbsentVotesShow()->text(), QStringLiteral("0"));
-  // All weights sum to 43: shown without decimals.
-  EXPECT_EQ(Session().Figures().totalWeight, QStringLiteral("43"));
-  EXPECT_EQ(Session().Figures().yesWeight, QString::number(yesWeight, 'f', 0));
+  // All weights sum to 43, but seat 18's half makes the yes weight 21.5: every weight is shown
+  // with its decimals, the total too.
+  EXPECT_EQ(yesWeight, 21.5f);
+  EXPECT_EQ(Session().Figures().totalWeight, QStringLiteral("43.000"));
+  EXPECT_EQ(Session().Figures().yesWeight, QStringLiteral("21.500"));
   EXPECT_EQ(Session().Figures().yesPercent, static_cast<int>(yesWeight / 43.0f * 100.0f));
   EXPECT_TRUE(Dash().ClearVoteSystemButton()->isEnabled());
   EXPECT_FALSE(Dash().StartVoteButton()->isEnabled());
@@ -237,7 +294,7 @@ TEST_F(VoteMainWindowTest, ACompleteOpenVoteCountsTheKeysAndStoresEachResult) {
   EXPECT_TRUE(record.Frames().contains(QStringLiteral("10 00")));
 }
 
-TEST_F(VoteMainWindowTest, AClosedVoteShowsClosedEverywhereButStoresTheRealResults) {
+TEST_F(VoteMainWindowTest, AClosedVoteShowsClosedEverywhereAndStoresNoDelegatesChoice) {
   OpenDashboard();
   Dash().VoteTypeItem(1)->click();
   EXPECT_EQ(form->Link().controller().GetVoteType(), 1);
@@ -256,10 +313,12 @@ TEST_F(VoteMainWindowTest, AClosedVoteShowsClosedEverywhereButStoresTheRealResul
   for (const QString& text : texts)
     EXPECT_EQ(text, Str(3361));
   EXPECT_EQ(DisplayVoteTexts(), texts);
+  // The secret ballot is kept in the register too: nobody's key, only that the vote was closed.
   const QMap<int, QString> results = Results();
-  EXPECT_EQ(results.value(1), Str(51));
-  EXPECT_EQ(results.value(2), Str(53));
-  EXPECT_EQ(results.value(3), Str(50));
+  ASSERT_EQ(results.size(), 40);
+  for (const QString& result : results)
+    EXPECT_EQ(result, Str(3361));
+  EXPECT_EQ(StoredResults().value(1), QStringLiteral("closed"));
 }
 
 TEST_F(VoteMainWindowTest, TheDisplayShowsOnlyDuringTheVoteAndFollowsItsFiguresAndTime) {
@@ -422,7 +481,9 @@ TEST_F(VoteMainWindowTest, TryAgainOnTheFirstOfTwoBadReadingsLeavesTheSecond) {
   ASSERT_TRUE(WaitUntil([&] { return Session().BadReadingList().size() == 2; }));
   EXPECT_EQ(Session().BadReadingList().back(), Session().BadReadingList().front() - 1);
 
+  // Cancel asks the controller to call the vote off; its end clears the dashboard.
   Dash().CancelVoteButton()->click();
+  ASSERT_TRUE(WaitUntil([&] { return State() == VoteDashState::Waiting; }));
   EXPECT_EQ(model.rowCount(), 1);
   EXPECT_EQ(model.HasEntries(), 0);
   EXPECT_TRUE(model.data(model.index(0, 0), Qt::DisplayRole).isNull());
@@ -437,13 +498,17 @@ TEST_F(VoteMainWindowTest, CancelAbortsAndTheNextVoteOpensVotingAgain) {
   Press(101, "yes");
   WaitForVotesMade(1);
   Dash().CancelVoteButton()->click();
+  EXPECT_EQ(State(), VoteDashState::Cancelling);
+  EXPECT_EQ(Dash().VoteInfoEdit()->text(), Str(22001));
+  EXPECT_FALSE(Dash().CancelVoteButton()->isEnabled());
+  EXPECT_FALSE(Dash().VoteDoneButton()->isEnabled());
+  ASSERT_TRUE(WaitUntil([&] { return State() == VoteDashState::Waiting; }));
   EXPECT_TRUE(statuses.contains(Str(1905)));
-  EXPECT_EQ(Dash().VoteInfoEdit()->text(), Str(1902));
+  EXPECT_TRUE(statuses.contains(Str(1902)));
   EXPECT_EQ(Dash().NumberOfVotesMadeShow()->text(), QStringLiteral("0"));
   EXPECT_TRUE(Dash().YesVoteDescriptionEdit()->isEnabled());
   EXPECT_FALSE(Dash().CancelVoteButton()->isEnabled());
   EXPECT_EQ(Sent(QStringLiteral("31")), 0);  // cancelled with time left
-  ASSERT_TRUE(WaitUntil([&] { return State() == VoteDashState::Waiting; }));
 
   StartVote();  // sends 30 again
   EXPECT_EQ(Sent(QStringLiteral("30")), 2);
@@ -689,6 +754,345 @@ TEST_F(VoteMainWindowTest, AClosedVoteLightsNoChoiceOnTheSeatingPage) {
   EXPECT_FALSE(page.SeatAt(1)->Object(kVrsNo).on);
 }
 
+// The result of a vote is decided once its final sweep has ended: the operator's Cancel, Exit,
+// Clear, the close box and Escape in the result's delay leave it as the units gave it.
+TEST_F(VoteMainWindowTest, EveryWayOutDuringTheResultDelayLeavesTheStoredResultAsTheUnitsGaveIt) {
+  OpenDashboard();
+  StartVote();
+  Press(101, "yes");
+  Press(102, "no");
+  Press(103, "abstain");
+  WaitForVotesMade(3);
+  form->Program().VoteResultDisplayDelayTime = 1;
+  bool tried = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (auto* p :
+         Dash().findChildren<QProgressDialog*>(QStringLiteral("VoteResultDelayProgress"))) {
+      if (!p->isVisible() || tried)
+        continue;
+      tried = true;
+      EXPECT_EQ(State(), VoteDashState::Delay);
+      for (QPushButton* b : {Dash().CancelVoteButton(), Dash().ExitVoteButton(),
+                             Dash().ClearVoteSystemButton(), Dash().StartVoteButton()})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+      // The handlers themselves refuse too, whatever reaches them.
+      Dash().CancelVoteButtonClick();
+      Dash().ExitVoteButtonClick();
+      Dash().ClearVoteSystemButtonClick();
+      Dash().close();
+      QTest::keyClick(&Dash(), Qt::Key_Escape);
+    }
+  });
+  watch.start(20);
+  Dash().VoteDoneButton()->click();
+  ASSERT_TRUE(WaitUntil([&] { return State() == VoteDashState::Finished; }));
+  watch.stop();
+  EXPECT_TRUE(tried);
+  EXPECT_TRUE(Dash().isVisible());
+  EXPECT_TRUE(form->Commands().State().voteMode);
+  EXPECT_EQ(Dash().VoteInfoEdit()->text(), Str(1907));
+  EXPECT_EQ(Dash().YesVotesShow()->text(), QStringLiteral("1"));
+  EXPECT_EQ(Dash().NoVotesShow()->text(), QStringLiteral("1"));
+  EXPECT_EQ(Dash().AbstainVotesShow()->text(), QStringLiteral("1"));
+  EXPECT_EQ(form->VoteHost()->VoteSerialNumber(), 1);
+  const QMap<int, QString> results = Results();
+  EXPECT_EQ(results.value(1), Str(51));
+  EXPECT_EQ(results.value(2), Str(53));
+  EXPECT_EQ(results.value(3), Str(52));
+  EXPECT_EQ(results.value(4), Str(50));
+  EXPECT_FALSE(prompts.messages.contains(Str(197)));
+  EXPECT_FALSE(prompts.messages.contains(Str(198)));
+}
+
+// Cancel pressed after the controller ended the final sweep, before its event is handled.
+TEST_F(VoteMainWindowTest, ACancelLandingAfterTheControllerFinishedKeepsTheResultAndSaysSo) {
+  OpenDashboard();
+  StartVote();
+  Press(101, "yes");
+  Press(102, "no");
+  WaitForVotesMade(2);
+  Dash().VoteDoneButton()->click();
+  // No event is handled meanwhile: VoteFinished waits in the queue.
+  VotePolling& votes = form->Hooks().Votes();
+  VoteSummary counts;
+  const auto finished = [&] {
+    return votes.GetVoteState() == VotePolling::kIdle && votes.GetVoteCounts(counts) &&
+           counts.result == VotePolling::kComplete;
+  };
+  for (int i = 0; i < 1000 && !finished(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(finished());
+  ASSERT_EQ(State(), VoteDashState::FinalSweep);
+  Dash().CancelVoteButton()->click();
+  ASSERT_TRUE(WaitUntil([&] { return State() == VoteDashState::Finished; }));
+  EXPECT_TRUE(prompts.messages.contains(Str(22000)));
+  EXPECT_EQ(Dash().VoteInfoEdit()->text(), Str(1907));
+  EXPECT_EQ(Dash().YesVotesShow()->text(), QStringLiteral("1"));
+  EXPECT_EQ(form->VoteHost()->VoteSerialNumber(), 1);
+  EXPECT_EQ(Results().value(1), Str(51));
+  EXPECT_EQ(Results().value(2), Str(53));
+  EXPECT_EQ(Results().value(3), Str(50));
+}
+
+// One action at a time: the close box and Escape while Clear's question is open wait their turn;
+// the close box otherwise leaves as Exit does, with its question.
+TEST_F(VoteMainWindowTest, TheCloseBoxWaitsForTheActionUnderWayAndOtherwiseAsksAsExitDoes) {
+  OpenDashboard();
+  StartVote();
+  Press(101, "yes");
+  WaitForVotesMade(1);
+  EndVote();
+  int closes = 0;
+  prompts.onMessage = [&](const QString& text) {
+    if (text != Str(198) || closes++ > 0)
+      return;
+    Dash().close();
+    QTest::keyClick(&Dash(), Qt::Key_Escape);
+    Dash().ExitVoteButtonClick();
+  };
+  Dash().ClearVoteSystemButton()->click();
+  prompts.onMessage = nullptr;
+  EXPECT_EQ(prompts.messages.count(Str(198)), 1);
+  EXPECT_TRUE(Dash().isVisible());
+  ASSERT_TRUE(WaitUntil([&] { return State() == VoteDashState::Waiting; }));
+  auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("VotePrepareProgress"));
+  ASSERT_NE(progress, nullptr);
+  EXPECT_FALSE(progress->isVisible());
+
+  StartVote();
+  prompts.answers.push_back(UserPrompts::kResultNo);
+  Dash().close();
+  EXPECT_EQ(prompts.messages.count(Str(197)), 1);
+  EXPECT_TRUE(Dash().isVisible());
+  EXPECT_EQ(State(), VoteDashState::Voting);
+  QTest::keyClick(&Dash(), Qt::Key_Escape);  // Yes: the vote is called off and the window closes
+  EXPECT_EQ(prompts.messages.count(Str(197)), 2);
+  EXPECT_FALSE(Dash().isVisible());
+  EXPECT_FALSE(form->Commands().State().voteMode);
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_EQ(MarkedRecords(), 0);
+}
+
+// The central unit falls silent while the units are prepared. The console must not wait for it:
+// it comes back only long after every click below has been answered.
+TEST_F(VoteMainWindowTest, ACentralUnitGoneSilentWhilePreparingLeavesEveryButtonAnswering) {
+  OpenDashboard();
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  std::atomic<bool> cameBack{false};
+  std::thread comeBack([&] {
+    std::unique_lock lock(mutex);
+    done.wait_for(lock, std::chrono::seconds(60), [&] { return finished; });
+    cameBack.store(!finished);
+    simulator->PostScriptLine(QStringLiteral("fault silent off"));
+  });
+  const auto bringBack = qScopeGuard([&] {
+    {
+      const std::lock_guard lock(mutex);
+      finished = true;
+    }
+    done.notify_all();
+    comeBack.join();
+  });
+  QStringList answered;
+  const auto click = [&](QPushButton* button) {
+    QElapsedTimer clock;
+    clock.start();
+    button->click();
+    answered << QStringLiteral("%1 %2 ms").arg(button->objectName()).arg(clock.elapsed());
+    EXPECT_FALSE(cameBack.load()) << button->objectName().toStdString();
+  };
+  simulator->PostScriptLine(QStringLiteral("fault silent on"));
+
+  // The preparation gives up and says so; Start is offered again.
+  ASSERT_TRUE(
+      WaitUntil([&] { return State() == VoteDashState::Failed; }, std::chrono::seconds(40)));
+  EXPECT_EQ(Dash().VoteInfoEdit()->text(), Str(22002));
+  auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("VotePrepareProgress"));
+  ASSERT_NE(progress, nullptr);
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_TRUE(Dash().StartVoteButton()->isEnabled());
+  const QString folder = qEnvironmentVariable("MURMEX_SNAPSHOT_DIR");
+  if (!folder.isEmpty()) {
+    EXPECT_TRUE(Dash().grab().save(folder + QStringLiteral("/vote-dash-prepare-failed.png")));
+  }
+
+  // A vote against the silent unit is called off; the dashboard prepares again.
+  click(Dash().StartVoteButton());
+  EXPECT_EQ(State(), VoteDashState::Voting);
+  click(Dash().CancelVoteButton());
+  ASSERT_TRUE(
+      WaitUntil([&] { return State() == VoteDashState::Preparing; }, std::chrono::seconds(20)));
+  EXPECT_TRUE(progress->isVisible());
+  click(Dash().ExitVoteButton());
+  EXPECT_FALSE(Dash().isVisible());
+  EXPECT_FALSE(form->Commands().State().voteMode);
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_TRUE(prompts.messages.contains(Str(22004)));
+  EXPECT_EQ(MarkedRecords(), 0);
+  std::cout << answered.join(QStringLiteral(", ")).toStdString() << "\n";
+}
+
+// Finish belongs to the final sweep: an open bad-readings window offers it once the sweep starts,
+// and a finish the controller cannot take keeps the window open and says so.
+TEST_F(VoteMainWindowTest, FinishWithBadReadingsComesWithTheSweepAndIsRefusedOpenly) {
+  simulator->PostScriptLine(QStringLiteral("silent 140"));
+  OpenDashboard();
+  StartVote();
+  Press(101, "yes");
+  ASSERT_TRUE(WaitUntil([&] { return Dash().HandleBadReadingsButton()->isEnabled(); }));
+  THandleBadReadingsForm& bad = BadReadings();
+  bad.show();
+  EXPECT_FALSE(bad.FinishVoteButton()->isEnabled());
+  Dash().VoteDoneButton()->click();
+  ASSERT_TRUE(WaitUntil([&] { return bad.FinishVoteButton()->isEnabled(); }));
+
+  form->Link().controller().Pause();
+  bad.FinishVoteButton()->click();
+  EXPECT_TRUE(prompts.messages.contains(Str(22005)));
+  EXPECT_TRUE(bad.isVisible());
+  EXPECT_TRUE(bad.FinishVoteButton()->isEnabled());
+  form->Link().controller().Resume();
+
+  bad.FinishVoteButton()->click();
+  EXPECT_FALSE(bad.isVisible());
+  ASSERT_TRUE(WaitUntil([&] { return State() == VoteDashState::Finished; }));
+  EXPECT_EQ(Results().value(1), Str(51));
+  EXPECT_EQ(Results().value(40), Str(50));
+}
+
+// Ten voters of 1.5 split 3 / 3 / 4: the total is whole, its parts are not.
+TEST_F(VoteMainWindowTest, PartialWeightsShowDecimalsOnTheDashboardTheDisplayAndTheReport) {
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  settings->WriteStringSetting(QStringLiteral("ReportExportDir"), out.path());
+  QMap<int, double> weights;
+  for (int seat = 1; seat <= 10; ++seat)
+    weights.insert(seat, 1.5);
+  SetWeights(weights);
+  OpenDashboard();
+  Dash().ResultItems()[6]->setChecked(true);  // export the short report automatically
+  Dash().MatterEdit()->setText(QStringLiteral("Parts"));
+  StartVote();
+  for (int unit = 101; unit <= 110; ++unit)
+    Press(unit, unit <= 103 ? "yes" : unit <= 106 ? "no" : "abstain");
+  WaitForVotesMade(10);
+  EndVote();
+  const DisplayVoteFigures& f = Session().Figures();
+  EXPECT_EQ(f.yesWeight, QStringLiteral("4.500"));
+  EXPECT_EQ(f.noWeight, QStringLiteral("4.500"));
+  EXPECT_EQ(f.abstainWeight, QStringLiteral("6.000"));
+  EXPECT_EQ(f.totalWeight, QStringLiteral("15.000"));
+  const QString point = QLocale::system().decimalPoint();
+  EXPECT_EQ(Display().YesWeight(), QStringLiteral("4") + point + QStringLiteral("500"));
+  EXPECT_EQ(Display().AbstainWeight(), QStringLiteral("6") + point + QStringLiteral("000"));
+  EXPECT_EQ(Display().TotalWeight(), QStringLiteral("15") + point + QStringLiteral("000"));
+  QFile report(out.filePath(QStringLiteral("Parts - Short_1.rtf")));
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  const QString text = test::RtfText(report.readAll());
+  EXPECT_TRUE(HasTally(text, 194, "4.500")) << text.toStdString();
+  EXPECT_TRUE(HasTally(text, 195, "4.500")) << text.toStdString();
+  EXPECT_TRUE(HasTally(text, 196, "6.000")) << text.toStdString();
+TEST_F(VoteMainWindowTest, TheRuleDecidesOnTheDashboardTheDisplayAndInTheReport) {
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  settings->WriteStringSetting(QStringLiteral("ReportExportDir"), out.path());
+  QMap<int, double> ones;
+  for (int seat = 1; seat <= 40; ++seat)
+    ones.insert(seat, 1.0);
+  SetWeights(ones);
+  form->Program().MajorityRule = QStringLiteral("present>1/2;abstain=against;weighted");
+  form->Program().QuorumRule = QStringLiteral("present>1/2");
+  const QString ofPresent = Str(22530) + u' ' + Str(22539);
+  const QString twoThirdsOfAll = Str(22533) + u' ' + Str(22540);
+  struct Case {
+    const char* what;
+    int absentVoters;  // added to the register before the dashboard opens
+    const char* rule;  // typed on the dashboard before Start; empty: the default
+    int yes;
+    bool carried;
+    QString reason;
+    QString quorum;
+  };
+  const Case cases[] = {
+      {"of present, more than half: 21 yes", 0, "", 21, true,
+       Str(22542).arg(ofPresent, QStringLiteral("21"), QStringLiteral("21")),
+       Str(22510).arg(40).arg(40)},
+      {"of present, more than half: 20 yes", 0, "", 20, false,
+       // 20 for and 20 against: the rule names the tie.
+       Str(22542).arg(ofPresent, QStringLiteral("21"), QStringLiteral("20")) +
+           QStringLiteral("; ") + Str(22543),
+       Str(22510).arg(40).arg(40)},
+      {"of all members, two thirds, 60 in the register", 20, "all>=2/3", 21, false,
+       Str(22542).arg(twoThirdsOfAll, QStringLiteral("40"), QStringLiteral("21")),
+       Str(22510).arg(40).arg(60)},
+  };
+  int serial = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddAbsentVoters(c.absentVoters);
+    OpenDashboard();
+    Dash().ResultItems()[6]->setChecked(true);  // export the short report automatically
+    Dash().MatterEdit()->setText(QStringLiteral("Устав"));
+    EXPECT_EQ(Decision().QuorumShow()->text(), c.quorum);
+    if (*c.rule != 0) {
+      Decision().RuleEdit()->setText(QString::fromLatin1(c.rule));
+      Decision().ApplyRule();
+      EXPECT_TRUE(Decision().RuleFault()->text().isEmpty());
+      EXPECT_EQ(Decision().RuleEdit()->text(),
+                QString::fromLatin1(c.rule) + QStringLiteral(";abstain=against;weighted"));
+    }
+    VoteYes(c.yes);
+    const QString verdict = Str(c.carried ? 22500 : 22501);
+    const QString line = verdict + QStringLiteral(" — ") + c.reason;
+    // The dashboard.
+    EXPECT_EQ(Decision().DecisionShow()->text(), line);
+    EXPECT_EQ(Session().View().carried, c.carried);
+    // The hall display: its state and the line of its result page.
+    EXPECT_EQ(Display().DecisionVerdict(), verdict);
+    EXPECT_EQ(Display().DecisionReason(), c.reason);
+    EXPECT_EQ(form->Display().Form().Label("VoteDecisionLabel")->accessibleName(), line);
+    // The report exported when the vote ended.
+    QFile report(out.filePath(QStringLiteral("Устав - Short_%1.rtf").arg(++serial)));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString text = test::RtfText(report.readAll());
+    EXPECT_TRUE(text.split(QLatin1Char('\n')).contains(Str(22502) + QLatin1Char('\t') + line))
+        << text.toStdString();
+    // Clearing takes the decision away everywhere; leaving closes the dashboard.
+    Dash().ClearVoteSystemButton()->click();
+    EXPECT_TRUE(Decision().DecisionShow()->text().isEmpty());
+    EXPECT_FALSE(Display().HasDecision());
+    Dash().ExitVoteButton()->click();
+    ASSERT_FALSE(Dash().isVisible());
+  }
+}
+
+TEST_F(VoteMainWindowTest, StartWithoutQuorumAsksAndTheDecisionSaysSo) {
+  form->Program().QuorumRule = QStringLiteral("present>=3/4");
+  AddAbsentVoters(20);  // 40 of 60 present: three quarters would be 45
+  OpenDashboard();
+  EXPECT_EQ(Decision().QuorumShow()->text(), Str(22511).arg(40).arg(60));
+  prompts.answers.push_back(UserPrompts::kResultNo);
+  Dash().StartVoteButton()->click();
+  EXPECT_EQ(prompts.messages, QStringList{Str(22503)});
+  EXPECT_EQ(State(), VoteDashState::Waiting);
+  // A rule that is not one is refused with its fault; the rule before it stays.
+  Decision().RuleEdit()->setText(QStringLiteral("present>2/5"));
+  Decision().ApplyRule();
+  EXPECT_TRUE(Decision().RuleFault()->text().contains(QStringLiteral("2/5")));
+  EXPECT_EQ(Decision().RuleEdit()->text(), QStringLiteral("cast>1/2;abstain=against;weighted"));
+
+  VoteYes(30);  // the operator goes ahead this time
+  EXPECT_EQ(prompts.messages.count(Str(22503)), 2);
+  EXPECT_TRUE(Decision().DecisionShow()->text().startsWith(Str(22500)));
+  EXPECT_TRUE(Decision().DecisionShow()->text().endsWith(Str(22545)))
+      << Decision().DecisionShow()->text().toStdString();
+  // Once the vote has started the rule is fixed.
+  EXPECT_FALSE(Decision().RuleEdit()->isEnabled());
+}
+
 // Pictures for the documentation, saved only when MURMEX_SNAPSHOT_DIR names a folder.
 TEST_F(VoteMainWindowTest, Snapshots) {
   const QString folder = qEnvironmentVariable("MURMEX_SNAPSHOT_DIR");
@@ -715,6 +1119,15 @@ TEST_F(VoteMainWindowTest, Snapshots) {
   bad.FinishVoteButton()->click();
   ASSERT_TRUE(WaitUntil([&] { return State() == VoteDashState::Finished; }));
   EXPECT_TRUE(Dash().grab().save(folder + QStringLiteral("/vote-dash-result.png")));
+  // The hall's result pages with the decision line.
+  TDisplayForm& display = form->Display().Form();
+  display.resize(1100, 718);
+  for (const auto& [page, file] :
+       {std::pair{1, "display-vote-decision.png"}, std::pair{3, "display-summary-decision.png"}}) {
+    Display().SelectVoteResultPage(page);
+    display.ResizeAllPanels();
+    EXPECT_TRUE(display.grab().save(folder + u'/' + QLatin1String(file)));
+  }
 }
 
 }  // namespace

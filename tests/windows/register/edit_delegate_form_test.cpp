@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace murmex {
 namespace {
 
@@ -187,6 +189,68 @@ TEST_F(EditDelegateFormTest, EraseFollowsTheFocusedGridAndNewStoresOnReturn) {
   EXPECT_EQ(data_.Dm().RegionTable().RecordCount(), 0);
   EXPECT_EQ(data_.Sink().Ids(), std::vector<int>{42});
   EXPECT_EQ(form_->PickList("Region"), QStringList());
+}
+
+TEST_F(EditDelegateFormTest, AVoteWeightKeepsItsDigitsReadsACommaAndRefusesLetters) {
+  form_->show();
+  QTableView* view = View(Grid::kDelegates);
+  auto* model = static_cast<TableModel*>(view->model());
+  const int column = model->ColumnOfField(QStringLiteral("VoteWeight"));
+  ASSERT_TRUE(model->setData(model->index(0, column), 0.125, Qt::EditRole));
+  const auto weight = [&] { return model->index(0, column).data(Qt::EditRole).toDouble(); };
+  // The cell editor opened and committed as it is, as the operator's Tab through the row does.
+  const auto commit = [&](const std::optional<QString>& typed) {
+    const QModelIndex cell = model->index(0, column);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    QWidget* editor = view->indexWidget(cell);
+    if (editor == nullptr)
+      editor = view->viewport()->focusWidget();
+    ASSERT_NE(editor, nullptr);
+    if (typed) {
+      auto* line = qobject_cast<QLineEdit*>(editor);
+      ASSERT_NE(line, nullptr) << "the weight is typed as text";
+      line->setText(*typed);
+    }
+    view->itemDelegateForIndex(cell)->setModelData(editor, model, cell);
+    view->closePersistentEditor(cell);
+  };
+  commit(std::nullopt);
+  EXPECT_DOUBLE_EQ(weight(), 0.125) << "opening and leaving the cell keeps the weight";
+  commit(QStringLiteral("0,375"));
+  EXPECT_DOUBLE_EQ(weight(), 0.375);
+  commit(QStringLiteral("1.5"));
+  EXPECT_DOUBLE_EQ(weight(), 1.5);
+  data_.Sink().Clear();
+  commit(QStringLiteral("abc"));
+  EXPECT_DOUBLE_EQ(weight(), 1.5);
+  EXPECT_EQ(data_.Sink().Ids(), std::vector<int>{22144});
+}
+
+TEST_F(EditDelegateFormTest, AValueTheRegisterRefusesIsToldWithItsReason) {
+  form_->show();
+  auto* model = static_cast<TableModel*>(View(Grid::kDelegates)->model());
+  const struct {
+    const char* field;
+    QVariant typed;
+    int text;
+    QList<int> args;
+  } cases[] = {
+      {"LastName", QString(), 22140, {}},
+      {"FirstName", QString(33, u'ж'), 22141, {32}},
+      {"OrderNumber", QStringLiteral("40000"), 22142, {-32768, 32767}},
+      {"OrderNumber", QStringLiteral("первый"), 22144, {}},
+  };
+  for (const auto& c : cases) {
+    const QModelIndex cell = model->index(0, model->ColumnOfField(QString::fromLatin1(c.field)));
+    const QVariant before = cell.data(Qt::EditRole);
+    data_.Sink().Clear();
+    EXPECT_FALSE(model->setData(cell, c.typed, Qt::EditRole)) << c.field;
+    ASSERT_EQ(data_.Sink().Ids(), std::vector<int>{c.text}) << c.field;
+    EXPECT_EQ(data_.Sink().messages[0].args, c.args) << c.field;
+    EXPECT_EQ(cell.data(Qt::EditRole), before) << c.field;
+    EXPECT_FALSE(data_.Dm().DelegateTable().IsEditing()) << c.field;
+  }
 }
 
 TEST_F(EditDelegateFormTest, FeeCacheChangesOnlyOnPageSwitch) {

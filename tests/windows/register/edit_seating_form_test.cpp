@@ -172,6 +172,50 @@ TEST_F(EditSeatingFormTest, ChoosingANameStoresTheDelegate) {
   EXPECT_EQ(data_.Dm().SeatingTable().IntValue(QStringLiteral("DelegateID")), anna_);
 }
 
+TEST_F(EditSeatingFormTest, ARefusedNewSeatIsToldOnceAndNoOtherSeatChanges) {
+  ShowActive();
+  const auto seat = [&](int row) {
+    return QStringList{Cell(row, kSeat), Cell(row, kOrdinary), Cell(row, kDelegate),
+                       Cell(row, kUnit)};
+  };
+  const QStringList seat1 = seat(0);
+  const QStringList seat2 = seat(1);
+  form_->Command(QStringLiteral("NewSeatMenu"))->trigger();
+  ASSERT_EQ(Grid()->model()->rowCount(), 3);
+  const QStringList newSeat = seat(2);
+  EXPECT_EQ(newSeat.first(), "3");
+  data_.Sink().Clear();
+
+  // Ivan, who sits on seat 2, chosen in the new seat's Delegate cell, then Return.
+  const QModelIndex cell = Grid()->model()->index(2, kDelegate);
+  Grid()->setCurrentIndex(cell);
+  Grid()->edit(cell);
+  auto* combo = Grid()->viewport()->findChild<QComboBox*>();
+  ASSERT_NE(combo, nullptr);
+  combo->setCurrentIndex(combo->findText("Иван Сидоров"));
+  Grid()->itemDelegateForColumn(kDelegate)->setModelData(combo, Grid()->model(), cell);
+  Grid()->closePersistentEditor(cell);
+  Grid()->setFocus();
+  QTest::keyClick(Grid(), Qt::Key_Return);
+  EXPECT_EQ(data_.Sink().Ids(), std::vector<int>{12012});
+  EXPECT_EQ(seat(2), newSeat);
+
+  // Seat 2's unit typed for the new seat.
+  data_.Sink().Clear();
+  Grid()->model()->setData(Grid()->model()->index(2, kUnit), 12, Qt::EditRole);
+  QTest::keyClick(Grid(), Qt::Key_Return);
+  EXPECT_EQ(data_.Sink().Ids(), std::vector<int>{12010});
+  EXPECT_EQ(seat(2), newSeat);
+
+  EXPECT_EQ(seat(0), seat1);
+  EXPECT_EQ(seat(1), seat2);
+  data_.Dm().CloseTables();
+  ASSERT_TRUE(data_.Dm().OpenTables());
+  form_->ReloadGrid();
+  EXPECT_EQ(seat(0), seat1);
+  EXPECT_EQ(seat(1), seat2);
+}
+
 TEST_F(EditSeatingFormTest, FindByNameFromTheKeyboardAndFocusLossRebuilds) {
   ShowActive();
   Grid()->setFocus();

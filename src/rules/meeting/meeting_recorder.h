@@ -1,0 +1,82 @@
+#pragma once
+
+#include "storage/meeting_journal.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+#include <cstdint>
+#include <functional>
+#include <set>
+
+namespace murmex {
+
+class DelegateDatabase;
+class MessageSink;
+
+// Who sits at a unit, as the seat information knows it; empty for a unit without a seat.
+struct SpeakerIdentity {
+  int delegateId = 0;
+  QString name;
+  int seatNumber = 0;
+};
+
+// Writes what happens in a meeting into the journal of the open database, as it happens. The
+// conference session, the vote session, the roll call and the main window report their events
+// here; a failed write reaches the operator once per kind of event and meeting, saying what was
+// kept, and the meeting goes on.
+class MeetingRecorder {
+ public:
+  using Clock = std::function<QDateTime()>;
+
+  MeetingRecorder(DelegateDatabase& dm, MessageSink& messages, Clock clock = {});
+
+  // What the console's settings say when a meeting starts and stops.
+  struct Context {
+    QString databaseName;
+    QString hallName;
+    int feeMethod = 0;
+  };
+  void SetContextSource(std::function<Context()> source) { context_ = std::move(source); }
+
+  // The operator's confirmed start time, with the matter on view.
+  void MeetingStarted(QTime startTime, const QString& matterOrder, const QString& matter);
+  // The matter on view while the meeting runs; a matter equal to the last one is no new step.
+  void MatterShown(const QString& matterOrder, const QString& matter);
+  // A channel (1 to 3, 4 = platform) got a speaker, or none (unit 0).
+  void SpeakerChanged(int channel, std::uint32_t unit, const SpeakerIdentity& speaker);
+  // The operator took the channel from its speaker: the speech ends interrupted.
+  void SpeakerInterrupted(int channel);
+  // The operator gave the floor from the reply list: the next speaker to start is a reply.
+  void ReplyGranted() { replyExpected_ = true; }
+  // No channel was free for it after all.
+  void ReplyNotGranted() { replyExpected_ = false; }
+  void VoteCompleted(const JournalVote& vote);
+  void RollCallTaken(const QString& method, const QList<JournalPresence>& present);
+  // After the attendance log took the stop: stays and fee lines of the attending delegates.
+  void MeetingStopped(QTime stopTime, int conferenceMinutes);
+  // The dashboard closed after the stop: the meeting is sealed.
+  void MeetingClosed();
+
+  bool Running() const { return running_; }
+
+ private:
+  QDateTime At(QTime time) const;
+  void Report(const JournalResult& result, int stringId);
+
+  DelegateDatabase& dm_;
+  MessageSink& messages_;
+  Clock clock_;
+  MeetingJournal journal_;
+  std::function<Context()> context_;
+  bool running_ = false;  // from the start to the stop
+  bool open_ = false;     // from the start until the dashboard closes after the stop
+  bool replyExpected_ = false;
+  QString lastOrder_;
+  QString lastMatter_;
+  std::set<int> interrupted_;
+  std::set<int> told_;
+};
+
+}  // namespace murmex

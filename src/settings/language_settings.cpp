@@ -1,0 +1,42 @@
+#include "settings/language_settings.h"
+
+#include "common/languages.h"
+#include "common/string_table.h"
+#include "settings/settings_store.h"
+
+namespace murmex {
+namespace {
+
+const QString kLanguage = QStringLiteral("Language");
+const QString kHallLanguage = QStringLiteral("HallLanguage");
+
+}  // namespace
+
+LanguageSettings ReadLanguageSettings(SettingsStore& settings) {
+  return {settings.ReadStringSetting(kLanguage).trimmed(),
+          settings.ReadStringSetting(kHallLanguage).trimmed()};
+}
+
+void WriteLanguageSettings(SettingsStore& settings, const LanguageSettings& values) {
+  settings.WriteStringSetting(kLanguage, values.language);
+  settings.WriteStringSetting(kHallLanguage, values.hallLanguage);
+}
+
+QString ConsoleLanguageFor(const LanguageSettings& values, const QLocale& system) {
+  return HasTable(values.language) ? values.language : DefaultLanguage(system);
+}
+
+QString HallLanguageFor(const LanguageSettings& values, const QLocale& system) {
+  return HasTable(values.hallLanguage) ? values.hallLanguage : ConsoleLanguageFor(values, system);
+}
+
+QString ApplyLanguageSettings(SettingsStore& settings, const QLocale& system) {
+  const LanguageSettings values = ReadLanguageSettings(settings);
+  const QString console = ConsoleLanguageFor(values, system);
+  SetConsoleLanguage(console);
+  SetHallLanguage(HallLanguageFor(values, system));
+  QLocale::setDefault(LocaleForLanguage(console, system));
+  return console;
+}
+
+}  // namespace murmex

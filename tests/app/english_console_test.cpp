@@ -1,0 +1,259 @@
+// The console started in English on an English-speaking council: no Cyrillic letter in any
+// window, menu, tooltip, message or Qt dialog reachable from the main window; and a hall that
+// speaks Russian while the console speaks English.
+
+#include "app/demo_profile.h"
+#include "app/display_adapter.h"
+#include "app/prompt_message_sink.h"
+#include "app/qt_translations.h"
+#include "app/vote_dash_adapter.h"
+#include "common/languages.h"
+#include "common/string_table.h"
+#include "main_form_fixture.h"
+#include "rules/meeting/vote_session.h"
+#include "web/display_snapshot.h"
+#include "windows/display/display_form.h"
+#include "windows/meeting/vote_dash_form.h"
+#include "windows/units/handle_bad_readings_form.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include <set>
+
+namespace murmex::testing {
+namespace {
+
+const QRegularExpression kCyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+
+// Every text a widget and its children show or tell: captions, titles, tooltips, accessible
+// names, menu and combo items and table headings. Where, then the text, for each one with a
+// Cyrillic letter.
+class CyrillicFinder {
+ public:
+  void Walk(QWidget* top) {
+    if (top == nullptr)
+      return;
+    QList<QWidget*> widgets = top->findChildren<QWidget*>();
+    widgets.prepend(top);
+    for (QWidget* w : widgets) {
+      const QString where = Where(w);
+      Check(where, w->windowTitle());
+      Check(where, w->toolTip());
+      Check(where, w->statusTip());
+      Check(where, w->accessibleName());
+      Check(where, w->accessibleDescription());
+      if (auto* label = qobject_cast<QLabel*>(w))
+        Check(where, label->text());
+      if (auto* button = qobject_cast<QAbstractButton*>(w))
+        Check(where, button->text());
+      if (auto* box = qobject_cast<QGroupBox*>(w))
+        Check(where, box->title());
+      if (auto* edit = qobject_cast<QLineEdit*>(w))
+        Check(where, edit->placeholderText());
+      if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+          Check(where, tabs->tabText(i));
+          Check(where, tabs->tabToolTip(i));
+        }
+      }
+      if (auto* combo = qobject_cast<QComboBox*>(w))
+        for (int i = 0; i < combo->count(); ++i)
+          Check(where, combo->itemText(i));
+      if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+        const QAbstractItemModel* model = view->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+          Check(where, model->headerData(c, Qt::Horizontal).toString());
+      }
+      for (QAction* action : w->actions())
+        WalkAction(where, action);
+    }
+  }
+
+  void Check(const QString& where, const QString& text) {
+    if (text.contains(kCyrillic))
+      found.insert((where + QStringLiteral(": ") + text).toStdString());
+  }
+
+  std::set<std::string> found;
+
+ private:
+  static QString Where(QWidget* w) {
+    const QWidget* window = w->window();
+    return QStringLiteral("%1/%2 %3")
+        .arg(window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                            : window->objectName(),
+             QString::fromLatin1(w->metaObject()->className()), w->objectName());
+  }
+
+  void WalkAction(const QString& where, QAction* action) {
+    Check(where, action->text());
+    Check(where, action->toolTip());
+    Check(where, action->statusTip());
+    if (QMenu* menu = action->menu())
+      for (QAction* item : menu->actions())
+        WalkAction(where, item);
+  }
+};
+
+class EnglishConsoleTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    SetConsoleLanguage(QStringLiteral("en"));
+    SetHallLanguage(QStringLiteral("en"));
+    QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
+    translators_ = InstallQtTranslations(*QCoreApplication::instance());
+    PromptMessageSink sink(prompts);
+    ASSERT_TRUE(CreateDemoProfile(dataBase, sink, QStringLiteral("en")).ok);
+    StartSimulator();
+    CreateForm();
+    form->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    MainFormTest::TearDown();
+    for (QTranslator* translator : translators_) {
+      QCoreApplication::removeTranslator(translator);
+      delete translator;
+    }
+    SetConsoleLanguage(QString(kSourceLanguage));
+    SetHallLanguage(QString(kSourceLanguage));
+    QLocale::setDefault(QLocale(QStringLiteral("ru_RU")));
+  }
+
+  // Walks every window on screen, then closes all but the main window (modal ones first).
+  void WalkAndCloseWindows(CyrillicFinder& finder) {
+    for (int round = 0; round < 10; ++round) {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+          finder.Walk(top);
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr)
+        break;
+      modal->close();
+      QApplication::processEvents();
+    }
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top != form.get())
+        top->close();
+    QApplication::processEvents();
+  }
+
+  std::vector<QTranslator*> translators_;
+};
+
+TEST_F(EnglishConsoleTest, NoCyrillicInAnyWindowReachableFromTheMainWindow) {
+  CyrillicFinder finder;
+  finder.Walk(form.get());
+
+  // Every command of the menus, but Exit: each window it opens is walked and closed again,
+  // modal ones from inside their own loop.
+  QList<QAction*> commands;
+  const std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+      if (action->menu() != nullptr)
+        collect(action->menu());
+      else if (!action->isSeparator() && action->objectName() != QLatin1String("ExitMenu"))
+        commands << action;
+    }
+  };
+  for (QAction* action : form->menuBar()->actions())
+    if (action->menu() != nullptr)
+      collect(action->menu());
+  ASSERT_GT(commands.size(), 15);
+  for (QAction* command : commands) {
+    if (!command->isEnabled())
+      continue;
+    SCOPED_TRACE(command->text().toStdString());
+    QTimer::singleShot(300, form.get(), [&] { WalkAndCloseWindows(finder); });
+    command->trigger();
+    QApplication::processEvents();
+    WalkAndCloseWindows(finder);
+    // A toggled view item is put back, so the next command starts from the same main window.
+    if (command->isCheckable() && command->isChecked())
+      command->trigger();
+  }
+
+  // Qt's own dialogs.
+  QColorDialog colours;
+  colours.setOption(QColorDialog::DontUseNativeDialog);
+  colours.show();
+  finder.Walk(&colours);
+  QFileDialog files;
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  files.show();
+  finder.Walk(&files);
+
+  for (const QString& message : prompts.messages)
+    finder.Check(QStringLiteral("message"), message);
+  std::string list;
+  for (const std::string& text : finder.found)
+    list += "\n  " + text;
+  EXPECT_TRUE(finder.found.empty()) << finder.found.size() << " texts with Cyrillic:" << list;
+}
+
+// The operator reads English while the hall reads Russian: the display window, the browser
+// display and the vote report; a change of the hall's language shows at once.
+TEST_F(EnglishConsoleTest, TheHallSpeaksItsOwnLanguage) {
+  SetHallLanguage(QStringLiteral("ru"));
+  form->Display().HallLanguageChanged();
+  TDisplayForm& display = form->Display().Form();
+  EXPECT_EQ(display.Label("QueueHeaderLabel1")->text(), QStringLiteral("Список спикера:"));
+  EXPECT_EQ(display.Label("SummaryYesVoteCaption")->text(), QStringLiteral("За:"));
+  const QByteArray json = DisplaySnapshotJson(form->Display().State());
+  EXPECT_TRUE(json.contains(QStringLiteral("Сейчас говорит:").toUtf8())) << json.toStdString();
+  EXPECT_FALSE(json.contains("Now speaking:"));
+  EXPECT_EQ(Str(3424), QStringLiteral("Now speaking:"));  // the console stays English
+
+  SetHallLanguage(QStringLiteral("en"));
+  form->Display().HallLanguageChanged();
+  EXPECT_EQ(display.Label("QueueHeaderLabel1")->text(), QStringLiteral("Speakers:"));
+  EXPECT_TRUE(DisplaySnapshotJson(form->Display().State()).contains("Now speaking:"));
+}
+
+// Pictures for the documentation (docs/screenshots/en), saved only when MURMEX_SNAPSHOT_DIR
+// names a folder: the vote dashboard during an English council's vote and the display beside it.
+TEST_F(EnglishConsoleTest, Snapshots) {
+  const QString folder = qEnvironmentVariable("MURMEX_SNAPSHOT_DIR");
+  if (folder.isEmpty())
+    GTEST_SKIP() << "MURMEX_SNAPSHOT_DIR not set";
+  settings->WriteIntSetting(QStringLiteral("VoteResultDisplayDelayTime"), 0);
+  form->SetConferenceState(1);
+  ASSERT_TRUE(form->VoteMenuClick());
+  TVoteDashForm& dash = form->VoteHost()->Dashboard();
+  ASSERT_TRUE(WaitUntil([&] { return dash.StartVoteButton()->isEnabled(); }));
+  dash.YesVoteDescriptionEdit()->setText(QStringLiteral("Adopt the budget"));
+  dash.NoVoteDescriptionEdit()->setText(QStringLiteral("Reject the budget"));
+  dash.StartVoteButton()->click();
+  // The units are prepared for the vote before their keys count.
+  QTest::qWait(2000);
+  EXPECT_TRUE(dash.grab().save(folder + QStringLiteral("/vote-dash-started.png")));
+  for (int unit = 101; unit <= 125; ++unit) {
+    const char* key = unit % 4 == 0 ? "no" : unit % 7 == 0 ? "abstain" : "yes";
+    simulator->PostScriptLine(QStringLiteral("vote %1 %2").arg(unit).arg(QLatin1String(key)));
+  }
+  ASSERT_TRUE(WaitUntil([&] { return dash.NumberOfVotesMadeShow()->text().toInt() == 25; }));
+  EXPECT_TRUE(dash.grab().save(folder + QStringLiteral("/vote-dash-voting.png")));
+  dash.VoteDoneButton()->click();
+  ASSERT_TRUE(WaitUntil(
+      [&] { return form->VoteHost()->Session().View().state == VoteDashState::Finished; }));
+  QApplication::processEvents();
+  EXPECT_TRUE(dash.grab().save(folder + QStringLiteral("/vote-dash-result.png")));
+}
+
+}  // namespace
+}  // namespace murmex::testing

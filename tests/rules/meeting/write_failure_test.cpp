@@ -1,0 +1,220 @@
+// Every write of a conference, a roll call and a vote against a database that fails: the
+// operator is told what failed and what was kept, the session can go on (the same operation
+// succeeds once the database takes writes again), and the database holds the state before the
+// operation, never a part of it.
+#include "common/string_table.h"
+#include "data_test_support.h"
+#include "database_faults.h"
+#include "fake_dash_host.h"
+#include "rules/meeting/conference_session.h"
+#include "rules/meeting/roll_call.h"
+#include "rules/meeting/roll_call_dash_host.h"
+#include "rules/meeting/vote_register.h"
+#include "storage/seat_info.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace murmex {
+namespace {
+
+using test::DatabaseFault;
+using Fault = DatabaseFault::Kind;
+
+class QuietRollCallHost : public RollCallDashHost {
+ public:
+  bool ProtectConnectIDRollCall() const override { return false; }
+  bool AskPassword() override { return true; }
+  bool ShowNamesAtFreeArrival() const override { return false; }
+  void SetDisplayWelcomeText(const QString&) override {}
+  void SetRollCallRunning(bool on) override { running = on; }
+  void RebuildSeatInfo() override {}
+  bool ConferenceRunning() const override { return conference; }
+  QString ConferenceClockText() const override { return QStringLiteral("10:15:00"); }
+
+  bool running = false;
+  bool conference = false;
+};
+
+// A small meeting: three present delegates on voter seats and one absent seat.
+class Meeting {
+ public:
+  Meeting() {
+    data.Start();
+    const int anna = data.AddDelegate(QStringLiteral("Anna"), QStringLiteral("Zorina"));
+    const int boris = data.AddDelegate(QStringLiteral("Boris"), QStringLiteral("Arbatov"));
+    const int vera = data.AddDelegate(QStringLiteral("Vera"), QStringLiteral("Mironova"));
+    delegates = {anna, boris, vera};
+    data.AddSeat(1, 101, anna, true);
+    data.AddSeat(2, 102, boris, true);
+    data.AddSeat(3, 103, vera, true);
+    data.AddSeat(4, 104, 0, false);
+    data.AddMatter(QStringLiteral("1"), QStringLiteral("Budget"));
+    session =
+        std::make_unique<ConferenceSession>(dm(), data.Sink(), host, [] { return QTime(10, 0); });
+    rollCall = std::make_unique<RollCall>(dm(), data.Sink(), rollCallHost);
+    votes = std::make_unique<VoteRegister>(dm(), data.Sink());
+    seats.Rebuild(dm().SeatingTable(), dm().YesText());
+  }
+
+  DelegateDatabase& dm() { return data.Dm(); }
+  QHash<int, QString> Results() {
+    QHash<int, QString> results;
+    for (int id : delegates)
+      results.insert(id, QStringLiteral("Yes"));
+    return results;
+  }
+
+  test::DataFixture data;
+  test::FakeDashHost host;
+  QuietRollCallHost rollCallHost;
+  SeatInformation seats;
+  QList<int> delegates;
+  std::unique_ptr<ConferenceSession> session;
+  std::unique_ptr<RollCall> rollCall;
+  std::unique_ptr<VoteRegister> votes;
+};
+
+// One write path: what brings the meeting to it, the operation, whether the operation reports
+// success, the text the operator must see when it fails, and what shows that the session did
+// not move on.
+struct WritePath {
+  const char* name;
+  std::function<void(Meeting&)> before;
+  std::function<bool(Meeting&)> run;
+  int failureText;
+  std::function<void(Meeting&)> expectUnchanged;
+};
+
+bool Told(const test::RecordingSink& sink, int id) {
+  for (const test::RecordedMessage& m : sink.messages)
+    if (m.id == id && m.icon == MessageIcon::Stop)
+      return true;
+  return false;
+}
+
+std::vector<WritePath> WritePaths() {
+  const auto conferenceRunning = [](Meeting& m) {
+    m.session->Start(QTime(9, 0));
+    ASSERT_EQ(m.host.state, ConferenceState::Running);
+    m.rollCallHost.conference = true;
+  };
+  return {
+      {"conference start", [](Meeting&) {},
+       [](Meeting& m) {
+         m.session->Start(QTime(9, 0));
+         return m.host.state == ConferenceState::Running;
+       },
+       22103,
+       [](Meeting& m) {
+         EXPECT_EQ(m.host.state, ConferenceState::NotStarted);
+         EXPECT_TRUE(m.session->Controls().start);
+       }},
+      {"conference stop", conferenceRunning,
+       [](Meeting& m) {
+         m.session->Stop(QTime(11, 0));
+         return m.host.state == ConferenceState::Stopped;
+       },
+       22104,
+       [](Meeting& m) {
+         EXPECT_EQ(m.host.state, ConferenceState::Running);
+         EXPECT_TRUE(m.session->Controls().stop);
+         EXPECT_FALSE(m.dm().DelegateTable().ControlsDisabled());
+       }},
+      {"conference close",
+       [conferenceRunning](Meeting& m) {
+         conferenceRunning(m);
+         m.session->Stop(QTime(11, 0));
+         ASSERT_EQ(m.host.state, ConferenceState::Stopped);
+       },
+       [](Meeting& m) { return m.session->Close(); }, 22106,
+       [](Meeting& m) { EXPECT_EQ(m.host.state, ConferenceState::Stopped); }},
+      {"roll call start", [](Meeting&) {},
+       [](Meeting& m) { return m.rollCall->Start(RollCallMethod::ConnectUnitIdentity); }, 22109,
+       [](Meeting& m) {
+         EXPECT_FALSE(m.rollCall->Running());
+         EXPECT_FALSE(m.rollCallHost.running);
+       }},
+      {"roll call start during a conference (departures)", conferenceRunning,
+       [](Meeting& m) { return m.rollCall->Start(RollCallMethod::VerifyUnitIdentity); }, 22109,
+       [](Meeting& m) { EXPECT_FALSE(m.rollCall->Running()); }},
+      {"roll call cancel",
+       [](Meeting& m) { ASSERT_TRUE(m.rollCall->Start(RollCallMethod::ConnectUnitIdentity)); },
+       [](Meeting& m) {
+         m.rollCall->Cancel();
+         return !m.rollCall->Running();
+       },
+       22110, [](Meeting& m) { EXPECT_TRUE(m.rollCall->Running()); }},
+      {"vote marks", [](Meeting&) {},
+       [](Meeting& m) {
+         const SeatInformation::Reader snapshot = m.seats.Read();
+         return Tell(m.data.Sink(), m.votes->MarkVoters(*snapshot));
+       },
+       22100, [](Meeting&) {}},
+      {"vote results",
+       [](Meeting& m) {
+         const SeatInformation::Reader snapshot = m.seats.Read();
+         ASSERT_TRUE(m.votes->MarkVoters(*snapshot).Ok());
+       },
+       [](Meeting& m) { return Tell(m.data.Sink(), m.votes->WriteResults(m.Results())); }, 22101,
+       [](Meeting&) {}},
+      {"vote clearing",
+       [](Meeting& m) {
+         const SeatInformation::Reader snapshot = m.seats.Read();
+         ASSERT_TRUE(m.votes->MarkVoters(*snapshot).Ok());
+         ASSERT_TRUE(m.votes->WriteResults(m.Results()).Ok());
+       },
+       [](Meeting& m) { return Tell(m.data.Sink(), m.votes->ClearMarks()); }, 22102,
+       [](Meeting&) {}},
+  };
+}
+
+class MeetingWriteFailureTest : public testing::TestWithParam<Fault> {};
+
+TEST_P(MeetingWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeated) {
+  for (const WritePath& path : WritePaths()) {
+    SCOPED_TRACE(path.name);
+    Meeting m;
+    path.before(m);
+    if (testing::Test::HasFatalFailure())
+      return;
+    m.data.Sink().Clear();
+    const QStringList stored = test::StoredRows(m.dm());
+    bool done = true;
+    {
+      DatabaseFault fault(m.dm(), GetParam());
+      done = path.run(m);
+    }
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(Told(m.data.Sink(), path.failureText))
+        << testing::PrintToString(m.data.Sink().Ids());
+    EXPECT_TRUE(test::StoredRows(m.dm()) == stored) << "the database holds the state before";
+    path.expectUnchanged(m);
+
+    // The session goes on: with the database writable again the same operation is stored.
+    m.data.Sink().Clear();
+    EXPECT_TRUE(path.run(m));
+    EXPECT_FALSE(Told(m.data.Sink(), path.failureText));
+    EXPECT_TRUE(test::StoredRows(m.dm()) != stored) << "the operation is stored";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MeetingWriteFailureTest,
+                         testing::Values(Fault::ReadOnly, Fault::DiskFullAtOnce,
+                                         Fault::DiskFullMidway),
+                         [](const testing::TestParamInfo<Fault>& info) {
+                           switch (info.param) {
+                             case Fault::ReadOnly:
+                               return std::string("ReadOnly");
+                             case Fault::DiskFullAtOnce:
+                               return std::string("DiskFull");
+                             case Fault::DiskFullMidway:
+                               return std::string("DiskFullMidway");
+                           }
+                           return std::string();
+                         });
+
+}  // namespace
+}  // namespace murmex

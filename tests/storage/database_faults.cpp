@@ -1,0 +1,106 @@
+#include "database_faults.h"
+
+#include "storage/delegate_database.h"
+#include "storage/table_def.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+namespace murmex::test {
+namespace {
+
+std::vector<Table*> AllTables(DelegateDatabase& dm) {
+  return {&dm.DelegateTable(),     &dm.OrganisationTable(), &dm.FunctionTable(),
+          &dm.SpeakingTimeTable(), &dm.FeeTypeTable(),      &dm.FeeTable(),
+          &dm.SeatingTable(),      &dm.AgendaTable(),       &dm.RegionTable(),
+          &dm.DelegateLogTable()};
+}
+
+void Run(DelegateDatabase& dm, const QString& sql) {
+  QSqlQuery query(dm.Connection().Database());
+  EXPECT_TRUE(query.exec(sql)) << sql.toStdString() << ": "
+                               << query.lastError().text().toStdString();
+}
+
+}  // namespace
+
+DatabaseFault::DatabaseFault(DelegateDatabase& dm, Kind kind, int writtenRows)
+    : dm_(dm), kind_(kind) {
+  if (kind == Kind::ReadOnly) {
+    Run(dm_, QStringLiteral("PRAGMA query_only = 1"));
+    return;
+  }
+  // Temporary triggers live in the connection only: the file keeps its schema. Each written
+  // row spends one unit of the budget; an empty budget refuses the write as a full disk does.
+  const int budget = kind == Kind::DiskFullAtOnce ? 0 : writtenRows;
+  Run(dm_, QStringLiteral("CREATE TEMP TABLE fault_budget (n INTEGER)"));
+  Run(dm_, QStringLiteral("INSERT INTO temp.fault_budget VALUES (%1)").arg(budget));
+  int number = 0;
+  for (Table* table : AllTables(dm_)) {
+    const QString name = QuotedIdentifier(table->Def().name);
+    for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+      ++number;
+      Run(dm_, QStringLiteral("CREATE TEMP TRIGGER fault_refuse_%1 BEFORE %2 ON main.%3 "
+                              "WHEN (SELECT n FROM temp.fault_budget) <= 0 "
+                              "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
+                   .arg(number)
+                   .arg(QLatin1String(event), name));
+      Run(dm_, QStringLiteral("CREATE TEMP TRIGGER fault_spend_%1 AFTER %2 ON main.%3 "
+                              "BEGIN UPDATE fault_budget SET n = n - 1; END")
+                   .arg(number)
+                   .arg(QLatin1String(event), name));
+    }
+  }
+}
+
+DatabaseFault::~DatabaseFault() {
+  if (kind_ == Kind::ReadOnly) {
+    Run(dm_, QStringLiteral("PRAGMA query_only = 0"));
+    return;
+  }
+  // Dropping the budget table takes its triggers' condition away; the triggers go with it.
+  QSqlQuery query(dm_.Connection().Database());
+  query.exec(QStringLiteral("SELECT name FROM temp.sqlite_master WHERE type = 'trigger'"));
+  QStringList triggers;
+  while (query.next())
+    triggers << query.value(0).toString();
+  query.finish();
+  for (const QString& trigger : triggers)
+    Run(dm_, QStringLiteral("DROP TRIGGER temp.%1").arg(trigger));
+  Run(dm_, QStringLiteral("DROP TABLE temp.fault_budget"));
+}
+
+const char* DatabaseFault::Name(Kind kind) {
+  switch (kind) {
+    case Kind::ReadOnly:
+      return "read-only";
+    case Kind::DiskFullAtOnce:
+      return "disk full";
+    case Kind::DiskFullMidway:
+      return "disk full midway";
+  }
+  return "";
+}
+
+QStringList StoredRows(DelegateDatabase& dm) {
+  QStringList rows;
+  for (Table* table : AllTables(dm)) {
+    const TableDef& def = table->Def();
+    QSqlQuery query(dm.Connection().Database());
+    const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY %2")
+                            .arg(QuotedIdentifier(def.name), QuotedIdentifier(def.keyField));
+    EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+    while (query.next()) {
+      QStringList values;
+      for (int i = 0; i < query.record().count(); ++i)
+        values << query.value(i).toString();
+      rows << def.name + u':' + values.join(u'|');
+    }
+  }
+  return rows;
+}
+
+}  // namespace murmex::test

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace murmex {
+class DelegateDatabase;
+}
+
+namespace murmex::test {
+
+// Makes the open local delegate database refuse writes from now on, through SQLite itself: a
+// connection switched to read-only, or a disk that fills after a number of rows. The fault is
+// lifted when the object goes.
+class DatabaseFault {
+ public:
+  enum class Kind { ReadOnly, DiskFullAtOnce, DiskFullMidway };
+
+  // DiskFullMidway lets the first writtenRows row writes through and refuses every later one, so
+  // that an operation fails in the middle of its walk.
+  DatabaseFault(DelegateDatabase& dm, Kind kind, int writtenRows = 1);
+  ~DatabaseFault();
+  DatabaseFault(const DatabaseFault&) = delete;
+  DatabaseFault& operator=(const DatabaseFault&) = delete;
+
+  static const char* Name(Kind kind);
+
+ private:
+  DelegateDatabase& dm_;
+  Kind kind_;
+};
+
+// Every committed row of every table of the open database, one text per row in key order: the
+// state a database holds before and after an operation is compared with it.
+QStringList StoredRows(DelegateDatabase& dm);
+
+}  // namespace murmex::test

@@ -1,0 +1,200 @@
+// The seating editor's and the register editor's writes against a database that fails: the
+// operator is told, the editor can go on (the same change is stored once the database takes
+// writes again), and the database holds the state before the change, never a part of it.
+#include "data_test_support.h"
+#include "database_faults.h"
+#include "storage/post_refusal.h"
+#include "storage/seating_commands.h"
+#include "storage/table_model.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace murmex {
+namespace {
+
+using test::DatabaseFault;
+using Fault = DatabaseFault::Kind;
+
+// A running meeting: two present delegates seated, one in the register without a seat.
+class Room {
+ public:
+  Room() {
+    data.Start();
+    anna = data.AddDelegate(QStringLiteral("Anna"), QStringLiteral("Zorina"));
+    boris = data.AddDelegate(QStringLiteral("Boris"), QStringLiteral("Arbatov"));
+    vera = data.AddDelegate(QStringLiteral("Vera"), QStringLiteral("Mironova"));
+    data.AddSeat(1, 101, anna, true);
+    data.AddSeat(2, 102, boris, true);
+    data.AddMatter(QStringLiteral("1"), QStringLiteral("Budget"));
+    dm().SetConferenceProbe([] { return true; }, [] { return QStringLiteral("10:15:00"); });
+    EXPECT_TRUE(dm().LogPresentSeats(true, QStringLiteral("09:00:00")));
+    commands = std::make_unique<SeatingCommands>(
+        dm(), data.Sink(), [] { return true; }, [] { return QStringLiteral("10:15:00"); });
+  }
+  ~Room() { dm().SetConferenceProbe({}, {}); }
+
+  DelegateDatabase& dm() { return data.Dm(); }
+  void OnSeat(int number) {
+    ASSERT_TRUE(dm().SeatingTable().Locate(QStringLiteral("SeatNumber"), number));
+  }
+  void OnDelegate(int id) { ASSERT_TRUE(dm().DelegateTable().GotoKey(id)); }
+  // A cell of a grid typed into as the editors do: through the table's model, whose refusal the
+  // editor tells.
+  bool Type(Table& table, const QString& field, const QVariant& value, int row) {
+    TableModel model(table, {field});
+    model.SetEditableLookups({field});
+    QObject::connect(&model, &TableModel::ValueRefused,
+                     [&](Table::PostError error, const QString& refused) {
+                       Tell(data.Sink(), PostRefusal(table, error, refused));
+                     });
+    return model.setData(model.index(row, 0), value, Qt::EditRole);
+  }
+
+  test::DataFixture data;
+  int anna = 0, boris = 0, vera = 0;
+  std::unique_ptr<SeatingCommands> commands;
+};
+
+struct WritePath {
+  const char* name;
+  std::function<bool(Room&)> run;
+  // The texts that may tell the failure: which one depends on the step that failed.
+  std::vector<int> failureTexts;
+  // One row written: a disk that fills after the first row does not stop it.
+  bool oneRow = false;
+};
+
+std::vector<WritePath> WritePaths() {
+  return {
+      {"another delegate chosen for a present seat",
+       [](Room& r) {
+         r.OnSeat(1);
+         r.OnDelegate(r.vera);
+         return r.commands->SelectDelegate(SeatingCommands::Column::Delegate);
+       },
+       {22143}},
+      {"a delegate replacing another on a present seat",
+       [](Room& r) {
+         r.OnSeat(1);
+         r.OnDelegate(r.vera);
+         return r.commands->ReplaceDelegate();
+       },
+       {22143}},
+      {"another delegate typed into the seat grid's name cell",
+       [](Room& r) {
+         return r.Type(r.dm().SeatingTable(), QStringLiteral("DelegateNameLookup"), r.vera, 0);
+       },
+       {22143}},
+      {"a present seat switched to absent",
+       [](Room& r) {
+         r.OnSeat(2);
+         return r.commands->TogglePresent();
+       },
+       {22143, 22114}},
+      {"a delegate not present",
+       [](Room& r) {
+         r.OnSeat(2);
+         return r.commands->DelegateNotPresent();
+       },
+       {22143, 22114}},
+      // The test changes seats first, outside the fault, so that the reset has work to do.
+      {"every seat to its ordinary delegate",
+       [](Room& r) {
+         r.data.Sink().answers = {kResultYes};
+         return r.commands->AllOrdinary();
+       },
+       {22113}},
+      {"every seat voting", [](Room& r) { return r.commands->AllVote(); }, {22113}},
+      {"a vote weight typed in the register",
+       [](Room& r) {
+         return r.Type(r.dm().DelegateTable(), QStringLiteral("VoteWeight"),
+                       QStringLiteral("0,125"), 0);
+       },
+       {22143},
+       true},
+      {"a matter typed in the agenda",
+       [](Room& r) {
+         return r.Type(r.dm().AgendaTable(), QStringLiteral("Matter"), QStringLiteral("Tax"), 0);
+       },
+       {22143},
+       true},
+  };
+}
+
+bool ToldOneOf(const test::RecordingSink& sink, const std::vector<int>& ids) {
+  for (const test::RecordedMessage& m : sink.messages)
+    if (std::find(ids.begin(), ids.end(), m.id) != ids.end())
+      return true;
+  return false;
+}
+
+class EditorWriteFailureTest : public testing::TestWithParam<Fault> {};
+
+TEST_P(EditorWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeated) {
+  for (const WritePath& path : WritePaths()) {
+    if (path.oneRow && GetParam() == Fault::DiskFullMidway)
+      continue;
+    SCOPED_TRACE(path.name);
+    Room room;
+    // The bulk commands get two seats to change, so that a disk full after one row stops them
+    // in the middle.
+    if (std::string(path.name) == "every seat to its ordinary delegate") {
+      room.OnSeat(1);
+      room.OnDelegate(room.vera);
+      ASSERT_TRUE(room.commands->SelectDelegate(SeatingCommands::Column::Delegate));
+      room.OnSeat(2);
+      ASSERT_TRUE(room.commands->NoDelegate(SeatingCommands::Column::Delegate));
+    }
+    if (std::string(path.name) == "every seat voting") {
+      for (int seat : {1, 2}) {
+        room.OnSeat(seat);
+        ASSERT_TRUE(room.commands->ToggleVoting());
+      }
+    }
+    room.data.Sink().Clear();
+    const QStringList stored = test::StoredRows(room.dm());
+    bool done = true;
+    {
+      DatabaseFault fault(room.dm(), GetParam());
+      done = path.run(room);
+    }
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(ToldOneOf(room.data.Sink(), path.failureTexts))
+        << testing::PrintToString(room.data.Sink().Ids());
+    EXPECT_EQ(std::count_if(room.data.Sink().messages.begin(), room.data.Sink().messages.end(),
+                            [](const test::RecordedMessage& m) { return !m.question; }),
+              1)
+        << "told once";
+    EXPECT_TRUE(test::StoredRows(room.dm()) == stored) << "the database holds the state before";
+    EXPECT_FALSE(room.dm().SeatingTable().IsEditing());
+    EXPECT_FALSE(room.dm().DelegateTable().IsEditing());
+
+    room.data.Sink().Clear();
+    room.data.Sink().answers = {kResultYes};
+    EXPECT_TRUE(path.run(room));
+    EXPECT_TRUE(room.data.Sink().Ids().empty() || !ToldOneOf(room.data.Sink(), path.failureTexts));
+    EXPECT_TRUE(test::StoredRows(room.dm()) != stored) << "the change is stored";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, EditorWriteFailureTest,
+                         testing::Values(Fault::ReadOnly, Fault::DiskFullAtOnce,
+                                         Fault::DiskFullMidway),
+                         [](const testing::TestParamInfo<Fault>& info) {
+                           switch (info.param) {
+                             case Fault::ReadOnly:
+                               return std::string("ReadOnly");
+                             case Fault::DiskFullAtOnce:
+                               return std::string("DiskFull");
+                             case Fault::DiskFullMidway:
+                               return std::string("DiskFullMidway");
+                           }
+                           return std::string();
+                         });
+
+}  // namespace
+}  // namespace murmex
