@@ -2,10 +2,10 @@
 // 9600-baud line, with the real transport and controller thread and a 100 ms tick from a thread
 // of its own; this thread plays the user-interface thread.
 //
-// ContactPass/N: one pass over N units (the operator ends the test at once, so the running pass
-// completes), as the ratio of its elapsed time to the wire time of its calls: 15 bytes a unit
-// (8 out, 7 back), the wire alone being 1.0. Each unit answers through the request poll, so the
-// unit's reaction and the poll cycle, not the wire, set the pace.
+// ContactPass/N: one pass over N units (a test time of nothing: the time is over from the start,
+// so the running pass completes and the test ends), as the ratio of its elapsed time to the wire
+// time of its calls: 15 bytes a unit (8 out, 7 back), the wire alone being 1.0. Each unit answers
+// through the request poll, so the unit's reaction and the poll cycle, not the wire, set the pace.
 #include "cusim/embedded_central_unit.h"
 #include "link/conference_controller.h"
 #include "link/conference_hooks.h"
@@ -85,10 +85,9 @@ void BM_ContactPass(benchmark::State& state) {
   bool failed = false;
   for (auto _ : state) {
     run.BuildList(seats);
-    run.SetTestTime(UnitTestRun::TestTimeFor(false, 3, units));
+    run.SetTestTime(0);
     const auto start = Clock::now();
     run.Start(Answers::NowMs());
-    run.Done();
     auto nextSecond = Clock::now() + std::chrono::seconds(1);
     const auto limit = Clock::now() + std::chrono::seconds(units * 2 + 30);
     while (run.CurrentState() != UnitTestRun::kFinished && Clock::now() < limit) {

@@ -26,6 +26,9 @@ done
 # The vote dashboard's pictures come from its window suite, which drives a whole vote first.
 cmake --build "$build" -j2 --target vote_main_window_tests
 MURMEX_SNAPSHOT_DIR="$here" "$build/tests/windows/meeting/vote_main_window_tests" --gtest_filter='*Snapshots:*GoneSilentWhilePreparing*'
+# The conference dashboard's picture comes from its window suite.
+cmake --build "$build" -j2 --target conference_ui_tests
+MURMEX_SNAPSHOT_DIR="$here" "$build/tests/windows/meeting/conference_ui_tests" --gtest_filter='*Snapshots'
 # The browser display's pictures come from its headless Chromium suite.
 cmake --build "$build" -j2 --target web_display_browser_tests
 MURMEX_SNAPSHOT_DIR="$here" "$build/tests/web/web_display_browser_tests" --gtest_filter='*Snapshots:*GoneSilentWhilePreparing*'

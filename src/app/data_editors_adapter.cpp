@@ -42,7 +42,10 @@ DataEditorsAdapter::DataEditorsAdapter(TMainForm& form) : form_(form) {
   manager_ = std::make_unique<TManageDatabaseForm>(
       form_.Catalog(), form_.DataMessages(),
       [this] {
-        return AskString({Str(14040), {}, {}, Str(62), Str(63)}, manager_.get());
+        AskStringRequest request{Str(14040), {}, {}, Str(62), Str(63)};
+        request.maxLength = TManageDatabaseForm::kNameLength;
+        request.required = true;
+        return AskString(request, manager_.get());
       },
       &form_);
   for (QAction* action : commands.Actions(MainCommand::ManageDatabase))

@@ -7,6 +7,7 @@
 #include "rules/display/seat_views.h"
 #include "settings/settings_store.h"
 #include "web/web_display_server.h"
+#include "windows/config/user_prompts.h"
 #include "windows/display/configure_main_display_form.h"
 #include "windows/display/display_form.h"
 #include "windows/display/seating_paint_box.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -38,17 +40,20 @@ DisplayAdapter::DisplayAdapter(TMainForm& mainForm, SettingsStore& settings, Use
   state_->SetReplyFunction(mainForm_.Link().controller().GetReplyFunction() == 0);
   state_->SetShowReplyList(mainForm_.Program().ShowReplyList);
   form_ = std::make_unique<TDisplayForm>(*state_, settings_);
+  form_->SetConsoleWindow(&mainForm_);
+  connect(form_.get(), &TDisplayForm::GreetingUnreadable, this, [this](const QString& path) {
+    prompts_.ShowMessage(Str(22302).arg(QDir::toNativeSeparators(path)), UserPrompts::kIconWarning,
+                         0, UserPrompts::kButtonsOk);
+  });
   web_ = std::make_unique<WebDisplayAdapter>(*state_, *form_, settings_, prompts_);
   connect(form_.get(), &TDisplayForm::ClosedByUser, this, [this] {
     if (menuItem_ != nullptr)
       menuItem_->setChecked(false);
   });
 
-  // A screen that goes away leaves the display as a window.
-  connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this](QScreen* screen) {
-    if (form_->ChosenScreen() == screen)
-      form_->PlaceOnScreen(nullptr);
-  });
+  // A screen that goes away leaves the display as a window on a screen that is still there.
+  connect(qGuiApp, &QGuiApplication::screenRemoved, this,
+          [this](QScreen* screen) { form_->ScreenRemoved(screen); });
   const QString screenName = settings_.ReadStringSetting(kScreenSetting, QString());
   for (QScreen* screen : QGuiApplication::screens()) {
     if (!screenName.isEmpty() && screen->name() == screenName)
@@ -71,6 +76,10 @@ DisplayAdapter::DisplayAdapter(TMainForm& mainForm, SettingsStore& settings, Use
   for (QAction* action : commands.Actions(MainCommand::DisplayConfiguration))
     connect(action, &QAction::triggered, this, &DisplayAdapter::ConfigureMainDisplay);
   commands.SetAvailable(MainCommand::DisplayConfiguration, true);
+  for (QAction* action : commands.Actions(MainCommand::SeatingViewEditor))
+    connect(action, &QAction::triggered, this,
+            [this] { EditSeatingViews(&mainForm_, SelectedViewID()); });
+  commands.SetAvailable(MainCommand::SeatingViewEditor, mainForm_.Views().dm.IsOpen());
 
   // The screen choice sits under the display item of the View menu.
   if (menuItem_ != nullptr) {

@@ -11,6 +11,7 @@
 #include "app/qt_translations.h"
 #include "app/single_instance_lock.h"
 #include "app/splash_form.h"
+#include "common/command_line.h"
 #include "cusim/embedded_central_unit.h"
 #include "link/port_names.h"
 #include "settings/console_profile.h"
@@ -18,9 +19,54 @@
 #include "settings/settings_store.h"
 #include "windows/config/dialog_prompts.h"
 
+#include <cstdio>
 #include <memory>
 
+namespace {
+
+// The console takes no options: its one outside setting is the MURMEX_PROFILE environment
+// variable. --help and --version are answered and anything else refused before a window, a lock
+// or a settings file is made. Nothing but -1 means the console starts.
+int AnswerCommandLine(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i)
+    arguments << QString::fromLocal8Bit(argv[i]);
+  const murmex::CommandLine line = murmex::ParseCommandLine(arguments, {});
+  switch (line.request) {
+    case murmex::CommandLine::Request::Help:
+      std::fputs(
+          qPrintable(murmex::CommandLineHelp(
+              QStringLiteral("murmex-control"),
+              QStringLiteral("The operator's console of the conference system.\n\n"
+                             "Environment: MURMEX_PROFILE=DIR starts it on the profile in DIR (its "
+                             "settings file and data\nroot) instead of the user's own, as "
+                             "murmex-demo-profile makes one."),
+              {})),
+          stdout);
+      return 0;
+    case murmex::CommandLine::Request::Version:
+      std::fputs(qPrintable(murmex::VersionLine(QStringLiteral("murmex-control"))), stdout);
+      return 0;
+    case murmex::CommandLine::Request::Refused:
+      std::fprintf(stderr, "murmex-control: %s\n", qPrintable(line.error));
+      return murmex::kCommandLineRefused;
+    case murmex::CommandLine::Request::Run:
+      break;
+  }
+  if (!line.positional.isEmpty()) {
+    std::fprintf(stderr, "murmex-control: takes no arguments, got %s (see --help)\n",
+                 qPrintable(line.positional.constFirst()));
+    return murmex::kCommandLineRefused;
+  }
+  return -1;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  const int answered = AnswerCommandLine(argc, argv);
+  if (answered >= 0)
+    return answered;
   QApplication app(argc, argv);
   QApplication::setApplicationVersion(murmex::ProgramVersion());
 

@@ -27,6 +27,7 @@ bool MainCommands::EnabledIn(MainCommand command, const ConsoleCommandState& sta
       return !state.voteMode;
     case MainCommand::ManageDatabase:
     case MainCommand::DisplayConfiguration:
+    case MainCommand::SeatingViewEditor:
       return notStarted && !state.voteMode && !state.rollCallRunning;
     case MainCommand::TestDelegateUnits:
       return state.connected && !running && state.seatCount > 0;

@@ -19,6 +19,7 @@ enum class MainCommand : std::size_t {
   SeatingList,
   ManageDatabase,
   DisplayConfiguration,
+  SeatingViewEditor,
   TestDelegateUnits,
   PrinterSettings,
   MainDisplay,

@@ -101,6 +101,7 @@ void TMainForm::CreateMenus() {
   configureMenu_ = item(file, 204, "ConfigureMenu");
   connect(configureMenu_, &QAction::triggered, this, &TMainForm::ConfigureMenuClick);
   commands_.Bind(MainCommand::DisplayConfiguration, item(file, 205, "ConfigureMainDisplayMenu"));
+  commands_.Bind(MainCommand::SeatingViewEditor, item(file, 22400, "SeatingViewEditorMenu"));
   commands_.Bind(MainCommand::TestDelegateUnits, item(file, 208, "TestDelegateUnitsMenu"));
   commands_.Bind(MainCommand::ManageDatabase, item(file, 207, "ManageDatabaseMenu"));
   commands_.Bind(MainCommand::DelegateList, item(file, 215, "EditDelegateListMenu"));
@@ -373,6 +374,11 @@ void TMainForm::CreateStatusBar() {
   quorumPanel_->setFrameShape(QFrame::StyledPanel);
   quorumPanel_->setAccessibleName(Str(22508).remove(QLatin1Char(':')));
   bar->addPermanentWidget(quorumPanel_);
+  // A problem of the link stays on view here until it is over; the log has it too.
+  linkProblemPanel_ = new QLabel(bar);
+  linkProblemPanel_->setObjectName(QStringLiteral("LinkProblemPanel"));
+  linkProblemPanel_->hide();
+  bar->addPermanentWidget(linkProblemPanel_);
   // The window may not become narrower than the panels with their gaps and the size grip (the
   // grip appears only once the window is shown).
   bar->setMinimumWidth(bar->minimumSizeHint().width() +
@@ -382,6 +388,10 @@ void TMainForm::CreateStatusBar() {
 void TMainForm::SetStatusPanel(int panel, const QString& text) {
   if (panel >= 0 && panel < 5)
     statusPanels_[static_cast<std::size_t>(panel)]->setText(text);
+}
+
+QString TMainForm::LinkProblemText() const {
+  return linkProblemPanel_->isHidden() ? QString() : linkProblemPanel_->text();
 }
 
 QString TMainForm::StatusPanelText(int panel) const {

@@ -157,6 +157,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   // The vote dashboard and its bad-readings window; null until created.
   VoteDashAdapter* VoteHost() const { return voteHost_.get(); }
   bool PortFailed() const { return portFailed_; }
+  // What keeps the console from the central unit, as the status bar shows it (empty: nothing).
+  QString LinkProblemText() const;
   bool Closing() const { return closing_; }
   // Closes the window as Exit does and, when it closes, asks the program to start again.
   void RestartWhenClosed();
@@ -321,6 +323,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   SpeakingClocks clocks_;
   std::array<QLabel*, 5> statusPanels_{};
   QLabel* quorumPanel_ = nullptr;
+  QLabel* linkProblemPanel_ = nullptr;
 
   QAction* configureMenu_ = nullptr;
   QAction* printerSettingsMenu_ = nullptr;

@@ -277,6 +277,9 @@ void TMainForm::LoadSettings() {
 
 void TMainForm::SetCentralUnitWindowsEnabled(bool enabled) {
   commands_.SetConnected(enabled);
+  // At start-up the maintenance windows are made later and ask the link themselves.
+  if (units_)
+    units_->ConnectionChanged(enabled);
   if (enabled)
     link_->controller().Resume();
   else
@@ -285,9 +288,19 @@ void TMainForm::SetCentralUnitWindowsEnabled(bool enabled) {
 
 void TMainForm::ConnectAndEnable() {
   const int state = link_->Connect(settings_, program_.DelegateUnitPowerOffEnabled);
-  const QString message = ConferenceController::ConnectResultMessage(state);
+  QString message = ConferenceController::ConnectResultMessage(state);
+  // A port that did not open is the reason, not the central unit's silence.
+  if (portFailed_)
+    message = Str(22303).arg(link_->PortInForce());
   if (!message.isEmpty())
+    qCWarning(lcAppShell) << "no central unit:" << message;
+  // At start-up there is no window yet for a box to stand on: the status bar tells it once the
+  // window shows, as it tells the link's other troubles. After the configuration dialog the
+  // operator waits for the answer.
+  if (!message.isEmpty() && inConfigure_)
     prompts_.ShowMessage(message, UserPrompts::kIconStop, -1, UserPrompts::kButtonsOk);
+  linkProblemPanel_->setText(message.simplified());
+  linkProblemPanel_->setVisible(!message.isEmpty());
   SetCentralUnitWindowsEnabled(state == ConsoleLink::kConnected);
 }
 

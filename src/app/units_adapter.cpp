@@ -3,6 +3,8 @@
 #include "app/main_form.h"
 #include "common/string_table.h"
 #include "rules/units/unit_test_table.h"
+#include "settings/settings_store.h"
+#include "settings/time_text.h"
 #include "storage/seat_info.h"
 #include "windows/config/ask_password.h"
 #include "windows/reports/editor_report_commands.h"
@@ -12,12 +14,14 @@
 #include "windows/units/sound_control_form.h"
 #include "windows/units/status_box.h"
 #include "windows/widgets/time_edit.h"
+#include "windows/widgets/window_placement.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 
@@ -44,19 +48,38 @@ MainCommand CommandOf(UnitWindow window) {
 constexpr UnitWindow kWindows[] = {UnitWindow::SystemStatus, UnitWindow::CentralUnitAudio,
                                    UnitWindow::DelegateUnitAudio, UnitWindow::BatteryStatus};
 
+// Where each window keeps its place in the settings, in the order the windows stand side by side
+// when none has a place of its own yet.
+constexpr std::pair<UnitWindow, const char*> kPlacements[] = {
+    {UnitWindow::SystemStatus, "StatusFormLeft"},
+    {UnitWindow::BatteryStatus, "BattStatFormLeft"},
+    {UnitWindow::CentralUnitAudio, "CUSettingsFormLeft"},
+    {UnitWindow::DelegateUnitAudio, "DelegateSettingsFormLeft"}};
+
+// Room for the title bar and the frame the window system adds when the window is shown.
+constexpr QSize kDecoration(8, 32);
+
 }  // namespace
 
 UnitsAdapter::UnitsAdapter(TMainForm& form) : form_(form) {
   clock_.start();
+  // Read before the windows create their places with the designed values.
+  std::vector<UnitWindow> unplaced;
+  for (const auto& [window, key] : kPlacements) {
+    if (!Settings().Contains(QLatin1String(key)))
+      unplaced.push_back(window);
+  }
   dm3_ = std::make_unique<::murmex::UnitTestTable>(form_.DataRoot());
   sound_ = std::make_unique<TSoundControlForm>(*this, &form_);
   delegate_ = std::make_unique<TDelegateSettingForm>(*this, &form_);
+  delegate_->CentralUnitChanged(form_.Link().IsConnected());
   status_ = std::make_unique<TStatusBox>(*this, &form_);
   battery_ = std::make_unique<TBattStatForm>(*this, &form_);
   lowBatteryPanel_ = new QLabel(&form_);
   lowBatteryPanel_->setObjectName(QStringLiteral("LowBatteryPanel"));
   lowBatteryPanel_->hide();
   form_.statusBar()->addPermanentWidget(lowBatteryPanel_);
+  PlaceSideBySide(unplaced);
   for (UnitWindow window : kWindows)
     BindCommand(window);
   for (QAction* action : form_.Commands().Actions(MainCommand::TestDelegateUnits))
@@ -72,6 +95,22 @@ UnitsAdapter::~UnitsAdapter() {
   status_.reset();
   delegate_.reset();
   sound_.reset();
+}
+
+void UnitsAdapter::PlaceSideBySide(const std::vector<UnitWindow>& windows) {
+  const QScreen* screen = form_.screen();
+  if (windows.empty() || screen == nullptr)
+    return;
+  QList<QSize> frames;
+  for (UnitWindow window : windows) {
+    QWidget* target = Window(window);
+    // The battery window is sized by its settings; the others by their fixed layouts.
+    const QSize size = window == UnitWindow::BatteryStatus ? target->size() : target->sizeHint();
+    frames << size + kDecoration;
+  }
+  const QList<QPoint> places = SideBySideTopLefts(frames, screen->availableGeometry());
+  for (std::size_t i = 0; i < windows.size(); ++i)
+    Window(windows[i])->move(places[static_cast<qsizetype>(i)]);
 }
 
 void UnitsAdapter::BindCommand(UnitWindow window) {
@@ -132,6 +171,10 @@ void UnitsAdapter::ReopenShownWindows() {
     if (reopen && form_.Commands().IsEnabled(CommandOf(window)))
       Toggle(window);
   }
+}
+
+void UnitsAdapter::ConnectionChanged(bool connected) {
+  delegate_->CentralUnitChanged(connected);
 }
 
 void UnitsAdapter::BatteryEntryChanged(int index, int count) {
@@ -252,7 +295,8 @@ UnitTestReportInput UnitsAdapter::UnitTestReportContent() const {
   in.testWhat = checkedText(window.TestWhatButton(0), window.TestWhatButton(1));
   in.testHow = checkedText(window.TestHowButton(0), window.TestHowButton(1));
   in.testTime = window.TestTimeEdit()->text();
-  in.runningTime = window.RunningTimeField()->text();
+  // The time the test ran; the window's field counts down what was left of the test time.
+  in.runningTime = FormatTimeText(run.ElapsedSeconds());
   in.retryCount = run.RetryCount();
   in.timeoutSeconds = run.Timeout();
   in.unitCount = run.TestCount();

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -39,6 +40,8 @@ class UnitsAdapter final : public UnitsHost, public UnitTestHost {
   // The View commands: show the window when hidden, hide it when shown.
   void Toggle(UnitWindow window);
 
+  // A connection to a central unit was made (true) or ended (false).
+  void ConnectionChanged(bool connected);
   // Controller events through the main window.
   void BatteryEntryChanged(int index, int count);
   // Empties the controller's battery list and the table (a conference starts or stops).
@@ -83,6 +86,8 @@ class UnitsAdapter final : public UnitsHost, public UnitTestHost {
 
  private:
   QWidget* Window(UnitWindow window) const;
+  // Windows without a place of their own stand side by side on the console's screen.
+  void PlaceSideBySide(const std::vector<UnitWindow>& windows);
   void BindCommand(UnitWindow window);
   // What the open test window shows, for its report.
   UnitTestReportInput UnitTestReportContent() const;

@@ -1,5 +1,6 @@
 // murmex-cusim: a simulated central unit with its delegate units on a pseudo-terminal.
 
+#include "common/command_line.h"
 #include "cusim/simulator_host.h"
 
 #include <QCommandLineParser>
@@ -26,7 +27,7 @@ extern "C" void OnSignal(int) {
 
 int Fail(const QString& message) {
   std::fprintf(stderr, "murmex-cusim: %s\n", qPrintable(message));
-  return 2;
+  return murmex::kCommandLineRefused;
 }
 
 bool ParseRate(const QCommandLineParser& p, const QString& name, double* rate) {
@@ -42,12 +43,14 @@ bool ParseRate(const QCommandLineParser& p, const QString& name, double* rate) {
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("murmex-cusim"));
+  QCoreApplication::setApplicationVersion(murmex::BuildVersion());
 
   QCommandLineParser p;
   p.setApplicationDescription(QStringLiteral(
       "Simulated central unit: serves the console on a pseudo-terminal whose path is printed "
       "on standard output."));
-  p.addHelpOption();
+  const QCommandLineOption help = p.addHelpOption();
+  const QCommandLineOption version = p.addVersionOption();
   p.addOptions({
       {QStringLiteral("units"), QStringLiteral("Delegate unit addresses, e.g. 101-140,200."),
        QStringLiteral("list"), QStringLiteral("101-140")},
@@ -87,7 +90,20 @@ int main(int argc, char* argv[]) {
       {QStringLiteral("duration"), QStringLiteral("Exit after this many seconds."),
        QStringLiteral("seconds")},
   });
-  p.process(app);
+  // A refused command line starts nothing: one line and exit code 2, as every program here.
+  if (!p.parse(QCoreApplication::arguments()))
+    return Fail(p.errorText());
+  if (p.isSet(help) || p.isSet(QStringLiteral("help-all"))) {
+    std::fputs(qPrintable(p.helpText()), stdout);
+    return 0;
+  }
+  if (p.isSet(version)) {
+    std::fputs(qPrintable(murmex::VersionLine(QCoreApplication::applicationName())), stdout);
+    return 0;
+  }
+  if (!p.positionalArguments().isEmpty())
+    return Fail(QStringLiteral("takes no arguments, got %1 (see --help)")
+                    .arg(p.positionalArguments().constFirst()));
 
   murmex::SimulatorConfig config;
   const auto units = murmex::ParseUnitList(p.value(QStringLiteral("units")).toStdString());

@@ -4,6 +4,7 @@
 #include "common/string_table.h"
 #include "reports/report_sources.h"
 #include "rules/meeting/conference_figures.h"
+#include "rules/meeting/meeting_clock.h"
 #include "settings/time_text.h"
 
 namespace murmex {
@@ -21,22 +22,28 @@ ConferenceTimesText ConferenceTimesFromLog(DelegateDatabase& dm) {
     return times;
   times.start = log.constFirst().eventTime;
   times.stop = log.constLast().eventTime;
-  const QTime start = QTime::fromString(times.start, QStringLiteral("hh:mm:ss"));
-  const QTime stop = QTime::fromString(times.stop, QStringLiteral("hh:mm:ss"));
-  if (start.isValid() && stop.isValid()) {
-    int minutes = (stop.msecsSinceStartOfDay() / 60000) - (start.msecsSinceStartOfDay() / 60000);
-    if (minutes < 0)
-      minutes += 24 * 60;
-    times.durationMinutes = minutes;
-  }
+  // The stays are counted in the minutes of the clock's rounding; so is the meeting, or a
+  // delegate present from first to last would miss the full-meeting fee.
+  const std::optional<QTime> start = ParseClockText(times.start);
+  const std::optional<QTime> stop = ParseClockText(times.stop);
+  if (start && stop)
+    times.durationMinutes = DurationMinutes(*start, *stop);
   return times;
+}
+
+bool ReportsMeeting(const QString& name) {
+  return name == QLatin1String("attendance") || name == QLatin1String("fees");
+}
+
+bool HasMeetingToReport(DelegateDatabase& dm) {
+  return !ReadDelegateLog(dm).isEmpty();
 }
 
 std::optional<ReportDocument> DatabaseReport(const QString& name, DelegateDatabase& dm,
                                              const DatabaseReportOptions& options) {
   const QString& header = options.reportHeader;
   const QDateTime& at = options.printedAt;
-  if (name == QLatin1String("attendance") || name == QLatin1String("fees")) {
+  if (ReportsMeeting(name)) {
     const ConferenceTimesText times = ConferenceTimesFromLog(dm);
     // Those who attended: the delegates with at least one visit in the log.
     QList<AttendanceRow> rows = ReadAttendanceRows(dm, options.feeMethod, times.durationMinutes);

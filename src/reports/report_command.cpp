@@ -1,5 +1,6 @@
 #include "reports/report_command.h"
 
+#include "common/command_line.h"
 #include "common/languages.h"
 #include "reports/database_reports.h"
 #include "reports/meeting_open_data.h"
@@ -50,71 +51,74 @@ struct Request {
   QString meeting;  // --meeting: an archived meeting's id, or "last"
   QString from;     // --from and --to: the days of the speaking statistics
   QString to;
-  bool help = false;
+  CommandLine::Request asked = CommandLine::Request::Run;
 };
 
+const QList<CommandLineOption>& Options() {
+  static const QList<CommandLineOption> options = {
+      {QStringLiteral("database"), QStringLiteral("DIR|ADDRESS|service=NAME"),
+       QStringLiteral("The database to read (see below).")},
+      {QStringLiteral("meeting"), QStringLiteral("ID|last"),
+       QStringLiteral("An archived meeting (minutes, open-data, attendance, fees).")},
+      {QStringLiteral("from"), QStringLiteral("DATE"),
+       QStringLiteral("First day of the speaking statistics (yyyy-mm-dd).")},
+      {QStringLiteral("to"), QStringLiteral("DATE"),
+       QStringLiteral("Last day of the speaking statistics (yyyy-mm-dd).")}};
+  return options;
+}
+
 QString Usage() {
-  return QStringLiteral(
-             "Usage: murmex-report LAYOUT OUTPUT [--database DIR|ADDRESS|service=NAME]\n"
-             "       murmex-report minutes OUTPUT [--meeting ID|last] [--database ...]\n"
-             "       murmex-report open-data OUTPUT.json [--meeting ID|last] [--database ...]\n"
-             "       murmex-report speaking OUTPUT --from DATE --to DATE [--database ...]\n"
-             "       murmex-report meetings|verify [--database DIR|ADDRESS|service=NAME]\n"
-             "Renders a report of the delegate database into OUTPUT.\n"
-             "minutes: the minutes of an archived meeting (the last one by default);\n"
-             "attendance and fees with --meeting read that meeting from the archive.\n"
-             "meetings lists the meeting archive (id, date, matters); verify rechecks the\n"
-             "sealed meetings (exit 0: all match, 1: the first that does not is named).\n\n"
-             "Layouts: %1\n"
-             "Formats (by the extension of OUTPUT): .pdf .rtf .csv .xlsx\n"
-             "DIR: a database folder; default: the selected database of the user's settings\n"
-             "(of the profile named in MURMEX_PROFILE when it is set).\n"
-             "ADDRESS: a database on a PostgreSQL server, "
-             "postgresql://user@host:port/database?sslmode=MODE;\n"
-             "service=NAME: the server database of a service of the user's libpq service file.\n"
-             "The password comes from the user's password file (~/.pgpass), never from here.\n")
-      .arg(DatabaseReportNames().join(QStringLiteral(", ")));
+  const QString description =
+      QStringLiteral(
+          "       murmex-report minutes OUTPUT [--meeting ID|last] [--database ...]\n"
+          "       murmex-report open-data OUTPUT.json [--meeting ID|last] [--database ...]\n"
+          "       murmex-report speaking OUTPUT --from DATE --to DATE [--database ...]\n"
+          "       murmex-report meetings|verify [--database DIR|ADDRESS|service=NAME]\n"
+          "Renders a report of the delegate database into OUTPUT.\n"
+          "minutes: the minutes of an archived meeting (the last one by default);\n"
+          "attendance and fees with --meeting read that meeting from the archive.\n"
+          "meetings lists the meeting archive (id, date, matters); verify rechecks the\n"
+          "sealed meetings (exit 0: all match, 1: the first that does not is named).\n\n"
+          "Layouts: %1\n"
+          "Formats (by the extension of OUTPUT): .pdf .rtf .csv .xlsx\n"
+          "DIR: a database folder; default: the selected database of the user's settings\n"
+          "(of the profile named in MURMEX_PROFILE when it is set).\n"
+          "ADDRESS: a database on a PostgreSQL server, "
+          "postgresql://user@host:port/database?sslmode=MODE;\n"
+          "service=NAME: the server database of a service of the user's libpq service file.\n"
+          "The password comes from the user's password file (~/.pgpass), never from here.\n"
+          "attendance and fees without --meeting report the meeting in the attendance log; with\n"
+          "none there the exit code is %2 and no file is written.")
+          .arg(DatabaseReportNames().join(QStringLiteral(", ")))
+          .arg(kReportNoMeeting);
+  return CommandLineHelp(
+      QStringLiteral("murmex-report LAYOUT OUTPUT [--database DIR|ADDRESS|service=NAME]"),
+      description, Options());
 }
 
 // Parses the arguments; an empty answer with error set on a mistake.
 std::optional<Request> Parse(const QStringList& args, QString* error) {
+  const CommandLine line = ParseCommandLine(args, Options());
+  if (line.request == CommandLine::Request::Refused) {
+    *error = line.error;
+    return std::nullopt;
+  }
   Request r;
-  QStringList positional;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-      r.help = true;
-    } else if (a == QLatin1String("--database")) {
-      if (i + 1 >= args.size()) {
-        *error = QStringLiteral("--database needs a folder or a server address");
-        return std::nullopt;
-      }
-      r.database = args[++i];
-    } else if (a.startsWith(QLatin1String("--database="))) {
-      r.database = a.mid(11);
-    } else if (a == QLatin1String("--from") || a == QLatin1String("--to")) {
-      if (i + 1 >= args.size()) {
-        *error = QStringLiteral("%1 needs a date (yyyy-mm-dd)").arg(a);
-        return std::nullopt;
-      }
-      (a == QLatin1String("--from") ? r.from : r.to) = args[++i];
-    } else if (a == QLatin1String("--meeting")) {
-      if (i + 1 >= args.size()) {
-        *error = QStringLiteral("--meeting needs a meeting number or last");
-        return std::nullopt;
-      }
-      r.meeting = args[++i];
-    } else if (a.startsWith(QLatin1String("--meeting="))) {
-      r.meeting = a.mid(10);
-    } else if (a.startsWith(QLatin1String("--"))) {
-      *error = QStringLiteral("unknown option %1").arg(a);
+  r.asked = line.request;
+  if (r.asked != CommandLine::Request::Run)
+    return r;
+  for (const QString& name : {QStringLiteral("database"), QStringLiteral("meeting"),
+                              QStringLiteral("from"), QStringLiteral("to")}) {
+    if (line.IsSet(name) && line.values.value(name).isEmpty()) {
+      *error = QStringLiteral("--%1 needs a value (see --help)").arg(name);
       return std::nullopt;
-    } else {
-      positional.append(a);
     }
   }
-  if (r.help)
-    return r;
+  r.database = line.values.value(QStringLiteral("database"));
+  r.meeting = line.values.value(QStringLiteral("meeting"));
+  r.from = line.values.value(QStringLiteral("from"));
+  r.to = line.values.value(QStringLiteral("to"));
+  const QStringList& positional = line.positional;
   // The archive's commands name no output file.
   if (!positional.isEmpty() && ArchiveCommands().contains(positional[0])) {
     if (positional.size() != 1) {
@@ -342,18 +346,32 @@ int RunArchiveCommand(const Request& request, QTextStream& out, QTextStream& err
 
 }  // namespace
 
-int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+std::optional<int> AnswerReportCommandLine(const QStringList& arguments, QTextStream& out,
+                                           QTextStream& err) {
   QString error;
   const std::optional<Request> request = Parse(arguments, &error);
   if (!request) {
     err << "murmex-report: " << error << Qt::endl;
     return kReportCommandFailed;
   }
-  if (request->help) {
+  if (request->asked == CommandLine::Request::Help) {
     out << Usage();
     out.flush();
     return 0;
   }
+  if (request->asked == CommandLine::Request::Version) {
+    out << VersionLine(QStringLiteral("murmex-report"));
+    out.flush();
+    return 0;
+  }
+  return std::nullopt;
+}
+
+int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+  if (const std::optional<int> answered = AnswerReportCommandLine(arguments, out, err))
+    return *answered;
+  QString error;
+  const std::optional<Request> request = Parse(arguments, &error);
   if (ArchiveCommands().contains(request->layout))
     return RunArchiveCommand(*request, out, err);
   const bool openData = request->layout == QLatin1String("open-data");
@@ -454,6 +472,13 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
   if (!dm.TablesOpen()) {
     err << "murmex-report: cannot open the tables in " << shown << Qt::endl;
     return kReportCommandFailed;
+  }
+  if (ReportsMeeting(request->layout) && !HasMeetingToReport(dm)) {
+    err << "murmex-report: no meeting to report in " << shown
+        << ": its attendance log is empty (the console empties it when it starts and when a "
+           "stopped conference is closed; --meeting reads a meeting of the archive)"
+        << Qt::endl;
+    return kReportNoMeeting;
   }
   DatabaseReportOptions options;
   options.reportHeader = StringIfPresent(*settings, QStringLiteral("ReportHeader"));

@@ -1,5 +1,6 @@
 #include "reports/report_format.h"
 
+#include "common/string_table.h"
 #include "rules/meeting/vote_rules.h"
 
 #include <QFileInfo>
@@ -22,13 +23,13 @@ std::optional<ReportFormat> ReportFormatFromFileName(const QString& fileName) {
 QString ReportFormatExtension(ReportFormat format) {
   switch (format) {
     case ReportFormat::Pdf:
-      return QStringLiteral("PDF");
+      return QStringLiteral("pdf");
     case ReportFormat::Rtf:
-      return QStringLiteral("RTF");
+      return QStringLiteral("rtf");
     case ReportFormat::Csv:
-      return QStringLiteral("CSV");
+      return QStringLiteral("csv");
     case ReportFormat::Xlsx:
-      return QStringLiteral("XLSX");
+      return QStringLiteral("xlsx");
   }
   return {};
 }
@@ -38,13 +39,13 @@ namespace {
 QString FormatName(ReportFormat format) {
   switch (format) {
     case ReportFormat::Pdf:
-      return QStringLiteral("PDF");
+      return Str(22407);
     case ReportFormat::Rtf:
-      return QStringLiteral("Rich Text");
+      return Str(22408);
     case ReportFormat::Csv:
-      return QStringLiteral("Comma Separated Variables");
+      return Str(22409);
     case ReportFormat::Xlsx:
-      return QStringLiteral("Excel");
+      return Str(22410);
   }
   return {};
 }

@@ -11,7 +11,7 @@ enum class ReportFormat { Pdf, Rtf, Csv, Xlsx };
 
 // By the file name's extension, case ignored; nothing for any other extension.
 std::optional<ReportFormat> ReportFormatFromFileName(const QString& fileName);
-QString ReportFormatExtension(ReportFormat format);  // "RTF", "CSV", "XLSX", "PDF"
+QString ReportFormatExtension(ReportFormat format);  // "rtf", "csv", "xlsx", "pdf"
 // One save-dialog filter: "Rich Text (*.RTF)|*.RTF", "Comma Separated Variables (*.CSV)|*.CSV",
 // "Excel (*.XLSX)|*.XLSX", "PDF (*.PDF)|*.PDF".
 QString ReportFormatFilter(ReportFormat format);

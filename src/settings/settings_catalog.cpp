@@ -159,9 +159,9 @@ std::vector<NamedSetting> BuildCatalog() {
   // Vote header panel.
   AddPanel(c, QStringLiteral("DisplayVHPOverHeader"), kColorButtonFace);
   AddPanel(c, QStringLiteral("DisplayVHPUnderHeader"), kColorButtonFace);
-  add("DisplayVHPYesColor", Int(kColorGreen));
-  add("DisplayVHPNoColor", Int(kColorRed));
-  add("DisplayVHPAbstainColor", Int(kColorYellow));
+  add("DisplayVHPYesColor", Int(kColorVoteYes));
+  add("DisplayVHPNoColor", Int(kColorVoteNo));
+  add("DisplayVHPAbstainColor", Int(kColorVoteAbstain));
   AddPanel(c, QStringLiteral("DisplayVHPTable"), kColorWhite);
   AddPanel(c, QStringLiteral("DisplayVHPTableFixedRowColumn"), kColorButtonFace);
   add("DisplayVHPYesBarGraphBackgroundColor", Int(kColorWhite));

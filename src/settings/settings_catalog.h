@@ -27,9 +27,11 @@ struct SettingDefinition {
 inline constexpr int kColorButtonFace = static_cast<int>(0x8000000Fu);
 inline constexpr int kColorBlack = 0x000000;
 inline constexpr int kColorWhite = 0xFFFFFF;
-inline constexpr int kColorGreen = 0x00FF00;
 inline constexpr int kColorRed = 0x0000FF;
-inline constexpr int kColorYellow = 0x00FFFF;
+// The vote captions of the public display: dark enough to read on its light bands.
+inline constexpr int kColorVoteYes = 0x006400;
+inline constexpr int kColorVoteNo = 0x0000B0;
+inline constexpr int kColorVoteAbstain = 0x005070;
 
 // The definition of a value, fixed or composed ("DisplaySLColumnWidth_" + n,
 // "UserDefinedColor" + n, "EditSeatingFieldWidth" + field, ...). Nothing for unknown names and

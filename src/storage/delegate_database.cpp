@@ -214,24 +214,21 @@ void DelegateDatabase::PickListChanged(const QString& field) {
   Table* table = organisation_.get();
   QString source = QStringLiteral("OrganisationName");
   RegisterEditorHooks::FilterList list = RegisterEditorHooks::FilterList::Organisation;
-  QString* selection = &filterOrganisation_;
   if (field == QStringLiteral("Function")) {
     table = function_.get();
     source = QStringLiteral("FunctionName");
     list = RegisterEditorHooks::FilterList::Function;
-    selection = &filterFunction_;
   } else if (field == QStringLiteral("Region")) {
     table = region_.get();
     source = QStringLiteral("RegionName");
     list = RegisterEditorHooks::FilterList::Region;
-    selection = &filterRegion_;
   }
   if (!registerEditor_->HasRegisterColumn(field))
     return;
   registerEditor_->SetColumnPickList(field, FillPickList(*table, false, source));
+  // The editor keeps its choice while the refilled list offers it and filters the register
+  // again by what its lists show, so the screen and the printout never disagree.
   registerEditor_->SetFilterList(list, FillPickList(*table, true, source));
-  // A refilled list has no selected entry, which counts as its empty entry.
-  selection->clear();
 }
 
 void DelegateDatabase::SetDelegateFilterSelection(const QString& organisation,

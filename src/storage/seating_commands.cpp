@@ -177,14 +177,13 @@ void SeatingCommands::PostPending() {
     PostOrCancel();
 }
 
-bool SeatingCommands::SelectDelegate(Column column) {
+bool SeatingCommands::SelectDelegate(Column column, const QVariant& chosen) {
   Table& seating = dm_.SeatingTable();
   PostPending();
   if (column == Column::Ordinary && Running()) {
     messages_.ShowMessage(11211, {}, MessageIcon::Information);
     return false;
   }
-  const QVariant chosen = RegisterDelegateID();
   if (seating.IsEmpty() || !chosen.isValid())
     return false;
   ControlsPause pause(seating);

@@ -55,7 +55,8 @@ class SeatingCommands {
   Enabling Current(Column column, bool clearingLocked) const;
 
   // Each command answers whether it changed the seating.
-  bool SelectDelegate(Column column);
+  // Seats the delegate chosen (a DelegateID) in column.
+  bool SelectDelegate(Column column, const QVariant& chosen);
   bool MakeOrdinary();
   bool ReplaceDelegate();
   bool DelegateNotPresent();

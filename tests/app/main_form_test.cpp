@@ -304,8 +304,9 @@ TEST_F(MainFormTest, NotConnectedSendsNothingAtShutdown) {
   StartSimulator(/*silent=*/true);
   CreateForm();
   EXPECT_EQ(form->Link().ConnectionState(), ConsoleLink::kNotConnected);
-  EXPECT_EQ(prompts.messages, QStringList{Str(120)});
-  prompts.messages.clear();
+  // Told in the status bar, not in a box before the window is there.
+  EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
+  EXPECT_EQ(form->LinkProblemText(), Str(120).simplified());
   ASSERT_TRUE(form->close());
   // Not connected: the shutdown mode question is not asked.
   EXPECT_EQ(prompts.messages, QStringList{Str(156)});
@@ -319,7 +320,9 @@ TEST_F(MainFormTest, AnUnusablePortAsksForTheConfigurationAtEveryActivation) {
   CreateForm();
   EXPECT_TRUE(form->PortFailed());
   EXPECT_EQ(form->Link().ConnectionState(), ConsoleLink::kNotConnected);
-  prompts.messages.clear();
+  // No box on an empty screen before the window: the status bar names the port.
+  EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
+  EXPECT_TRUE(form->LinkProblemText().contains(QLatin1String("/nonexistent/tty")));
   // The operator cancels the dialog each time.
   prompts.onMessage = [this](const QString& text) {
     if (text == Str(155))

@@ -274,6 +274,29 @@ TEST(StringTableCoverageTest, EveryIdTheCodeAsksForExists) {
   }
 }
 
+// English words and misspellings that operators and audiences met; none may come back. Texts are
+// compared as shown, without their mnemonic marks.
+TEST(StringTableFileTest, HoldsNoEnglishLeftoversOrReportedMisspellings) {
+  static const char* const kWords[] = {"Handle",
+                                       "Advice",
+                                       "Bold",
+                                       "Outline",
+                                       "Volt",
+                                       "Standard",
+                                       "Досвидания",
+                                       "Прирсутствует",
+                                       "Пррисутствует",
+                                       "Еквалайзер",
+                                       "Идентификатора пульта уже",
+                                       "Установки..."};
+  for (const TableLine& line : ReadTableFile()) {
+    const QString shown = QString(line.rawText).remove(u'&');
+    for (const char* word : kWords)
+      EXPECT_FALSE(shown.contains(QString::fromUtf8(word), Qt::CaseInsensitive))
+          << "id " << line.id << ": " << shown.toStdString();
+  }
+}
+
 TEST(StringTableCoverageTest, HoldsTheExactTexts) {
   const struct {
     int id;

@@ -84,6 +84,50 @@ TEST(FrameTest, ReportsBadLengthsAndChecksumsAndResynchronises) {
   }
 }
 
+// A frame built byte by byte with its own length byte and a right checksum, whatever the size.
+Bytes RawFrame(std::uint32_t address, const Bytes& payload) {
+  Bytes frame{kFrameStartByte, static_cast<std::uint8_t>(payload.size() + kFrameOverhead),
+              static_cast<std::uint8_t>(address >> 16), static_cast<std::uint8_t>(address >> 8),
+              static_cast<std::uint8_t>(address)};
+  frame.insert(frame.end(), payload.begin(), payload.end());
+  std::uint8_t sum = 0;
+  for (std::uint8_t b : frame)
+    sum = static_cast<std::uint8_t>(sum + b);
+  frame.push_back(static_cast<std::uint8_t>(0xFF - sum));
+  return frame;
+}
+
+TEST(FrameTest, TheLongestReplyIsParsedWholeAndOneByteMoreIsRefused) {
+  const Bytes next = EncodeFrame(0, Bytes{0x02});
+  for (const std::size_t size : {std::size_t{32}, std::size_t{33}}) {
+    SCOPED_TRACE(size);
+    Bytes payload(size);
+    for (std::size_t i = 0; i < size; ++i)
+      payload[i] = static_cast<std::uint8_t>(0x40 + i);  // every byte its own value
+    Bytes stream = RawFrame(0x123456, payload);
+    stream.insert(stream.end(), next.begin(), next.end());
+    FrameParser parser;
+    const auto outcome = FeedAll(parser, stream);
+    if (size == 32) {
+      EXPECT_EQ(stream.size(), static_cast<std::size_t>(kMaxFrameLength) + next.size());
+      ASSERT_EQ(outcome.frames.size(), 2u);
+      const rxframe& longest = outcome.frames[0];
+      EXPECT_EQ(longest.address, 0x123456u);
+      EXPECT_EQ(longest.type, 0x40);
+      ASSERT_EQ(longest.length, 31);
+      EXPECT_EQ(Bytes(longest.data.begin(), longest.data.begin() + 31),
+                Bytes(payload.begin() + 1, payload.end()));
+      EXPECT_TRUE(outcome.errors.empty());
+    } else {
+      ASSERT_EQ(outcome.errors.size(), 1u);
+      EXPECT_EQ(outcome.errors[0], FrameParser::Result::LengthError);
+      // Nothing of the refused frame comes through; the parser finds the next one.
+      ASSERT_EQ(outcome.frames.size(), 1u);
+      EXPECT_EQ(outcome.frames[0].type, 0x02);
+    }
+  }
+}
+
 TEST(FrameTest, ParsesFramesSplitAcrossChunks) {
   Bytes stream = EncodeFrame(101, Bytes{0x11, 3});
   const Bytes second = EncodeFrame(0, Bytes{0x02});

@@ -217,6 +217,25 @@ TEST_F(VotePollingTest, AVoterReadAgainBehindTheFinalSweepIsReadBeforeTheVoteEnd
   EXPECT_TRUE(seats.GetVote(0).finalRead);
 }
 
+TEST_F(VotePollingTest, AReadAgainCountsOffOnlyASeatThatWasABadReading) {
+  Voters(std::vector<float>(10, 1.0f));
+  StartVoting(2);
+  for (std::uint32_t u = 101; u <= 110; ++u)
+    Key(u, 3);
+  for (std::uint32_t u : {101u, 102u})
+    peer.With([u](CentralUnitModel& m) { return m.SetSilent(u, true); });
+  ASSERT_TRUE(StepUntil([&] { return Counts().badReadings == 2; }));
+  ASSERT_FALSE(seats.GetVote(5).badReading);
+  // Seat 6 was read well: reading it again takes nothing off the count.
+  ASSERT_TRUE(votes().RetryBadReading(5));
+  Step();
+  EXPECT_EQ(Counts().badReadings, 2);
+  // Seat 1 was a bad reading: reading it again does.
+  ASSERT_TRUE(votes().RetryBadReading(0));
+  Step();
+  EXPECT_EQ(Counts().badReadings, 1);
+}
+
 TEST_F(VotePollingTest, AReadAgainAskedAsTheFinalSweepEndsIsStillRead) {
   Voters(std::vector<float>(10, 1.0f));
   StartVoting(2);

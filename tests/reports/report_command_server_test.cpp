@@ -1,5 +1,6 @@
 #include "app/demo_profile.h"
 #include "data_test_support.h"
+#include "report_fixture.h"
 #include "reports/report_command.h"
 #include "scratch_server_database.h"
 #include "settings/console_profile.h"
@@ -51,6 +52,9 @@ class ReportCommandServerTest : public ::testing::Test {
     ASSERT_FALSE(scratch_.Location().isEmpty());
     test::RecordingSink sink;
     ASSERT_TRUE(CreateDemoProfile(profile_.filePath(QStringLiteral("demo")), sink).ok);
+    // A meeting for the fee report to show.
+    ASSERT_TRUE(test::LogMeeting(LocalDatabase(), QStringLiteral("09:00:00"),
+                                 QStringLiteral("11:30:00"), 3000.0));
     ASSERT_EQ(DatabaseCopy().Run(LocalDatabase(), scratch_.Location()), CopyOutcome::Copied);
   }
 

@@ -3,6 +3,7 @@
 #include "common/languages.h"
 #include "data_test_support.h"
 #include "readback.h"
+#include "report_fixture.h"
 #include "settings/console_profile.h"
 #include "settings/settings_store.h"
 #include "storage/db_connection.h"
@@ -65,6 +66,9 @@ class ReportCommandTest : public ::testing::Test {
     profile_ = new QTemporaryDir;
     test::RecordingSink sink;
     ASSERT_TRUE(CreateDemoProfile(profile_->filePath(QStringLiteral("demo")), sink).ok);
+    // The meeting the console left in the log: everyone from 10:00:30 to 12:00:10.
+    ASSERT_TRUE(test::LogMeeting(DemoDatabase(), QStringLiteral("10:00:30"),
+                                 QStringLiteral("12:00:10"), 3000.0));
   }
   static void TearDownTestSuite() {
     delete profile_;
@@ -76,6 +80,7 @@ class ReportCommandTest : public ::testing::Test {
   void TearDown() override { qunsetenv("MURMEX_PROFILE"); }
 
   static QString DemoRoot() { return profile_->filePath(QStringLiteral("demo")); }
+  static QString DemoDatabase() { return DemoRoot() + QStringLiteral("/Murmex/MXDB/DB_Standard"); }
   static QTemporaryDir* profile_;
   QTemporaryDir out_;
 };
@@ -124,6 +129,45 @@ TEST_F(ReportCommandTest, TheReportSpeaksTheHallsLanguage) {
   EXPECT_TRUE(test::PdfText(pdf).contains(QStringLiteral("Список делегата")));
   SetConsoleLanguage(QString(kSourceLanguage));
   SetHallLanguage(QString(kSourceLanguage));
+}
+
+TEST_F(ReportCommandTest, DelegatesPresentThroughoutGetTheFullMeetingFeeWhateverTheSeconds) {
+  const QString path = out_.filePath(QStringLiteral("fees.csv"));
+  const CommandResult r = RunCommand({QStringLiteral("fees"), path});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  QFile csv(path);
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  // Present from 10:00:30 to 12:00:10: 119 minutes of the meeting's 119, at 3000 an hour.
+  int fullMeeting = 0;
+  for (const QStringList& record : test::CsvRecords(csv.readAll()))
+    if (record.size() >= 2 && record.last() == QLatin1String("5950") &&
+        record[record.size() - 2] == QLatin1String("01:59"))
+      ++fullMeeting;
+  EXPECT_EQ(fullMeeting, 40);
+}
+
+TEST_F(ReportCommandTest, WithNoMeetingInTheLogAttendanceAndFeesSaySoAndWriteNoFile) {
+  // A console that started again has emptied the log.
+  QTemporaryDir fresh;
+  test::RecordingSink sink;
+  ASSERT_TRUE(CreateDemoProfile(fresh.filePath(QStringLiteral("demo")), sink).ok);
+  const QString db = fresh.filePath(QStringLiteral("demo/Murmex/MXDB/DB_Standard"));
+  for (const char* layout : {"attendance", "fees"}) {
+    SCOPED_TRACE(layout);
+    const QString path = out_.filePath(QString::fromLatin1(layout) + QStringLiteral(".pdf"));
+    const CommandResult r =
+        RunCommand({QString::fromLatin1(layout), path, QStringLiteral("--database"), db});
+    EXPECT_EQ(r.code, kReportNoMeeting);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("murmex-report: no meeting to report in ")))
+        << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+  }
+  // The layouts of the register itself need no meeting.
+  EXPECT_EQ(RunCommand({QStringLiteral("delegates"), out_.filePath(QStringLiteral("d.csv")),
+                        QStringLiteral("--database"), db})
+                .code,
+            0);
 }
 
 TEST_F(ReportCommandTest, HelpListsLayoutsAndFormats) {

@@ -1,5 +1,11 @@
 #include "report_fixture.h"
 
+#include "storage/database_catalog.h"
+#include "storage/delegate_database.h"
+
+#include <QFileInfo>
+#include <QTime>
+
 #include <gtest/gtest.h>
 
 namespace murmex::test {
@@ -29,6 +35,25 @@ ReportData FillReportData(DataFixture& f) {
   EXPECT_TRUE(dm.LogArrival(d.oleg, 2, QStringLiteral("09:05:00")));
   EXPECT_TRUE(dm.LogDeparture(d.oleg, 2, QStringLiteral("11:00:00")));
   return d;
+}
+
+bool LogMeeting(const QString& databaseDir, const QString& from, const QString& to,
+                double fullMeetingAmount) {
+  const QFileInfo folder(databaseDir);
+  DatabaseCatalog catalog(folder.absolutePath());
+  catalog.UseList({folder.fileName(), u'\\' + folder.fileName()}, 0);
+  RecordingSink sink;
+  DelegateDatabase dm(catalog, sink);
+  if (!dm.TablesOpen())
+    return false;
+  Table& delegates = dm.DelegateTable();
+  delegates.First();
+  Table& fees = dm.FeeTable();
+  fees.Insert();
+  fees.SetValue(QStringLiteral("FeeTypeID"), delegates.IntValue(QStringLiteral("FeeID")));
+  fees.SetValue(QStringLiteral("FeeAmount"), fullMeetingAmount);
+  fees.SetValue(QStringLiteral("FeeTime"), QTime(23, 59));
+  return fees.Post() && dm.LogPresentSeats(true, from) && dm.LogPresentSeats(false, to);
 }
 
 }  // namespace murmex::test

@@ -14,4 +14,10 @@ struct ReportData {
 };
 ReportData FillReportData(DataFixture& f);
 
+// Writes a meeting into the database in the folder databaseDir (of a data root), as a console
+// would have left it: every present seat arrives at from and leaves at to. The fee type of the
+// register's first delegate gets a full-meeting tier (23:59) of fullMeetingAmount.
+bool LogMeeting(const QString& databaseDir, const QString& from, const QString& to,
+                double fullMeetingAmount);
+
 }  // namespace murmex::test

@@ -1,5 +1,7 @@
 #include "reports/report_format.h"
 
+#include "common/string_table.h"
+
 #include <gtest/gtest.h>
 
 namespace murmex {
@@ -40,11 +42,12 @@ TEST(ReportFormatTest, FormatFollowsTheExtensionAndFiltersReadAsOffered) {
   EXPECT_EQ(ReportFormatFromFileName(QStringLiteral("d.xlsx")), ReportFormat::Xlsx);
   EXPECT_FALSE(ReportFormatFromFileName(QStringLiteral("e.xls")));
   EXPECT_FALSE(ReportFormatFromFileName(QStringLiteral("noext")));
-  EXPECT_EQ(ReportFormatFilter(ReportFormat::Rtf), QStringLiteral("Rich Text (*.RTF)|*.RTF"));
-  EXPECT_EQ(ReportFormatFilter(ReportFormat::Csv),
-            QStringLiteral("Comma Separated Variables (*.CSV)|*.CSV"));
-  EXPECT_EQ(ReportFormatFilter(ReportFormat::Xlsx), QStringLiteral("Excel (*.XLSX)|*.XLSX"));
-  EXPECT_EQ(ReportFormatFilter(ReportFormat::Pdf), QStringLiteral("PDF (*.PDF)|*.PDF"));
+  // Russian names and the lower-case extensions the files are written with.
+  EXPECT_EQ(ReportFormatFilter(ReportFormat::Rtf), Str(22408) + QStringLiteral(" (*.rtf)|*.rtf"));
+  EXPECT_EQ(ReportFormatFilter(ReportFormat::Csv), Str(22409) + QStringLiteral(" (*.csv)|*.csv"));
+  EXPECT_EQ(ReportFormatFilter(ReportFormat::Xlsx),
+            Str(22410) + QStringLiteral(" (*.xlsx)|*.xlsx"));
+  EXPECT_EQ(ReportFormatFilter(ReportFormat::Pdf), Str(22407) + QStringLiteral(" (*.pdf)|*.pdf"));
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "reports/report_sources.h"
 #include "common/string_table.h"
 #include "report_fixture.h"
+#include "reports/database_reports.h"
 #include "reports/vote_reports.h"
+#include "storage/delegate_database.h"
+
+#include <QMap>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +115,80 @@ TEST_F(ReportSourcesTest, AgendaInMatterNumberOrderAndUnitsInSeatOrder) {
   ASSERT_EQ(units.size(), 3);
   EXPECT_EQ(units[2].unitId, QStringLiteral("103"));
   EXPECT_EQ(units[2].status, QStringLiteral("- - - -"));
+}
+
+// A meeting read back from the attendance log alone, as the command line reads it: its duration
+// and the stays are counted by one rule, so that whoever stayed from the first event to the last
+// gets the full-meeting fee however the seconds fall.
+TEST(MeetingFromTheLogTest, DurationAndStaysFollowOneRoundingRuleSoTheFullMeetingTierMatches) {
+  test::DataFixture f;
+  f.Start();
+  DelegateDatabase& dm = f.Dm();
+  const int throughout = f.AddDelegate(QStringLiteral("Анна"), QStringLiteral("Петрова"));
+  const int partly = f.AddDelegate(QStringLiteral("Иван"), QStringLiteral("Иванов"));
+  // Per period: 100 below the full meeting, 900 for the full meeting.
+  Table& types = dm.FeeTypeTable();
+  types.Insert();
+  types.SetValue(QStringLiteral("FeeName"), QStringLiteral("Заседание"));
+  types.SetValue(QStringLiteral("FeeMethod"), dm.FeeMethodPeriodText());
+  ASSERT_TRUE(types.Post());
+  const int feeType = types.IntValue(QStringLiteral("FeeTypeID"));
+  for (const auto& [time, amount] : {std::pair{QTime(0, 0), 100.0}, {QTime(23, 59), 900.0}}) {
+    Table& fees = dm.FeeTable();
+    fees.Insert();
+    fees.SetValue(QStringLiteral("FeeTypeID"), feeType);
+    fees.SetValue(QStringLiteral("FeeAmount"), amount);
+    fees.SetValue(QStringLiteral("FeeTime"), time);
+    ASSERT_TRUE(fees.Post());
+  }
+  Table& delegates = dm.DelegateTable();
+  for (int id : {throughout, partly}) {
+    ASSERT_TRUE(delegates.Locate(QStringLiteral("DelegateID"), id));
+    delegates.SetValue(QStringLiteral("FeeID"), feeType);
+    ASSERT_TRUE(delegates.Post());
+  }
+
+  struct Case {
+    const char* first;
+    const char* last;
+    const char* partlyLeft;  // the second delegate leaves early
+    const char* duration;
+  };
+  const Case cases[] = {
+      {"10:00:30", "12:00:10", "11:00:00", "01:59"},
+      // First and last event in one minute of the clock.
+      {"10:15:10", "10:15:40", "10:15:10", "00:01"},
+      {"10:15:05", "10:15:20", "10:15:05", "00:00"},
+      // Over midnight.
+      {"23:30:40", "00:15:10", "23:45:00", "00:44"},
+      {"23:59:45", "00:00:20", "23:59:45", "00:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    ASSERT_TRUE(dm.EmptyDelegateLog());
+    const QString first = QString::fromLatin1(c.first);
+    const QString last = QString::fromLatin1(c.last);
+    ASSERT_TRUE(dm.LogArrival(throughout, 1, first));
+    ASSERT_TRUE(dm.LogArrival(partly, 2, first));
+    ASSERT_TRUE(dm.LogDeparture(partly, 2, QString::fromLatin1(c.partlyLeft)));
+    ASSERT_TRUE(dm.LogDeparture(throughout, 1, last));
+
+    const ConferenceTimesText times = ConferenceTimesFromLog(dm);
+    EXPECT_EQ(times.start, first);
+    EXPECT_EQ(times.stop, last);
+    EXPECT_EQ(
+        QString::asprintf("%02d:%02d", times.durationMinutes / 60, times.durationMinutes % 60),
+        QString::fromLatin1(c.duration));
+    // Linked fees: one line per delegate with the summed stay.
+    QMap<QString, std::pair<QString, QString>> fees;
+    for (const AttendanceRow& row : ReadAttendanceRows(dm, 1, times.durationMinutes))
+      fees.insert(row.name, {row.times, row.fees});
+    EXPECT_EQ(fees.value(QStringLiteral("Анна Петрова")),
+              std::pair(QString::fromLatin1(c.duration), QStringLiteral("900")));
+    if (QString::fromLatin1(c.partlyLeft) != first) {
+      EXPECT_EQ(fees.value(QStringLiteral("Иван Иванов")).second, QStringLiteral("100"));
+    }
+  }
 }
 
 }  // namespace

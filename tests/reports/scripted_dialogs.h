@@ -19,9 +19,11 @@ class ScriptedDialogs : public ReportDialogs {
     return true;
   }
   std::optional<ExportChoice> RunSaveDialog(QWidget*, const QString& title, const QString& dir,
+                                            const QString& fileName,
                                             const QList<ReportFormat>& formats) override {
     titles.append(title);
     directories.append(dir);
+    fileNames.append(fileName);
     offered = formats;
     if (saveAs.isEmpty())
       return std::nullopt;
@@ -34,6 +36,7 @@ class ScriptedDialogs : public ReportDialogs {
   int chosenFilter = 0;
   QStringList titles;
   QStringList directories;
+  QStringList fileNames;
   QList<ReportFormat> offered;
 };
 

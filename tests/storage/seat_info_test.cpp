@@ -54,6 +54,33 @@ TEST_P(SeatInfoTest, SeatWithoutDelegateNeverVotesButCanMissItsUnit) {
   EXPECT_TRUE(r->UnitMissing);
 }
 
+TEST_P(SeatInfoTest, OnlyAPresentVotingSeatWithoutAUnitIsAUnitMissing) {
+  struct Case {
+    const char* what;
+    bool present;
+    bool voting;
+    bool missing;
+  };
+  for (const Case& c : {Case{"absent", false, true, false}, Case{"not voting", true, false, false},
+                        Case{"absent and not voting", false, false, false},
+                        Case{"present voter", true, true, true}}) {
+    SCOPED_TRACE(c.what);
+    Table& seating = f.Dm().SeatingTable();
+    while (!seating.IsEmpty()) {
+      seating.First();
+      ASSERT_TRUE(seating.Delete());
+    }
+    const int voter = f.AddDelegate("A", c.what, 1.0);
+    const int other = f.AddDelegate("B", c.what, 1.0);
+    f.AddSeat(1, 5, voter, /*present=*/true, /*voting=*/true);
+    f.AddSeat(2, 0, other, c.present, c.voting);
+    Rebuild();
+    const SeatInformation::Reader r = info.Read();
+    EXPECT_EQ(r->UnitMissing, c.missing);
+    EXPECT_GE(r->PresentVoterTotal, 1) << "a vote could start";
+  }
+}
+
 TEST_P(SeatInfoTest, RecordHoldsCutTextsAndTimesInTenths) {
   const QString organisation(64, u'Ж');
   const int d = f.AddDelegate(QStringLiteral("Анна"), QStringLiteral("Берг"), 1.5, organisation);

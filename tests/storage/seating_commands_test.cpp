@@ -90,6 +90,18 @@ TEST_P(SeatingCommandsTest, NewSeatStartsAbsentAndVotingAfterTheHighestNumber) {
   EXPECT_EQ(f.Sink().Ids(), std::vector<int>{42});
 }
 
+TEST_P(SeatingCommandsTest, TheNewSeatAfterSeat499Is500AndNoneComesAfterThe500th) {
+  for (int n = 1; n <= 499; ++n)
+    f.AddSeat(n);
+  ASSERT_TRUE(commands_->NewSeat());
+  EXPECT_EQ(Seats().IntValue(QStringLiteral("SeatNumber")), 500);
+  f.Sink().Clear();
+  // Every number is taken: the refusal names the highest seat number.
+  EXPECT_FALSE(commands_->NewSeat());
+  EXPECT_EQ(f.Sink().Ids(), std::vector<int>{11214});
+  EXPECT_EQ(f.Dm().SeatCount(), 500);
+}
+
 TEST_P(SeatingCommandsTest, PresentNeedsAUnitAndLogsArrivalWhileRunning) {
   const int anna = f.AddDelegate("Анна", "Петрова");
   const int ivan = f.AddDelegate("Иван", "Сидоров");
@@ -147,7 +159,7 @@ TEST_P(SeatingCommandsTest, SeatCommandsMoveDelegatesBetweenSeatAndRegister) {
   ASSERT_TRUE(reg.GotoKey(ivan));
   ASSERT_TRUE(Seats().Locate(QStringLiteral("SeatNumber"), 1));
 
-  EXPECT_TRUE(commands_->SelectDelegate(Column::Delegate));
+  EXPECT_TRUE(commands_->SelectDelegate(Column::Delegate, ivan));
   EXPECT_EQ(Seats().IntValue(QStringLiteral("DelegateID")), ivan);
   EXPECT_EQ(Seats().IntValue(QStringLiteral("OrdinaryDelegateID")), anna);
 
@@ -159,7 +171,7 @@ TEST_P(SeatingCommandsTest, SeatCommandsMoveDelegatesBetweenSeatAndRegister) {
   EXPECT_EQ(Seats().IntValue(QStringLiteral("DelegateID")), anna);
 
   running = true;
-  EXPECT_FALSE(commands_->SelectDelegate(Column::Ordinary));
+  EXPECT_FALSE(commands_->SelectDelegate(Column::Ordinary, ivan));
   EXPECT_EQ(f.Sink().Ids(), std::vector<int>{11211});
   EXPECT_TRUE(Seats().IsNull(QStringLiteral("OrdinaryDelegateID")));
 }
@@ -168,8 +180,7 @@ TEST_P(SeatingCommandsTest, AllOrdinaryAsksFirst) {
   const int anna = f.AddDelegate("Анна", "Петрова");
   const int ivan = f.AddDelegate("Иван", "Сидоров");
   f.AddSeat(1, 5, anna);
-  ASSERT_TRUE(f.Dm().DelegateTable().GotoKey(ivan));
-  ASSERT_TRUE(commands_->SelectDelegate(Column::Delegate));
+  ASSERT_TRUE(commands_->SelectDelegate(Column::Delegate, ivan));
   f.Sink().answers = {kResultNo};
   EXPECT_FALSE(commands_->AllOrdinary());
   EXPECT_EQ(Seats().IntValue(QStringLiteral("DelegateID")), ivan);

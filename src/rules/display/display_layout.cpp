@@ -36,10 +36,12 @@ VoteHeader1Places VoteHeader1Layout(QSize band, int margin, QSize label5, QSize 
   VoteHeader1Places p;
   const int top = (band.height() - label5.height()) / 2;
   p.label5 = QPoint(margin, top);
-  p.timeLeft = QPoint(band.width() - timeLeft.width() - 20, top);
+  p.timeLeft = QPoint(band.width() - timeLeft.width() - margin, top);
   p.label6 = QPoint(p.timeLeft.x() - label6.width(), top);
+  // The matter has the whole band up to the time caption but a margin.
   const int matterLeft = margin + label5.width();
-  p.matter = QRect(matterLeft, top, std::max(0, p.label6.x() - matterLeft - 50), label5.height());
+  p.matter =
+      QRect(matterLeft, top, std::max(0, p.label6.x() - matterLeft - margin), label5.height());
   return p;
 }
 

@@ -108,15 +108,18 @@ VrsPositionBox VrsSeatsPositionBox(const VrsSeatMap& seats) {
   return box;
 }
 
-void CenterVrsSeats(VrsSeatMap& seats, int width, int height) {
+QPoint CenterVrsSeats(VrsSeatMap& seats, int width, int height) {
   const VrsPositionBox box = VrsSeatsPositionBox(seats);
   // Without a used object there is nothing to centre.
   if (box.minX > box.maxX || box.minY > box.maxY)
-    return;
+    return {};
   // Positions are unsigned: a hall larger than the area starts at its edge instead of wrapping
   // round to far beyond it.
   const auto start = [](int area, quint32 lo, quint32 hi) {
     return std::max(area - static_cast<int>(hi - lo), 0) / 2 - static_cast<int>(lo);
+  };
+  const auto overflow = [](int area, quint32 lo, quint32 hi) {
+    return std::min(area - static_cast<int>(hi - lo), 0) / 2;
   };
   const int dx = start(width, box.minX, box.maxX);
   const int dy = start(height, box.minY, box.maxY);
@@ -124,6 +127,7 @@ void CenterVrsSeats(VrsSeatMap& seats, int width, int height) {
     seat->MoveX(dx);
     seat->MoveY(dy);
   }
+  return {overflow(width, box.minX, box.maxX), overflow(height, box.minY, box.maxY)};
 }
 
 }  // namespace murmex

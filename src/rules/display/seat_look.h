@@ -2,6 +2,8 @@
 
 #include "rules/display/seat_object.h"
 
+#include <QPoint>
+
 #include <optional>
 
 namespace murmex {
@@ -60,9 +62,11 @@ void ApplyVrsVoteState(GEVrsSeat& seat, int voteCode, bool badReading, bool nonV
 void ResetVrsVoteStates(VrsSeatMap& seats);
 
 // Moves the seats so that the box of their used objects' positions (origin corners, compared as
-// unsigned numbers) is centred in an area of width x height; a box larger than the area starts at
-// its edge. A map without used objects is left as it is.
-void CenterVrsSeats(VrsSeatMap& seats, int width, int height);
+// unsigned numbers) is centred in an area of width x height. Positions cannot go below zero: a
+// box larger than the area starts at its edge, and the returned shift (negative on that axis,
+// else 0) is what drawing adds so that it overflows the area equally on both sides. A map
+// without used objects is left as it is.
+QPoint CenterVrsSeats(VrsSeatMap& seats, int width, int height);
 
 // The smallest box holding every used object's position: {minX, minY, maxX, maxY}, or nothing.
 struct VrsPositionBox {

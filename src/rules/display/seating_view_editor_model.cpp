@@ -109,6 +109,18 @@ VrsObjectControls VrsObjectControlsFor(int shapeShown, bool asYes, bool mapEmpty
   return c;
 }
 
+QRect VrsSeatBounds(const GEVrsSeat& seat) {
+  QRect bounds;
+  for (int i = 0; i < kVrsObjectCount; ++i) {
+    const VrsObject& o = seat.Object(i);
+    if (o.shape <= kVrsUnused)
+      continue;
+    for (const VrsPoint& p : o.corners)
+      bounds = bounds.united(QRect(p.x, p.y, 1, 1));
+  }
+  return bounds;
+}
+
 void VrsEditorModel::Reset() {
   current_ = seats_.begin();
   previousSeatNumber_ = HasCurrentSeat() ? static_cast<int>(current_->first) : 0;
@@ -122,18 +134,42 @@ void VrsEditorModel::SetCurrentObject(int i) {
 }
 
 int VrsEditorModel::StepSeatSpin(double value) {
-  const auto n = static_cast<long long>(std::trunc(value - previousSeatNumber_));
-  if (HasCurrentSeat()) {
-    if (n != 0)
-      for (int i = 0; i < kVrsObjectCount; ++i)
-        current_->second->SetObjectState(i, false);
-    for (long long k = 0; k < n && std::next(current_) != seats_.end(); ++k)
-      ++current_;
-    for (long long k = 0; k > n && current_ != seats_.begin(); --k)
-      --current_;
-    previousSeatNumber_ = static_cast<int>(current_->first);
+  if (!HasCurrentSeat())
+    return previousSeatNumber_;
+  const double wanted = std::trunc(value);
+  VrsSeatMap::iterator target = current_;
+  if (wanted > previousSeatNumber_) {
+    target =
+        wanted > kHighestSeat ? seats_.end() : seats_.lower_bound(static_cast<quint32>(wanted));
+    if (target == seats_.end())
+      target = std::prev(seats_.end());
+  } else if (wanted < previousSeatNumber_) {
+    target = wanted < 0 ? seats_.begin() : seats_.upper_bound(static_cast<quint32>(wanted));
+    if (target != seats_.begin())
+      --target;
   }
+  SelectSeat(target->first);
   return previousSeatNumber_;
+}
+
+bool VrsEditorModel::SelectSeat(quint32 number) {
+  const auto it = seats_.find(number);
+  if (it == seats_.end())
+    return false;
+  if (HasCurrentSeat() && it != current_)
+    for (int i = 0; i < kVrsObjectCount; ++i)
+      current_->second->SetObjectState(i, false);
+  current_ = it;
+  previousSeatNumber_ = static_cast<int>(number);
+  return true;
+}
+
+quint32 VrsEditorModel::SeatAt(const QPoint& point) const {
+  quint32 found = 0;
+  for (const auto& [number, seat] : seats_)
+    if (VrsSeatBounds(*seat).contains(point))
+      found = number;
+  return found;
 }
 
 bool VrsEditorModel::AddSeat(quint32 number, GEVrsSeat* templateSeat) {

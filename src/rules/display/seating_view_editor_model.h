@@ -2,6 +2,8 @@
 
 #include "rules/display/seat_object.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -35,6 +37,10 @@ struct VrsObjectControls {
   bool shapeList = false;
 };
 VrsObjectControls VrsObjectControlsFor(int shapeShown, bool asYes, bool mapEmpty);
+
+// The rectangle a seat's drawn objects cover (their corner points); empty for a seat without
+// drawn objects.
+QRect VrsSeatBounds(const GEVrsSeat& seat);
 
 // What copy-to-all copies: the objects and properties checked in its dialog.
 struct VrsCopyChoice {
@@ -76,10 +82,14 @@ class VrsEditorModel {
   int CurrentObject() const { return currentObject_; }
   void SetCurrentObject(int i);
 
-  // A change of the seat spin to value: steps trunc(value - previous) seats through the map,
-  // stopping at either end, after switching the seat left behind off. Answers the number the
-  // spin shows afterwards.
+  // A change of the seat spin to value: the seat of that number when there is one, else the
+  // nearest seat beyond it in the direction of the change (the first or last seat at either
+  // end). The seat left behind is switched off. Answers the number the spin shows afterwards.
   int StepSeatSpin(double value);
+  // Makes seat number current (switching the seat left behind off); false when there is none.
+  bool SelectSeat(quint32 number);
+  // The seat drawn at point (the last drawn of overlapping seats), 0 where there is none.
+  quint32 SeatAt(const QPoint& point) const;
 
   // Adds seat number as a copy of templateSeat (or with the defaults): false when the number is
   // in use. The new seat becomes current. The template's objects are switched off.

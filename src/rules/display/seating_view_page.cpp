@@ -33,6 +33,7 @@ void VrsSeatingPage::Close() {
   seats_.clear();
   background_ = VrsBackground();
   area_ = QSize();
+  shift_ = QPoint();
   open_ = false;
 }
 
@@ -66,21 +67,21 @@ bool VrsSeatingPage::BlinkTick() {
 
 void VrsSeatingPage::Recenter(const QSize& areaSize) {
   area_ = areaSize;
-  CenterVrsSeats(seats_, areaSize.width(), areaSize.height());
+  shift_ = CenterVrsSeats(seats_, areaSize.width(), areaSize.height());
 }
 
 void VrsSeatingPage::Paint(QPainter& painter, const QSize& size) const {
   if (!open_)
     return;
   painter.setRenderHint(QPainter::Antialiasing);
-  DrawVrsView(painter, size, background_, seats_, blink_.Phase());
+  DrawVrsView(painter, size, background_, seats_, blink_.Phase(), 0, shift_);
 }
 
 void VrsSeatingPage::PaintFitted(QPainter& painter, const QSize& target) const {
   if (!open_)
     return;
   painter.setRenderHint(QPainter::Antialiasing);
-  DrawVrsViewFitted(painter, target, area_, background_, seats_, blink_.Phase());
+  DrawVrsViewFitted(painter, target, area_, background_, seats_, blink_.Phase(), shift_);
 }
 
 }  // namespace murmex

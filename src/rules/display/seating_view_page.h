@@ -51,6 +51,7 @@ class VrsSeatingPage {
   VrsBackground background_;
   VrsBlinkClock blink_;
   QSize area_;
+  QPoint shift_;  // how far a hall larger than the area is drawn beyond its top-left corner
   bool open_ = false;
 };
 

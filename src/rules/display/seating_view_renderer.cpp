@@ -75,31 +75,35 @@ void DrawVrsSeat(QPainter& painter, const GEVrsSeat& seat, bool blinkPhase) {
 }
 
 void DrawVrsView(QPainter& painter, const QSize& area, const VrsBackground& background,
-                 const VrsSeatMap& seats, bool blinkPhase, quint32 shownSeat) {
+                 const VrsSeatMap& seats, bool blinkPhase, quint32 shownSeat, QPoint seatShift) {
   painter.fillRect(QRect(QPoint(0, 0), area), ColorFromWin(background.color));
   if (!background.picture.isNull()) {
     const int x = (area.width() - background.picture.width()) / 2;
     const int y = (area.height() - background.picture.height()) / 2;
     painter.drawImage(QPoint(x, y), background.picture);
   }
+  painter.save();
+  painter.translate(seatShift);
   if (shownSeat != 0) {
     const auto it = seats.find(shownSeat);
     if (it != seats.end())
       DrawVrsSeat(painter, *it->second, blinkPhase);
-    return;
+  } else {
+    for (const auto& [number, seat] : seats)
+      DrawVrsSeat(painter, *seat, blinkPhase);
   }
-  for (const auto& [number, seat] : seats)
-    DrawVrsSeat(painter, *seat, blinkPhase);
+  painter.restore();
 }
 
 void DrawVrsViewFitted(QPainter& painter, const QSize& target, const QSize& viewSize,
-                       const VrsBackground& background, const VrsSeatMap& seats, bool blinkPhase) {
+                       const VrsBackground& background, const VrsSeatMap& seats, bool blinkPhase,
+                       QPoint seatShift) {
   painter.fillRect(QRect(QPoint(0, 0), target), ColorFromWin(background.color));
   if (viewSize.isEmpty())
     return;
   painter.save();
   painter.setTransform(FitVrsView(viewSize, target), true);
-  DrawVrsView(painter, viewSize, background, seats, blinkPhase);
+  DrawVrsView(painter, viewSize, background, seats, blinkPhase, 0, seatShift);
   painter.restore();
 }
 

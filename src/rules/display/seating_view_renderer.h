@@ -32,14 +32,16 @@ void DrawVrsSeat(QPainter& painter, const GEVrsSeat& seat, bool blinkPhase);
 
 // Draws a whole view into an area of the given size in the painter's coordinates: the background
 // colour, the picture centred, then every seat in ascending seat number (only shownSeat when it
-// is not 0).
+// is not 0), moved by seatShift (a hall larger than the area overflows it on both sides).
 void DrawVrsView(QPainter& painter, const QSize& area, const VrsBackground& background,
-                 const VrsSeatMap& seats, bool blinkPhase, quint32 shownSeat = 0);
+                 const VrsSeatMap& seats, bool blinkPhase, quint32 shownSeat = 0,
+                 QPoint seatShift = {});
 
 // Draws a view laid out for viewSize scaled to fit target (see FitVrsView); the margins left by
 // the fit get the background colour too.
 void DrawVrsViewFitted(QPainter& painter, const QSize& target, const QSize& viewSize,
-                       const VrsBackground& background, const VrsSeatMap& seats, bool blinkPhase);
+                       const VrsBackground& background, const VrsSeatMap& seats, bool blinkPhase,
+                       QPoint seatShift = {});
 
 // The transform that draws a view laid out for viewSize into target at the largest uniform scale
 // that fits, centred (the vote dashboard's small graphic view uses it). Identity for an empty

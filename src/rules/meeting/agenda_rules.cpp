@@ -12,6 +12,18 @@ std::optional<int> CurrentMatterID(DelegateDatabase& dm) {
   return agenda.IntValue(QStringLiteral("MatterID"));
 }
 
+bool HasPriorMatter(DelegateDatabase& dm) {
+  Table& agenda = dm.AgendaTable();
+  return agenda.IsOpen() && agenda.Position() > 0;
+}
+
+bool PriorMatter(DelegateDatabase& dm) {
+  if (!HasPriorMatter(dm))
+    return false;
+  dm.AgendaTable().Prior();
+  return true;
+}
+
 std::optional<int> ConfirmAgendaMatter(DelegateDatabase& dm, MessageSink& messages,
                                        bool conferenceRunning, std::optional<int> matterAtShow) {
   if (!conferenceRunning || CurrentMatterID(dm) == matterAtShow)

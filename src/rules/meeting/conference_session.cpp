@@ -1,6 +1,7 @@
 #include "rules/meeting/conference_session.h"
 
 #include "common/string_table.h"
+#include "rules/meeting/agenda_rules.h"
 #include "rules/meeting/meeting_clock.h"
 #include "rules/meeting/meeting_log.h"
 #include "rules/meeting/meeting_recorder.h"
@@ -77,9 +78,14 @@ bool ConferenceSession::ClearMarksAndLog() {
   return stored;
 }
 
+void ConferenceSession::UpdateBack() {
+  controls_.back = State() == ConferenceState::Running && HasPriorMatter(dm_);
+}
+
 void ConferenceSession::ShowCurrentMatter() {
   Table& agenda = dm_.AgendaTable();
   ++controls_.matterChanges;
+  UpdateBack();
   if (agenda.IsEmpty()) {
     controls_.matterOrder.clear();
     controls_.matter.clear();
@@ -156,6 +162,7 @@ void ConferenceSession::Stop(QTime stopTime) {
   controls_.exportReports = true;
   controls_.stop = false;
   controls_.next = false;
+  controls_.back = false;
   controls_.matterOrder.clear();
   controls_.matter.clear();
   ++controls_.matterChanges;
@@ -180,6 +187,13 @@ void ConferenceSession::NextMatter() {
     recorder_->MatterShown(controls_.matterOrder, controls_.matter);
 }
 
+void ConferenceSession::PriorMatter() {
+  if (State() != ConferenceState::Running || !murmex::PriorMatter(dm_))
+    return;
+  controls_.next = true;
+  ShowCurrentMatter();
+}
+
 void ConferenceSession::BeforeAgendaEdit() {
   // Outside a running conference the table of states keeps Next off.
   if (State() == ConferenceState::Running)
@@ -187,6 +201,7 @@ void ConferenceSession::BeforeAgendaEdit() {
 }
 
 void ConferenceSession::AfterAgendaEdit(int result) {
+  UpdateBack();
   if (State() == ConferenceState::Running && result != kResultYes)
     return;
   ShowCurrentMatter();
@@ -223,6 +238,7 @@ void ConferenceSession::Reset(bool creating) {
   controls_.editAgenda = true;
   controls_.start = true;
   controls_.next = false;
+  controls_.back = false;
   controls_.stop = false;
   controls_.print = false;
   controls_.exportReports = false;

@@ -20,6 +20,8 @@ struct ConferenceDashControls {
   bool start = true;
   bool stop = false;
   bool next = false;
+  // Back to the previous matter: while running, when the agenda has one.
+  bool back = false;
   bool editAgenda = true;
   bool print = false;
   bool exportReports = false;
@@ -65,6 +67,8 @@ class ConferenceSession {
   void Stop(QTime stopTime);
   // Moves the agenda one matter on; at its end Next is disabled instead.
   void NextMatter();
+  // Moves the agenda back one matter; Next is offered again.
+  void PriorMatter();
   // Before the agenda editor opens: Next is offered again (the agenda may have grown).
   void BeforeAgendaEdit();
   // After it closed with result (kResultYes when a new current matter was accepted).
@@ -97,6 +101,8 @@ class ConferenceSession {
   // neither.
   bool LogStopAndMarkAttending(const QString& timeText);
   bool ClearMarksAndLog();
+  // Back follows the agenda's position after every step.
+  void UpdateBack();
 
   DelegateDatabase& dm_;
   MessageSink& messages_;

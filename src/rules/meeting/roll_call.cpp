@@ -9,9 +9,26 @@
 #include "storage/seating_fields.h"
 #include "storage/write_result.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <optional>
 
 namespace murmex {
+
+QString WrongAnswersText(const RollCallWrongAnswers& wrong) {
+  QStringList units;
+  for (const auto& [unit, answers] : wrong.units)
+    units << (answers > 1 ? QStringLiteral("%1 (%2)").arg(unit).arg(answers)
+                          : QString::number(unit));
+  return Str(12639) + QLatin1Char('\n') + Str(22200) + units.join(QStringLiteral(", ")) +
+         QLatin1Char('\n') + FillNumberPlaces(Str(22201), {wrong.answers});
+}
+
+QString RollCallResultText(const RollCallResult& result) {
+  return FillNumberPlaces(Str(22202), {result.present, result.seats});
+}
+
 namespace {
 
 using namespace seating_fields;
@@ -58,6 +75,12 @@ bool RollCall::Start(RollCallMethod method) {
   method_ = method;
   state_ = 1 + static_cast<int>(method);
   saved_.clear();
+  lastResult_.reset();
+  AcknowledgeWrongAnswers();
+  // The state is set: units that answer while the seats are being reset are queued from here on
+  // and judged once the walk is over.
+  ResetQueues();
+  numberPresent_ = 0;
   host_.SetRollCallRunning(true);
 
   Table& t = dm_.SeatingTable();
@@ -95,13 +118,12 @@ bool RollCall::Start(RollCallMethod method) {
   if (!stored) {
     state_ = 0;
     saved_.clear();
+    ResetQueues();
     host_.SetRollCallRunning(false);
     SetBusy(false);
     Tell(messages_, WriteResult::Failed(kStartNotStored));
     return false;
   }
-  ResetQueues();
-  numberPresent_ = 0;
   SetBusy(false);
   CurrentSeatChanged();
   return true;
@@ -126,15 +148,35 @@ void RollCall::RecordPresence() {
 }
 
 void RollCall::Finish() {
-  if (!Running())
+  if (!Running() || busy_)
     return;
   RecordPresence();
+  // The count on screen starts again at 0; the result stays readable until the next Start.
+  lastResult_ = CountPresentSeats();
+  qCInfo(lcMeeting).noquote() << QStringLiteral("roll call finished: %1 of %2 seats present")
+                                     .arg(lastResult_->present)
+                                     .arg(lastResult_->seats);
+  End();
+}
+
+void RollCall::End() {
   state_ = 0;
   numberPresent_ = 0;
   ResetQueues();
   SetWelcomeText(QString());
   host_.SetRollCallRunning(false);
   host_.RebuildSeatInfo();
+}
+
+RollCallResult RollCall::CountPresentSeats() const {
+  const Table& t = dm_.SeatingTable();
+  const int present = t.FieldIndex(kPresent);
+  RollCallResult result;
+  result.seats = t.RecordCount();
+  for (int row = 0; row < result.seats; ++row)
+    if (t.ValueAt(row, present).toString() == dm_.YesText())
+      ++result.present;
+  return result;
 }
 
 void RollCall::Cancel() {
@@ -184,7 +226,7 @@ void RollCall::Cancel() {
     return;
   }
   SetBusy(false);
-  Finish();
+  End();
 }
 
 void RollCall::MarkPresent() {
@@ -204,8 +246,9 @@ void RollCall::CurrentSeatChanged() {
 }
 
 void RollCall::RequestReceived(std::uint32_t unit) {
-  // Address 0 is the central unit itself; no seat answers with it.
-  if (Running() && !busy_ && unit != 0)
+  // Address 0 is the central unit itself; no seat answers with it. Answers that come while
+  // Start walks the seats wait in the queue for the first tick after the walk.
+  if (Running() && unit != 0)
     arrivals_.push_back(unit);
 }
 
@@ -242,12 +285,18 @@ void RollCall::ConnectUnit(std::uint32_t unit) {
     messages_.ShowMessage(12637, {}, MessageIcon::Stop);
     return;
   }
-  // The count follows the seat's presence, so a unit that answers again on its own seat after
-  // the operator marked it absent is counted once more, and a repeated answer is not.
-  if (PostCurrentSeat(current == 0 ? std::optional<std::uint32_t>(unit) : std::nullopt, true))
-    ++numberPresent_;
-  if (current == 0 && static_cast<std::uint32_t>(t.IntValue(kDelegateUnitID)) == unit)
-    connected_.insert(unit);
+  if (current == unit) {
+    // The seat's own unit again only marks it present once more; it was counted when it was
+    // bound, whatever the operator marked in between.
+    PostCurrentSeat(std::nullopt, true);
+    return;
+  }
+  // A unit is counted when it is bound to a seat that had none.
+  PostCurrentSeat(unit, true);
+  if (static_cast<std::uint32_t>(t.IntValue(kDelegateUnitID)) != unit)
+    return;
+  connected_.insert(unit);
+  ++numberPresent_;
 }
 
 void RollCall::VerifyUnit(std::uint32_t unit) {
@@ -255,11 +304,24 @@ void RollCall::VerifyUnit(std::uint32_t unit) {
   if (t.IsEmpty())
     return;
   if (static_cast<std::uint32_t>(t.IntValue(kDelegateUnitID)) != unit) {
-    messages_.ShowMessage(12639, {}, MessageIcon::Stop);
+    AddWrongAnswer(unit);
     return;
   }
   if (PostCurrentSeat(std::nullopt, true))
     ++numberPresent_;
+}
+
+void RollCall::AddWrongAnswer(std::uint32_t unit) {
+  auto& units = wrongAnswers_.units;
+  auto known = std::find_if(units.begin(), units.end(),
+                            [unit](const auto& entry) { return entry.first == unit; });
+  if (known == units.end())
+    units.emplace_back(unit, 1);
+  else
+    ++known->second;
+  ++wrongAnswers_.answers;
+  if (wrongAnswersObserver_)
+    wrongAnswersObserver_(wrongAnswers_);
 }
 
 void RollCall::FreeArrivals() {

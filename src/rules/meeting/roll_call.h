@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace murmex {
@@ -36,6 +37,30 @@ struct seatinfohold {
   QVariant present;
 };
 
+// The answers of units that were not the current seat's during the verify method, gathered
+// until the operator has seen them, so that a busy roll call shows one notice instead of a box
+// per answer.
+struct RollCallWrongAnswers {
+  // Each unit with its number of answers, in the order of its first answer.
+  std::vector<std::pair<std::uint32_t, int>> units;
+  int answers = 0;
+
+  bool Empty() const { return answers == 0; }
+};
+
+// The notice of wrong answers: 12639, the units (with their number of answers when more than one)
+// and the number of answers.
+QString WrongAnswersText(const RollCallWrongAnswers& wrong);
+
+// What a finished roll call left: the seats marked present out of all seats of the list.
+struct RollCallResult {
+  int present = 0;
+  int seats = 0;
+};
+
+// "Присутствует: 31 из 40".
+QString RollCallResultText(const RollCallResult& result);
+
 // A roll call over the seating list: Start saves every seat and resets it to absent (and to no
 // unit for the connect method), the units' answers arrive through RequestReceived and are judged
 // on the periodic Tick, Finish keeps the new presence and Cancel restores every saved seat. The
@@ -61,6 +86,10 @@ class RollCall {
   void SetBusyObserver(std::function<void(bool busy)> observer) {
     busyObserver_ = std::move(observer);
   }
+  // Told whenever a wrong answer joined the gathered ones (the first one opens the notice).
+  void SetWrongAnswersObserver(std::function<void(const RollCallWrongAnswers&)> observer) {
+    wrongAnswersObserver_ = std::move(observer);
+  }
 
   // Where a finished roll call is journaled with the seats it found present; none by default.
   void SetRecorder(MeetingRecorder* recorder) { recorder_ = recorder; }
@@ -68,7 +97,7 @@ class RollCall {
   // Starts a roll call; false, with nothing changed, when the password is refused or the
   // database refuses the seats' reset (the operator is told).
   bool Start(RollCallMethod method);
-  // Ends the roll call keeping the seats as they are.
+  // Ends the roll call keeping the seats as they are; its result stays until the next Start.
   void Finish();
   // Puts every seat back as it was saved and ends the roll call. When the database refuses,
   // the operator is told and the roll call goes on with the seats as they were.
@@ -86,6 +115,12 @@ class RollCall {
   void Tick();
 
   int NumberPresent() const { return numberPresent_; }
+  // The result of the last roll call that finished (not of one cancelled), until the next Start.
+  const std::optional<RollCallResult>& LastResult() const { return lastResult_; }
+  // The wrong answers gathered since the operator last saw them.
+  const RollCallWrongAnswers& WrongAnswers() const { return wrongAnswers_; }
+  // The operator closed the notice: the next wrong answer starts a new one.
+  void AcknowledgeWrongAnswers() { wrongAnswers_ = {}; }
   const std::vector<seatinfohold>& SavedSeats() const { return saved_; }
   std::size_t QueuedArrivals() const { return arrivals_.size(); }
   int DisplayHold() const { return displayHold_; }
@@ -93,6 +128,10 @@ class RollCall {
   const QString& WelcomeText() const { return welcomeText_; }
 
  private:
+  // Ends the roll call; Finish and Cancel differ in what they leave.
+  void End();
+  void AddWrongAnswer(std::uint32_t unit);
+  RollCallResult CountPresentSeats() const;
   void ConnectUnit(std::uint32_t unit);
   void VerifyUnit(std::uint32_t unit);
   void FreeArrivals();
@@ -120,11 +159,14 @@ class RollCall {
   RollCallMethod method_ = RollCallMethod::FreeArrival;
   bool busy_ = false;
   std::function<void(bool)> busyObserver_;
+  std::function<void(const RollCallWrongAnswers&)> wrongAnswersObserver_;
   bool processing_ = false;
   std::vector<seatinfohold> saved_;
   std::unordered_set<std::uint32_t> connected_;
   std::deque<std::uint32_t> arrivals_;
   int numberPresent_ = 0;
+  std::optional<RollCallResult> lastResult_;
+  RollCallWrongAnswers wrongAnswers_;
   int displayHold_ = 0;
   QString welcomeText_;
 };

@@ -5,6 +5,7 @@
 #include "common/vote_result.h"
 #include "link/conference_controller.h"
 #include "link/list_mirror.h"
+#include "rules/meeting/agenda_rules.h"
 #include "rules/meeting/conference_session.h"
 #include "rules/meeting/meeting_log.h"
 #include "rules/meeting/meeting_recorder.h"
@@ -203,9 +204,9 @@ void VoteSession::Close() {
   // A vote called off by leaving keeps no key on any seat.
   ResetDashboard();
   ResetDisplay();
-  controller_.SetSpeakerListControl(controller_.GetSpeakerListControl(),
-                                    controller_.GetPriviligedSpeakersAutomatic());
-  controller_.SetChairmanMode(controller_.GetChairmanMode());
+  // The list control and the chairman mode are left alone: the dashboard never changes them,
+  // and setting them again, even to the same values, makes the central unit switch every
+  // microphone off and empties the speaker and reply lists.
   host_.SetVoteMode(false);
   if (preparing_) {
     preparing_ = false;
@@ -231,10 +232,11 @@ bool VoteSession::Start(const VoteApplyEntry& pending) {
   if (!Allowed(VoteDashAction::Start))
     return false;
   bool stopped = true;
+  // The voters as Start finds them decide the quorum and the majority's base.
+  const VoterFigures voters = VoterFiguresOf(*seats_.Read());
   {
     Busy busy(*this);
     // The standing orders may allow a vote without quorum: the operator decides.
-    const VoterFigures voters = VoterFiguresOf(*seats_.Read());
     if (!decisions_.QuorumOf(voters).quorate &&
         messages_.Ask(22503, {}, MessageIcon::Question, MessageButtons::YesNo) != kResultYes)
       return false;
@@ -424,6 +426,17 @@ void VoteSession::NextMatter() {
     nextMatter_ = false;
     return;
   }
+  ReadAgenda();
+}
+
+bool VoteSession::PriorMatterEnabled() const {
+  return HasPriorMatter(dm_);
+}
+
+void VoteSession::PriorMatter() {
+  if (!murmex::PriorMatter(dm_))
+    return;
+  nextMatter_ = true;
   ReadAgenda();
 }
 

@@ -101,6 +101,8 @@ class VoteSession {
   QString AgendaMatter() const { return agendaMatter_; }
   bool NextMatterEnabled() const { return nextMatter_; }
   const VoteDecisionKeeper& Decisions() const { return decisions_; }
+  // Whether the agenda has a matter before the current one.
+  bool PriorMatterEnabled() const;
 
   // ---- operations; those of the operator do nothing unless Allowed ----
   void Open(int duringPage, int afterPage);
@@ -126,6 +128,8 @@ class VoteSession {
   bool ChooseDuringPage(int page);
   bool ChooseAfterPage(int page);
   void NextMatter();
+  // Back to the previous matter of the agenda; Next is offered again.
+  void PriorMatter();
   void EditAgenda();
   // The print and export items of the finished vote.
   void PrintResult(bool full);

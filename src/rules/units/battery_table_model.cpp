@@ -5,7 +5,7 @@
 #include <QBrush>
 #include <QColor>
 
-#include <cmath>
+#include <algorithm>
 
 namespace murmex {
 
@@ -16,10 +16,14 @@ constexpr int kHeadings[kColumns] = {0, 1760, 1761, 1762, 1763};
 
 }  // namespace
 
-std::array<int, 4> BatteryColumnWidths(int windowWidth, int tableLeft, int column0Width) {
-  const double rest = windowWidth - tableLeft - column0Width - 32;
-  const int other = static_cast<int>(std::lround(rest * 2.0 / 9.0));
-  return {static_cast<int>(std::lround(rest / 3.0)), other, other, other};
+std::array<int, 4> BatteryColumnWidths(int room, const std::array<int, 4>& content) {
+  int used = 0;
+  for (int width : content)
+    used += width;
+  const int spare = std::max(0, room - used);
+  const int other = spare * 2 / 9;
+  return {content[0] + spare - 3 * other, content[1] + other, content[2] + other,
+          content[3] + other};
 }
 
 BatteryTableModel::BatteryTableModel(Source source, QObject* parent)

@@ -12,9 +12,10 @@ namespace murmex {
 // Levels from this mark up are normal; below it the battery is low.
 inline constexpr int kLowBatteryMark = 187;
 
-// Widths of columns 1 to 4 of the battery table: of the width left beside column 0, one third
-// for the name and two ninths for each of the others.
-std::array<int, 4> BatteryColumnWidths(int windowWidth, int tableLeft, int column0Width);
+// Widths of columns 1 to 4 of the battery table (name, seat, verdict, time): each as wide as its
+// widest text (content); the room left over beside them goes one third to the name and two
+// ninths to each of the others. Without room to spare every column keeps its content's width.
+std::array<int, 4> BatteryColumnWidths(int room, const std::array<int, 4>& content);
 
 // The battery list as a table: one row per unit that has reported (row number, name, seat,
 // verdict, time). Rows are read from the controller's list whenever they are drawn; a unit with

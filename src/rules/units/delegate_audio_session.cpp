@@ -28,10 +28,17 @@ int DelegateAudioSession::RoundToMinute(int seconds) {
   return seconds - rest + (rest >= 30 ? 60 : 0);
 }
 
-DelegateAudioSession::DelegateAudioSession(central_unit_information& cu)
-    : cu_(cu),
-      kSpeaker_(ScaleFactor(cu.delegateSpeakerMin.load(), cu.delegateSpeakerMax.load())),
-      kHeadphones_(ScaleFactor(cu.delegateHeadphonesMin.load(), cu.delegateHeadphonesMax.load())) {}
+DelegateAudioSession::DelegateAudioSession(central_unit_information& cu) : cu_(cu) {}
+
+void DelegateAudioSession::UseLimits(bool known) {
+  limitsKnown_ = known;
+  kSpeaker_ =
+      known ? ScaleFactor(cu_.delegateSpeakerMin.load(), cu_.delegateSpeakerMax.load()) : 0.0f;
+  kHeadphones_ =
+      known ? ScaleFactor(cu_.delegateHeadphonesMin.load(), cu_.delegateHeadphonesMax.load())
+            : 0.0f;
+  changed_.fill(false);
+}
 
 DelegateAudioSession::Fields DelegateAudioSession::VolumeFields(DelegateGroup group) const {
   auto& cu = cu_;
@@ -84,6 +91,8 @@ void DelegateAudioSession::Mark(DelegateGroup group) {
 }
 
 void DelegateAudioSession::Couple(DelegateGroup group, int position, bool lowMoved) {
+  if (!limitsKnown_)
+    return;
   const std::size_t i = Index(group);
   const int p = std::clamp(position, 0, kSliderMax);
   if (lowMoved) {
@@ -119,6 +128,8 @@ DelegateAudioSession::LooseTalkResult DelegateAudioSession::EnterLooseTalk(QStri
   const int seconds = ParseTimeText(text);
   if (seconds < 0)
     return LooseTalkResult::InvalidText;
+  if (!limitsKnown_)
+    return LooseTalkResult::OutOfRange;
   const int minutes = RoundToMinute(seconds) / 60;
   if (minutes < cu_.delegateLooseTalkMin.load() || minutes > cu_.delegateLooseTalkMax.load())
     return LooseTalkResult::OutOfRange;
@@ -128,6 +139,8 @@ DelegateAudioSession::LooseTalkResult DelegateAudioSession::EnterLooseTalk(QStri
 }
 
 void DelegateAudioSession::Restore() {
+  if (!limitsKnown_)
+    return;
   if (changed_[Index(DelegateGroup::LooseTalk)]) {
     cu_.delegateLooseTalkTime.store(ClampToByte(resetMinutes_));
     Mark(DelegateGroup::LooseTalk);
@@ -146,6 +159,8 @@ void DelegateAudioSession::Restore() {
 }
 
 void DelegateAudioSession::ReadFromCentralUnit() {
+  if (!limitsKnown_)
+    return;
   cu_.delegateLooseTalkTime.store(cu_.delegateLooseTalkInitial.load());
   Mark(DelegateGroup::LooseTalk);
   for (DelegateGroup group : {DelegateGroup::Speaker, DelegateGroup::Headphones}) {
@@ -164,6 +179,8 @@ bool DelegateAudioSession::AnyChanged() const {
 }
 
 void DelegateAudioSession::Commit(SettingsStore& settings) {
+  if (!limitsKnown_)
+    return;
   if (changed_[Index(DelegateGroup::LooseTalk)]) {
     settings.WriteIntSetting(QStringLiteral("DelegateLooseTalkTime"),
                              cu_.delegateLooseTalkTime.load());

@@ -16,14 +16,16 @@ enum class DelegateGroup : std::size_t { Speaker, Headphones, LooseTalk, Count }
 // The delegate units' volume limits and loose talk time as the delegate unit window changes
 // them, without the window. The sliders run 0 … 31 and stand for levels in steps of k; changes
 // are sent at once to be used (store flag 0) and, when the window is hidden, once more to be
-// kept (store flag 1).
+// kept (store flag 1). The steps come from the limits of the central unit connected now: until
+// a connection has reported them nothing is sent or stored, since any level computed without
+// them would be wrong for every unit.
 class DelegateAudioSession {
  public:
   static constexpr int kSliderMax = 31;
 
   enum class LooseTalkResult { Accepted, InvalidText, OutOfRange };
 
-  // Computes the scale factors from the limits the central unit reported.
+  // Starts without limits; UseLimits gives them once a central unit is connected.
   explicit DelegateAudioSession(central_unit_information& cu);
 
   // (max − min + 1) / 32: one slider step in levels.
@@ -34,6 +36,11 @@ class DelegateAudioSession {
   float K(DelegateGroup group) const {
     return group == DelegateGroup::Headphones ? kHeadphones_ : kSpeaker_;
   }
+
+  // A connection was made (true: the record holds the limits of the central unit connected
+  // now, the scale factors follow them) or ended (false: changes are refused until the next).
+  void UseLimits(bool known);
+  bool LimitsKnown() const { return limitsKnown_; }
 
   // Takes the reset point, asks for use-only sending and forgets the changes.
   void Show();
@@ -77,8 +84,9 @@ class DelegateAudioSession {
   void Mark(DelegateGroup group);
 
   central_unit_information& cu_;
-  float kSpeaker_;
-  float kHeadphones_;
+  bool limitsKnown_ = false;
+  float kSpeaker_ = 0.0f;
+  float kHeadphones_ = 0.0f;
   std::array<bool, 3> changed_{};
   std::array<int, 3> low_{};
   std::array<int, 3> high_{};

@@ -23,7 +23,7 @@ QString VersionText(int version) {
 }
 
 QString LevelText(std::uint8_t level) {
-  return QString::asprintf("%.2f", level / 51.0) + QStringLiteral(" Volt");
+  return QString::asprintf("%.2f", level / 51.0) + Str(22411);
 }
 
 QString ChannelStateText(bool busy, bool blocked) {

@@ -1,7 +1,10 @@
 #include "rules/units/unit_test_run.h"
 
 #include "common/string_table.h"
+#include "rules/units/battery_table_model.h"
 #include "settings/time_text.h"
+
+#include <algorithm>
 
 namespace murmex {
 
@@ -19,8 +22,8 @@ int UnitTestRun::TestTimeFor(bool duration, int retryCount, int units) {
 
 QString UnitTestRun::BatteryText(int reading) {
   if (reading < 0)
-    return QStringLiteral("x.xx Volts");
-  return QString::asprintf("%03.1f", reading * 5.0 / 256.0 * 1.5) + QStringLiteral(" Volt");
+    return QStringLiteral("x.xx") + Str(22411);
+  return QString::asprintf("%03.1f", reading * 5.0 / 256.0 * 1.5) + Str(22411);
 }
 
 void UnitTestRun::ResetEntry(testunit& entry) {
@@ -109,11 +112,19 @@ void UnitTestRun::Tick(std::int64_t nowMs) {
   NextUnit(false, nowMs);
 }
 
-void UnitTestRun::Done() {
+void UnitTestRun::Done(std::int64_t nowMs) {
   if (!Running())
     return;
-  doneEnabled_ = false;
-  state_ = kFinishing;
+  // Waiting for the rest of the pass would keep the operator waiting a timeout per unit.
+  unitUnderTest_ = 0;
+  countdown_ = 0;
+  Finish(nowMs);
+}
+
+bool UnitTestRun::BatteriesLow() const {
+  return std::any_of(entries_.begin(), entries_.end(), [](const testunit& entry) {
+    return entry.goodCount > 0 && entry.batteryReading < kLowBatteryMark;
+  });
 }
 
 void UnitTestRun::NextUnit(bool first, std::int64_t nowMs) {
@@ -153,8 +164,13 @@ void UnitTestRun::Finish(std::int64_t nowMs) {
   const QString active = Str(kActive);
   int dead = 0;
   int warnings = 0;
+  int untested = 0;
   for (testunit& entry : entries_) {
-    if (entry.statusText == active) {
+    if (entry.goodCount == 0 && entry.failedCount == 0) {
+      // Never called, or its call was cut short by the operator.
+      ++untested;
+      entry.statusText = Str(22300);
+    } else if (entry.statusText == active) {
       if (entry.failedCount > 0)
         ++warnings;
       entry.timeText = FormatTimeText(total);
@@ -165,7 +181,9 @@ void UnitTestRun::Finish(std::int64_t nowMs) {
       entry.statusText = Str(duration_ ? 17080 : 17075);
     }
   }
-  if (duration_)
+  if (dead == 0 && untested > 0)
+    summary_ = Str(22301);
+  else if (duration_)
     summary_ = Str(dead > 0 ? 17095 : 17093);
   else
     summary_ = Str(dead > 0 ? 17092 : warnings > 0 ? 17091 : 17090);

@@ -68,8 +68,9 @@ class UnitTestRun {
   bool Answer(std::uint32_t unit, int reading, std::int64_t nowMs);
   // Once a second while the test runs: counts down the answer time and scores a miss.
   void Tick(std::int64_t nowMs);
-  // The operator ends the test: the current pass still completes.
-  void Done();
+  // The operator ends the test: it finishes now; units not called yet are reported as not
+  // tested, not as failed.
+  void Done(std::int64_t nowMs);
 
   State CurrentState() const { return state_; }
   bool Running() const { return state_ == kRunning || state_ == kFinishing; }
@@ -83,6 +84,8 @@ class UnitTestRun {
   const std::vector<testunit>& Entries() const { return entries_; }
   // The comments of the report: the verdict, and whether the operator stopped early.
   const QString& Summary() const { return summary_; }
+  // Some unit's last answer carried a battery reading below the low mark of the battery window.
+  bool BatteriesLow() const;
   // Called when a test has finished (state 3).
   void SetFinishedHandler(std::function<void()> handler) { finished_ = std::move(handler); }
 

@@ -51,9 +51,10 @@ struct voteheaderproperty {
   StoredColor UnderHeaderFontColor = 0;
   QString UnderHeaderFontName = QStringLiteral("Arial");
   bool UnderHeaderFontIsBold = true;
-  StoredColor YesColor = 0x00FF00;
-  StoredColor NoColor = 0x0000FF;
-  StoredColor AbstainColor = 0x00FFFF;
+  // Dark enough to be read as text on the light bands of the default look (4.5:1 at least).
+  StoredColor YesColor = 0x006400;
+  StoredColor NoColor = 0x0000B0;
+  StoredColor AbstainColor = 0x005070;
   StoredColor TableBackgroundColor = 0xFFFFFF;
   StoredColor TableFontColor = 0;
   QString TableFontName = QStringLiteral("Arial");

@@ -9,11 +9,13 @@
 #include "windows/display/display_row_model.h"
 #include "windows/display/seating_paint_box.h"
 #include "windows/display/vote_meter.h"
+#include "windows/widgets/window_placement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
@@ -57,9 +59,15 @@ TDisplayForm::TDisplayForm(DisplayState& state, SettingsStore& settings, QWidget
   SetVoteSummaryProperty(true, LoadVoteSummaryProperty());
   const int width = settings_.ReadIntSetting(QStringLiteral("DisplayFormWidth"), kDesignWidth);
   const int height = settings_.ReadIntSetting(QStringLiteral("DisplayFormHeight"), kDesignHeight);
-  const int left = settings_.ReadIntSetting(QStringLiteral("DisplayFormLeft"), 60);
-  const int top = settings_.ReadIntSetting(QStringLiteral("DisplayFormTop"), 60);
-  setGeometry(left, top, std::max(width, kDesignWidth), std::max(height, kMinimumHeight));
+  // Without a stored place the window gets its designed one when it is first shown, once the
+  // console and the screens are known.
+  if (settings_.Contains(QStringLiteral("DisplayFormLeft")) &&
+      settings_.Contains(QStringLiteral("DisplayFormTop")))
+    storedPlace_ = QPoint(settings_.ReadIntSetting(QStringLiteral("DisplayFormLeft"), 0),
+                          settings_.ReadIntSetting(QStringLiteral("DisplayFormTop"), 0));
+  const QPoint place = storedPlace_.value_or(QPoint(0, 0));
+  setGeometry(place.x(), place.y(), std::max(width, kDesignWidth),
+              std::max(height, kMinimumHeight));
   connect(&state_, &DisplayState::Changed, this, &TDisplayForm::StateChanged);
   ApplyHallTexts();
   ShowPages();
@@ -364,6 +372,7 @@ void TDisplayForm::ShowGreeting() {
   QImage image(path);
   if (image.isNull()) {
     qCWarning(lcDisplay) << "greeting picture cannot be loaded:" << path;
+    emit GreetingUnreadable(path);
     return;
   }
   QPixmap picture = QPixmap::fromImage(image);
@@ -386,13 +395,48 @@ void TDisplayForm::PlaceOnScreen(QScreen* screen) {
     ShowDisplay();
 }
 
+QList<QRect> TDisplayForm::Screens(QScreen* left) const {
+  if (screenAreas_)
+    return screenAreas_(left);
+  QList<QRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != left)
+      areas << screen->availableGeometry();
+  }
+  return areas;
+}
+
+void TDisplayForm::ScreenRemoved(QScreen* removed) {
+  if (screen_ == removed)
+    screen_ = nullptr;
+  if (!isVisible() || screen_ != nullptr)
+    return;
+  QRect place = fullScreenOn_ != nullptr ? windowed_ : geometry();
+  if (fullScreenOn_ != nullptr) {
+    fullScreenOn_ = nullptr;
+    showNormal();
+  }
+  const QRect console = console_ ? console_->frameGeometry() : QRect();
+  place.moveTopLeft(HallWindowTopLeft(place.topLeft(), place.size(), console, Screens(removed)));
+  setGeometry(place);
+  WritePlacement();
+}
+
 void TDisplayForm::ShowDisplay() {
   if (screen_ == nullptr) {
+    QRect place = fullScreenOn_ != nullptr ? windowed_ : geometry();
     if (fullScreenOn_ != nullptr) {
       fullScreenOn_ = nullptr;
       showNormal();
-      setGeometry(windowed_);
     }
+    // A window nobody has placed (nothing stored, never moved) still stands at the origin.
+    const bool placedBefore = placed_ || storedPlace_ || place.topLeft() != QPoint(0, 0);
+    const std::optional<QPoint> known =
+        placedBefore ? std::optional(place.topLeft()) : std::nullopt;
+    const QRect console = console_ ? console_->frameGeometry() : QRect();
+    place.moveTopLeft(HallWindowTopLeft(known, place.size(), console, Screens(nullptr)));
+    setGeometry(place);
+    placed_ = true;
     show();
     return;
   }

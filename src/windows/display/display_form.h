@@ -3,11 +3,15 @@
 #include "rules/display/display_state.h"
 #include "windows/display/display_appearance.h"
 
+#include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -55,10 +59,18 @@ class TDisplayForm : public QWidget {
   // The screen the display goes full-screen on when shown; null: a window at its stored
   // placement.
   void PlaceOnScreen(QScreen* screen);
-  // Shows the window as placed: full-screen on the chosen screen, else as a window.
+  // Shows the window as placed: full-screen on the chosen screen, else as a window at its stored
+  // place, or (none, or on no screen now) at its designed place clear of the console.
   void ShowDisplay();
   // Shows every fixed text again in the hall's language now in force.
   void ShowHallLanguage();
+  // The console's main window, which the display keeps clear of when it has no place of its own.
+  void SetConsoleWindow(const QWidget* console) { console_ = console; }
+  // A screen was unplugged: the display leaves it and goes, as a window, to a screen that exists.
+  void ScreenRemoved(QScreen* removed);
+  // The usable areas of the screens (the system's unless set).
+  using ScreenAreas = std::function<QList<QRect>(QScreen* left)>;
+  void SetScreenAreas(ScreenAreas areas) { screenAreas_ = std::move(areas); }
   QScreen* ChosenScreen() const { return screen_; }
   // The factor of every designed size at the window's present size (at least 1).
   double Scale() const { return scale_; }
@@ -97,6 +109,8 @@ class TDisplayForm : public QWidget {
  signals:
   // The operator closed the window with its close box.
   void ClosedByUser();
+  // A greeting picture was asked for that cannot be loaded; the one shown before stays.
+  void GreetingUnreadable(const QString& path);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -142,6 +156,7 @@ class TDisplayForm : public QWidget {
   void SetColumnWidths(QTableView* grid, const QString& settingPrefix);
   void ColumnResized(QTableView* grid, const QString& settingPrefix);
   void WritePlacement();
+  QList<QRect> Screens(QScreen* left) const;
 
   DisplayState& state_;
   SettingsStore& settings_;
@@ -153,8 +168,12 @@ class TDisplayForm : public QWidget {
 
   double scale_ = 1.0;
   QScreen* screen_ = nullptr;
-  QScreen* fullScreenOn_ = nullptr;  // the screen the window fills now
-  QRect windowed_;                   // its place as a window meanwhile
+  QScreen* fullScreenOn_ = nullptr;    // the screen the window fills now
+  QRect windowed_;                     // its place as a window meanwhile
+  std::optional<QPoint> storedPlace_;  // the place the settings kept, until the first showing
+  bool placed_ = false;                // shown as a window: its position is the operator's
+  QPointer<const QWidget> console_;
+  ScreenAreas screenAreas_;
   bool settingWidths_ = false;
   QString greetingPath_;
   bool greetingTransparent_ = true;

@@ -128,10 +128,12 @@ void TDisplayForm::LayoutVoteBands() {
   QLabel* timeLeft = Label("VoteTimeLeftLabel");
   label5->adjustSize();
   label6->adjustSize();
-  timeLeft->setFixedSize(
-      std::max(Scaled(kTimeLeftWidth),
-               timeLeft->fontMetrics().horizontalAdvance(timeLeft->text()) + Scaled(kMargin)),
-      label5->height());
+  // As wide as the time needs, so that the matter beside it keeps the rest of the band.
+  const QFontMetrics timeMetrics = timeLeft->fontMetrics();
+  timeLeft->setFixedSize(std::max(timeMetrics.horizontalAdvance(QStringLiteral("00:00:00")),
+                                  timeMetrics.horizontalAdvance(timeLeft->text())) +
+                             Scaled(kMargin),
+                         label5->height());
   const VoteHeader1Places band1 = VoteHeader1Layout(
       voteBand1_->size(), Scaled(kMargin), label5->size(), label6->size(), timeLeft->size());
   label5->move(band1.label5);

@@ -16,7 +16,6 @@ inline constexpr int kSummaryFont = 32;
 inline constexpr int kRowHeight = 20;
 inline constexpr int kRowNumberWidth = 30;
 inline constexpr int kCountWidth = 48;
-inline constexpr int kTimeLeftWidth = 140;
 inline constexpr int kMargin = 8;
 inline constexpr int kDecisionBandHeight = 38;
 

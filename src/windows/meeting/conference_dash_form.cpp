@@ -59,11 +59,13 @@ TConferenceDashForm::TConferenceDashForm(DelegateDatabase& dm, MessageSink& mess
 
   startButton_ = MakeButton(this, "StartConferenceButton", 1000, 1001);
   stopButton_ = MakeButton(this, "StopConferenceButton", 1008, 1009);
+  backButton_ = MakeButton(this, "PriorMatterButton", 22203, 22204);
   nextButton_ = MakeButton(this, "NextMatterButton", 1002, 1003);
   editAgendaButton_ = MakeButton(this, "EditAgendaButton", 1012, 1013);
   closeButton_ = new QPushButton(Str(1040), this);
   closeButton_->setObjectName(QStringLiteral("CloseButton"));
-  for (QPushButton* button : {startButton_, stopButton_, nextButton_, editAgendaButton_})
+  for (QPushButton* button :
+       {startButton_, stopButton_, backButton_, nextButton_, editAgendaButton_})
     button->setAutoDefault(false);
 
   printButton_ = new QToolButton(this);
@@ -125,7 +127,11 @@ TConferenceDashForm::TConferenceDashForm(DelegateDatabase& dm, MessageSink& mess
   auto* matterGrid = new QGridLayout;
   matterGrid->addWidget(matterOrderLabel_, 0, 0);
   matterGrid->addWidget(matterOrderEdit_, 0, 1, Qt::AlignLeft);
-  matterGrid->addWidget(nextButton_, 0, 2);
+  auto* stepRow = new QHBoxLayout;
+  stepRow->setSpacing(2);
+  stepRow->addWidget(backButton_);
+  stepRow->addWidget(nextButton_);
+  matterGrid->addLayout(stepRow, 0, 2);
   matterGrid->addWidget(editAgendaButton_, 0, 3);
   matterGrid->addWidget(matterLabel_, 1, 0);
   matterGrid->addWidget(matterEdit_, 1, 1, 1, 3);
@@ -149,6 +155,7 @@ TConferenceDashForm::TConferenceDashForm(DelegateDatabase& dm, MessageSink& mess
   connect(stopButton_, &QPushButton::clicked, this,
           &TConferenceDashForm::StopConferenceButtonClick);
   connect(nextButton_, &QPushButton::clicked, this, &TConferenceDashForm::NextMatterButtonClick);
+  connect(backButton_, &QPushButton::clicked, this, &TConferenceDashForm::PriorMatterButtonClick);
   connect(editAgendaButton_, &QPushButton::clicked, this,
           &TConferenceDashForm::EditAgendaButtonClick);
   connect(closeButton_, &QPushButton::clicked, this, &QDialog::close);
@@ -226,6 +233,7 @@ void TConferenceDashForm::ApplyControls() {
   startButton_->setEnabled(c.start);
   stopButton_->setEnabled(c.stop);
   nextButton_->setEnabled(c.next);
+  backButton_->setEnabled(c.back);
   editAgendaButton_->setEnabled(c.editAgenda);
   printButton_->setEnabled(c.print);
   exportButton_->setEnabled(c.exportReports);
@@ -289,6 +297,11 @@ void TConferenceDashForm::StopConferenceButtonClick() {
 
 void TConferenceDashForm::NextMatterButtonClick() {
   session_->NextMatter();
+  ApplyControls();
+}
+
+void TConferenceDashForm::PriorMatterButtonClick() {
+  session_->PriorMatter();
   ApplyControls();
 }
 

@@ -40,6 +40,7 @@ class TConferenceDashForm : public QDialog {
   QPushButton* StartConferenceButton() const { return startButton_; }
   QPushButton* StopConferenceButton() const { return stopButton_; }
   QPushButton* NextMatterButton() const { return nextButton_; }
+  QPushButton* PriorMatterButton() const { return backButton_; }
   QPushButton* EditAgendaButton() const { return editAgendaButton_; }
   QPushButton* CloseButton() const { return closeButton_; }
   QToolButton* PrintButton() const { return printButton_; }
@@ -68,6 +69,7 @@ class TConferenceDashForm : public QDialog {
   void StartConferenceButtonClick();
   void StopConferenceButtonClick();
   void NextMatterButtonClick();
+  void PriorMatterButtonClick();
   void EditAgendaButtonClick();
   void MatterEditChange();
   void ApplyControls();
@@ -92,6 +94,7 @@ class TConferenceDashForm : public QDialog {
   QPushButton* startButton_ = nullptr;
   QPushButton* stopButton_ = nullptr;
   QPushButton* nextButton_ = nullptr;
+  QPushButton* backButton_ = nullptr;
   QPushButton* editAgendaButton_ = nullptr;
   QPushButton* closeButton_ = nullptr;
   QToolButton* printButton_ = nullptr;

@@ -6,6 +6,8 @@
 #include "windows/meeting/window_progress_sink.h"
 
 #include <QButtonGroup>
+#include <QDialog>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -41,6 +43,8 @@ TRollCallDashForm::TRollCallDashForm(DelegateDatabase& dm, MessageSink& messages
   setWindowTitle(Str(12600));
   progress_ = std::make_unique<WindowProgressSink>(messages, this);
   rollCall_ = std::make_unique<RollCall>(dm, *progress_, host);
+  rollCall_->SetWrongAnswersObserver(
+      [this](const RollCallWrongAnswers& wrong) { ShowWrongAnswers(wrong); });
   // While every seat is saved, reset or restored: no Start, no Cancel, the wait cursor.
   rollCall_->SetBusyObserver([this](bool busy) {
     if (busy) {
@@ -128,6 +132,13 @@ TRollCallDashForm::TRollCallDashForm(DelegateDatabase& dm, MessageSink& messages
   quorumShow_->setAccessibleName(Str(22508).remove(QLatin1Char(':')));
   navigatorRow->addWidget(quorumShow_);
 
+  resultLabel_ = new QLabel(this);
+  resultLabel_->setObjectName(QStringLiteral("RollCallResultLabel"));
+  QFont resultFont = resultLabel_->font();
+  resultFont.setBold(true);
+  resultLabel_->setFont(resultFont);
+  resultLabel_->hide();
+
   startButton_ = MakeButton(this, "StartButton", Str(12601), Str(12602));
   presentButton_ = MakeButton(this, "PresentButton", Str(12605), Str(12606));
   absentButton_ = MakeButton(this, "AbsentButton", Str(12603), Str(12604));
@@ -143,6 +154,7 @@ TRollCallDashForm::TRollCallDashForm(DelegateDatabase& dm, MessageSink& messages
   auto* seatColumn = new QVBoxLayout;
   seatColumn->addLayout(fieldGrid);
   seatColumn->addLayout(navigatorRow);
+  seatColumn->addWidget(resultLabel_);
 
   auto* top = new QHBoxLayout;
   top->addWidget(methodGroup_);
@@ -210,7 +222,51 @@ void TRollCallDashForm::ApplyControls() {
   numberOfPresentEdit_->setText(QString::number(rollCall_->NumberPresent()));
   if (quorumSource_)
     quorumShow_->setText(quorumSource_(rollCall_->NumberPresent(), running));
+  const std::optional<RollCallResult>& result = rollCall_->LastResult();
+  const QString resultText = result ? RollCallResultText(*result) : QString();
+  resultLabel_->setText(resultText);
+  resultLabel_->setAccessibleName(resultText);
+  resultLabel_->setVisible(result.has_value());
   ShowCurrentSeat();
+}
+
+void TRollCallDashForm::ShowWrongAnswers(const RollCallWrongAnswers& wrong) {
+  if (wrongAnswersNotice_ == nullptr) {
+    // Not modal: the roll call and the operator's clicks go on while it is open, and the answers
+    // that come meanwhile are added to it.
+    wrongAnswersNotice_ = new QDialog(this, Qt::Dialog | Qt::CustomizeWindowHint |
+                                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    wrongAnswersNotice_->setObjectName(QStringLiteral("WrongAnswersNotice"));
+    wrongAnswersNotice_->setWindowTitle(Str(12600));
+    wrongAnswersNotice_->setModal(false);
+    auto* image = new QLabel(wrongAnswersNotice_);
+    image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(40, 40));
+    wrongAnswersLabel_ = new QLabel(wrongAnswersNotice_);
+    wrongAnswersLabel_->setObjectName(QStringLiteral("WrongAnswersLabel"));
+    wrongAnswersLabel_->setTextFormat(Qt::PlainText);
+    auto* ok = new QPushButton(Str(17500), wrongAnswersNotice_);
+    ok->setObjectName(QStringLiteral("WrongAnswersOkButton"));
+    ok->setAccessibleName(ok->text());
+    auto* textRow = new QHBoxLayout;
+    textRow->addWidget(image, 0, Qt::AlignTop);
+    textRow->addWidget(wrongAnswersLabel_, 1);
+    auto* layout = new QVBoxLayout(wrongAnswersNotice_);
+    layout->addLayout(textRow);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(ok, &QPushButton::clicked, wrongAnswersNotice_, &QDialog::accept);
+    // However it is closed, the next wrong answer opens a new notice.
+    connect(wrongAnswersNotice_, &QDialog::finished, this,
+            [this] { rollCall_->AcknowledgeWrongAnswers(); });
+  }
+  const QString text = WrongAnswersText(wrong);
+  wrongAnswersLabel_->setText(text);
+  wrongAnswersLabel_->setAccessibleName(text);
+  if (!wrongAnswersNotice_->isVisible()) {
+    wrongAnswersNotice_->show();
+    wrongAnswersNotice_->adjustSize();
+    wrongAnswersNotice_->move(frameGeometry().center() - wrongAnswersNotice_->rect().center());
+  }
 }
 
 void TRollCallDashForm::ShowCurrentSeat() {
@@ -226,7 +282,9 @@ void TRollCallDashForm::StartButtonClick() {
     ApplyControls();
     return;
   }
-  rollCall_->Start(ChosenMethod());
+  // A new roll call gathers its own wrong answers.
+  if (rollCall_->Start(ChosenMethod()) && wrongAnswersNotice_ != nullptr)
+    wrongAnswersNotice_->reject();
   ApplyControls();
 }
 
@@ -290,6 +348,9 @@ void TRollCallDashForm::showEvent(QShowEvent* event) {
 }
 
 void TRollCallDashForm::hideEvent(QHideEvent* event) {
+  // The notice speaks for this window and goes with it.
+  if (wrongAnswersNotice_ != nullptr)
+    wrongAnswersNotice_->reject();
   // The controller and the vote dashboard read the seat information, not the table.
   host_.RebuildSeatInfo();
   dm_.SeatingTable().Refresh();

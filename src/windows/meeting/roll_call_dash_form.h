@@ -9,6 +9,7 @@
 #include <memory>
 
 class QButtonGroup;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,13 @@ class TRollCallDashForm : public QDialog {
     return navigator_[static_cast<std::size_t>(button)];
   }
   QLineEdit* NumberOfPresentEdit() const { return numberOfPresentEdit_; }
+  // The result of the last finished roll call ("Присутствует: 31 из 40"), shown until the next
+  // Start.
+  QLabel* ResultLabel() const { return resultLabel_; }
+  // The notice that gathers the verify method's wrong answers while it is open; nullptr until
+  // the first one.
+  QDialog* WrongAnswersNotice() const { return wrongAnswersNotice_; }
+  QLabel* WrongAnswersLabel() const { return wrongAnswersLabel_; }
   // SeatNumber, DelegateNameLookup, DelegateOrganisationLookup, DelegateFunctionLookup,
   // Present, DelegateUnitID.
   QLineEdit* SeatField(const QString& field) const;
@@ -87,6 +95,8 @@ class TRollCallDashForm : public QDialog {
   // Enables the controls for the roll call's state and shows the current seat and the count.
   void ApplyControls();
   void ShowCurrentSeat();
+  // Opens the notice of wrong answers, or writes the new ones into the open one.
+  void ShowWrongAnswers(const RollCallWrongAnswers& wrong);
 
   DelegateDatabase& dm_;
   MessageSink& messages_;
@@ -107,6 +117,9 @@ class TRollCallDashForm : public QDialog {
   QLineEdit* numberOfPresentEdit_ = nullptr;
   QLabel* quorumShow_ = nullptr;
   std::function<QString(int, bool)> quorumSource_;
+  QLabel* resultLabel_ = nullptr;
+  QDialog* wrongAnswersNotice_ = nullptr;
+  QLabel* wrongAnswersLabel_ = nullptr;
 };
 
 }  // namespace murmex

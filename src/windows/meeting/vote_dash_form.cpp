@@ -6,6 +6,7 @@
 #include "settings/time_text.h"
 #include "storage/message_sink.h"
 #include "windows/meeting/vote_decision_panel.h"
+#include "windows/widgets/time_edit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,7 +100,9 @@ TVoteDashForm::TVoteDashForm(ConferenceController& controller, VotePolling& vote
   auto* setupGrid = new QGridLayout(setup);
   auto* timeLabel = new QLabel(Str(1921), setup);
   timeLabel->setObjectName(QStringLiteral("VoteTimeEditLabel"));
-  voteTimeEdit_ = MakeEdit(setup, "VoteTimeEdit", Str(1922), false);
+  voteTimeEdit_ = new DurationEdit(setup);
+  voteTimeEdit_->setObjectName(QStringLiteral("VoteTimeEdit"));
+  voteTimeEdit_->setAccessibleName(Str(1922));
   voteTimeEdit_->setToolTip(Str(1922));
   voteTimeEdit_->setMaximumWidth(100);
   voteTimeEdit_->installEventFilter(this);
@@ -145,11 +148,16 @@ TVoteDashForm::TVoteDashForm(ConferenceController& controller, VotePolling& vote
   matterEdit_->setToolTip(Str(1011));
   matterEdit_->setMinimumWidth(300);
   matterEdit_->installEventFilter(this);
+  backButton_ = MakeVoteButton(matterBox, "PriorMatterButton", 22203, 22204);
   nextButton_ = MakeVoteButton(matterBox, "NextMatterButton", 1002, 1003);
   editAgendaButton_ = MakeVoteButton(matterBox, "EditAgendaButton", 1012, 1013);
   matterGrid->addWidget(orderLabel, 0, 0);
   matterGrid->addWidget(matterOrderEdit_, 0, 1, Qt::AlignLeft);
-  matterGrid->addWidget(nextButton_, 0, 2);
+  auto* stepRow = new QHBoxLayout;
+  stepRow->setSpacing(2);
+  stepRow->addWidget(backButton_);
+  stepRow->addWidget(nextButton_);
+  matterGrid->addLayout(stepRow, 0, 2);
   matterGrid->addWidget(editAgendaButton_, 0, 3);
   matterGrid->addWidget(matterLabel, 1, 0);
   matterGrid->addWidget(matterEdit_, 1, 1, 1, 3);
@@ -237,13 +245,25 @@ TVoteDashForm::TVoteDashForm(ConferenceController& controller, VotePolling& vote
     matterEdit_->setText(session_->AgendaMatter());
     ShowView();
   });
+  connect(backButton_, &QPushButton::clicked, this, [this] {
+    session_->PriorMatter();
+    matterOrderEdit_->setText(session_->AgendaMatterOrder());
+    matterEdit_->setText(session_->AgendaMatter());
+    ShowView();
+  });
   connect(editAgendaButton_, &QPushButton::clicked, this, [this] {
     session_->EditAgenda();
     matterOrderEdit_->setText(session_->AgendaMatterOrder());
     matterEdit_->setText(session_->AgendaMatter());
     ShowView();
   });
-  connect(voteTimeEdit_, &QLineEdit::textEdited, this, [this] { timeEdited_ = true; });
+  // An edited time enables Apply at once, so one click applies it.
+  connect(voteTimeEdit_, &DurationEdit::Edited, this, [this] {
+    if (resetting_)
+      return;
+    timeEdited_ = true;
+    UpdateApply();
+  });
   const auto markChanged = [this](bool& flag) {
     if (resetting_)
       return;
@@ -328,6 +348,7 @@ void TVoteDashForm::ShowView() {
     item->setEnabled(v.buttons.results);
   exitButton_->setEnabled(v.exit);
   nextButton_->setEnabled(v.buttons.agenda && session_->NextMatterEnabled());
+  backButton_->setEnabled(v.buttons.agenda && session_->PriorMatterEnabled());
   editAgendaButton_->setEnabled(v.buttons.agenda);
   if (decisionPanel_ != nullptr)
     decisionPanel_->ShowView(v);
@@ -335,12 +356,13 @@ void TVoteDashForm::ShowView() {
 }
 
 void TVoteDashForm::UpdateApply() {
-  applyButton_->setEnabled(timeChanged_ || yesChanged_ || noChanged_ || matterChanged_);
+  applyButton_->setEnabled(timeChanged_ || timeEdited_ || yesChanged_ || noChanged_ ||
+                           matterChanged_);
 }
 
 void TVoteDashForm::ResetInputs() {
   resetting_ = true;
-  voteTimeEdit_->setText(FormatTimeText(controller_.GetDelegateVoteTime()));
+  voteTimeEdit_->SetSeconds(controller_.GetDelegateVoteTime());
   yesEdit_->clear();
   noEdit_->clear();
   voteTypeItems_[controller_.GetVoteType() == 1 ? 1 : 0]->setChecked(true);
@@ -433,8 +455,9 @@ void TVoteDashForm::VoteExecuteButtonClick() {
 }
 
 bool TVoteDashForm::VoteTimeEditExit() {
-  const VoteTimeEntry entry = CheckVoteTimeText(
-      voteTimeEdit_->text(), [this](int s) { return controller_.SetDelegateVoteTime(s, true); });
+  const VoteTimeEntry entry =
+      CheckVoteTimeText(FormatTimeText(voteTimeEdit_->Seconds()),
+                        [this](int s) { return controller_.SetDelegateVoteTime(s, true); });
   if (entry.check != VoteTimeCheck::Valid) {
     messages_.ShowMessage(entry.check == VoteTimeCheck::Unparsable ? 67 : 171, {},
                           MessageIcon::Warning);
@@ -442,9 +465,6 @@ bool TVoteDashForm::VoteTimeEditExit() {
     return false;
   }
   timeEdited_ = false;
-  resetting_ = true;
-  voteTimeEdit_->setText(FormatTimeText(entry.seconds));
-  resetting_ = false;
   voteSeconds_ = entry.seconds;
   timeChanged_ = true;
   UpdateApply();
@@ -456,16 +476,11 @@ bool TVoteDashForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       if (key->key() == Qt::Key_Escape) {
-        voteTimeEdit_->setText(FormatTimeText(controller_.GetDelegateVoteTime()));
+        voteTimeEdit_->SetSeconds(controller_.GetDelegateVoteTime());
         timeEdited_ = false;
+        UpdateApply();
         return true;
       }
-      const QString text = key->text();
-      const bool allowed = text.isEmpty() || key->key() == Qt::Key_Backspace ||
-                           key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-                           text.at(0).isDigit() || text.at(0) == QLatin1Char(':');
-      if (!allowed)
-        return true;
     } else if (event->type() == QEvent::FocusOut && timeEdited_) {
       VoteTimeEditExit();
     }

@@ -21,6 +21,7 @@ class QToolButton;
 
 namespace murmex {
 
+class DurationEdit;
 class SettingsStore;
 class VoteDecisionPanel;
 
@@ -53,7 +54,7 @@ class TVoteDashForm : public QDialog {
 
   // ---- controls, for tests and screenshots ----
   QLineEdit* VoteInfoEdit() const { return voteInfoEdit_; }
-  QLineEdit* VoteTimeEdit() const { return voteTimeEdit_; }
+  DurationEdit* VoteTimeEdit() const { return voteTimeEdit_; }
   QPushButton* VoteExecuteButton() const { return applyButton_; }
   QLineEdit* YesVoteDescriptionEdit() const { return yesEdit_; }
   QLineEdit* NoVoteDescriptionEdit() const { return noEdit_; }
@@ -80,6 +81,7 @@ class TVoteDashForm : public QDialog {
   QLineEdit* MatterEdit() const { return matterEdit_; }
   QLineEdit* MatterOrderEdit() const { return matterOrderEdit_; }
   QPushButton* NextMatterButton() const { return nextButton_; }
+  QPushButton* PriorMatterButton() const { return backButton_; }
   QPushButton* EditAgendaButton() const { return editAgendaButton_; }
   VoteDecisionPanel* DecisionPanel() const { return decisionPanel_; }
   // Print: short, long, automatic short, automatic long; export likewise (RTF).
@@ -118,7 +120,7 @@ class TVoteDashForm : public QDialog {
   int afterChoice_ = 0;
 
   QLineEdit* voteInfoEdit_ = nullptr;
-  QLineEdit* voteTimeEdit_ = nullptr;
+  DurationEdit* voteTimeEdit_ = nullptr;
   QPushButton* applyButton_ = nullptr;
   QLineEdit* yesEdit_ = nullptr;
   QLineEdit* noEdit_ = nullptr;
@@ -152,6 +154,7 @@ class TVoteDashForm : public QDialog {
   QLineEdit* matterOrderEdit_ = nullptr;
   VoteDecisionPanel* decisionPanel_ = nullptr;
   QPushButton* nextButton_ = nullptr;
+  QPushButton* backButton_ = nullptr;
   QPushButton* editAgendaButton_ = nullptr;
 };
 

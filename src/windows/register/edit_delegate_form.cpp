@@ -439,11 +439,15 @@ QComboBox* TEditDelegateForm::FilterList(RegisterEditorHooks::FilterList list) c
 void TEditDelegateForm::SetFilterList(RegisterEditorHooks::FilterList list,
                                       const QStringList& items) {
   QComboBox* combo = FilterList(list);
+  const QString chosen = combo->currentText();
   const bool blocked = combo->blockSignals(true);
   combo->clear();
   combo->addItems(items);
-  combo->setCurrentIndex(0);
+  // The operator's choice stays while the refilled list still offers it; either way the
+  // register is filtered again by what the lists now show.
+  combo->setCurrentIndex(std::max(0, combo->findText(chosen)));
   combo->blockSignals(blocked);
+  FilterChanged();
 }
 
 void TEditDelegateForm::ReloadGrids() {

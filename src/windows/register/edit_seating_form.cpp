@@ -12,11 +12,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -58,17 +63,56 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-LookupComboDelegate::Choices DelegateChoices(DelegateDatabase& dm) {
+// Two delegates of one name are told apart by their organisation and function.
+LookupComboDelegate::Choices ChoicesOf(DelegateDatabase& dm) {
   Table& delegates = dm.DelegateLookupTable();
   delegates.RefreshIfStale();
   const int name = delegates.FieldIndex(QStringLiteral("FirstLastNameCalculated"));
+  const int organisation = delegates.FieldIndex(QStringLiteral("Organisation"));
+  const int function = delegates.FieldIndex(QStringLiteral("Function"));
   const int key = delegates.FieldIndex(QStringLiteral("DelegateID"));
   LookupComboDelegate::Choices choices;
-  for (int row = 0; row < delegates.RecordCount(); ++row)
-    choices.append({delegates.ValueAt(row, name).toString(), delegates.ValueAt(row, key)});
+  for (int row = 0; row < delegates.RecordCount(); ++row) {
+    QStringList details;
+    for (const int field : {organisation, function}) {
+      const QString text =
+          field >= 0 ? delegates.ValueAt(row, field).toString().trimmed() : QString();
+      if (!text.isEmpty())
+        details << text;
+    }
+    QString text = delegates.ValueAt(row, name).toString();
+    if (!details.isEmpty())
+      text += QStringLiteral(" — ") + details.join(QStringLiteral(", "));
+    choices.append({text, delegates.ValueAt(row, key)});
+  }
   std::sort(choices.begin(), choices.end(),
             [](const auto& a, const auto& b) { return a.first.localeAwareCompare(b.first) < 0; });
   return choices;
+}
+
+std::optional<QVariant> AskDelegate(QWidget* owner, const LookupComboDelegate::Choices& choices,
+                                    const QVariant& current) {
+  QDialog dialog(owner);
+  dialog.setWindowTitle(Str(11051).remove(u'&'));
+  auto* caption = new QLabel(Str(11102), &dialog);
+  auto* list = new QComboBox(&dialog);
+  list->setAccessibleName(Str(11102).remove(u'&'));
+  caption->setBuddy(list);
+  for (const auto& [text, key] : choices)
+    list->addItem(text, key);
+  list->setCurrentIndex(std::max(0, list->findData(current)));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText(Str(62));
+  buttons->button(QDialogButtonBox::Cancel)->setText(Str(63));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(caption);
+  layout->addWidget(list);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted || list->currentIndex() < 0)
+    return std::nullopt;
+  return list->currentData();
 }
 
 }  // namespace
@@ -117,7 +161,7 @@ TEditSeatingForm::TEditSeatingForm(DelegateDatabase& dm, MessageSink& messages,
                          QAbstractItemView::SelectedClicked);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   grid_->installEventFilter(this);
-  auto* names = new LookupComboDelegate([this] { return DelegateChoices(dm_); }, this);
+  auto* names = new LookupComboDelegate([this] { return ChoicesOf(dm_); }, this);
   grid_->setItemDelegateForColumn(kOrdinaryName, names);
   grid_->setItemDelegateForColumn(kDelegateName, names);
 
@@ -229,7 +273,7 @@ void TEditSeatingForm::CreateMenus() {
     for (QAction* action : {pair.main, pair.popup})
       connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
   };
-  both(select_, [this] { return seatCommands_.SelectDelegate(FocusedColumn()); });
+  both(select_, [this] { return SelectDelegateClick(); });
   both(replace_, [this] { return seatCommands_.ReplaceDelegate(); });
   both(notPresent_, [this] { return seatCommands_.DelegateNotPresent(); });
   both(ordinary_, [this] { return seatCommands_.MakeOrdinary(); });
@@ -301,6 +345,26 @@ void TEditSeatingForm::ShowTablePosition(int column) {
     grid_->setCurrentIndex(model_->index(row, at));
   syncing_ = false;
   UpdateCommands();
+}
+
+TEditSeatingForm::DelegateChoices TEditSeatingForm::Delegates() const {
+  return ChoicesOf(dm_);
+}
+
+bool TEditSeatingForm::SelectDelegateClick() {
+  const SeatingCommands::Column column = FocusedColumn();
+  Table& seating = dm_.SeatingTable();
+  if (seating.IsEmpty())
+    return false;
+  const QVariant current = seating.Value(column == SeatingCommands::Column::Ordinary
+                                             ? QStringLiteral("OrdinaryDelegateID")
+                                             : QStringLiteral("DelegateID"));
+  const DelegateChoices choices = Delegates();
+  const std::optional<QVariant> chosen =
+      askDelegate_ ? askDelegate_(choices, current) : AskDelegate(this, choices, current);
+  if (!chosen || !chosen->isValid())
+    return false;
+  return seatCommands_.SelectDelegate(column, *chosen);
 }
 
 void TEditSeatingForm::GridDoubleClicked(const QModelIndex& index) {

@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -52,6 +54,16 @@ class TEditSeatingForm : public QWidget {
   // Commands by object name ("SelectDelegateMenu", "NewSeatPopupMenu", ...).
   QAction* Command(const QString& name) const { return commands_.value(name); }
 
+  // The delegates a seat may take, as the drop-down lists them (name, organisation, function)
+  // with their DelegateID, in name order.
+  using DelegateChoices = QList<QPair<QString, QVariant>>;
+  DelegateChoices Delegates() const;
+  // Asks the operator for a delegate among choices (the seat's current one preselected);
+  // nothing on Cancel. The standard asker is a small dialog with the drop-down.
+  using DelegateAsker =
+      std::function<std::optional<QVariant>(const DelegateChoices&, const QVariant& current)>;
+  void SetDelegateAsker(DelegateAsker asker) { askDelegate_ = std::move(asker); }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -76,6 +88,8 @@ class TEditSeatingForm : public QWidget {
   void ShowTablePosition(int column = -1);
   void ApplyColumnChoice();
   void RunCommand(const std::function<bool()>& command);
+  // "Select delegate": the delegate the operator chooses now, never the register's selection.
+  bool SelectDelegateClick();
   void FocusLost();
   void SearchNameClick();
   void WriteColumnWidths();
@@ -101,6 +115,7 @@ class TEditSeatingForm : public QWidget {
   QHash<int, int> hiddenWidths_;
   bool clearingLocked_ = false;
   bool syncing_ = false;
+  DelegateAsker askDelegate_;
 };
 
 }  // namespace murmex

@@ -3,6 +3,7 @@
 #include "common/string_table.h"
 #include "storage/database_catalog.h"
 #include "storage/message_sink.h"
+#include "storage/pg_client_tools.h"
 #include "storage/pg_store.h"
 #include "storage/write_result.h"
 #include "windows/widgets/progress_bar_form.h"
@@ -78,6 +79,12 @@ TManageDatabaseForm::TManageDatabaseForm(DatabaseCatalog& catalog, MessageSink& 
       &TManageDatabaseForm::ServerSettingsClick);
   tools->addStretch(1);
 
+  auto* switchTo = new QPushButton(Str(22402), this);
+  switchTo->setObjectName(QStringLiteral("SwitchButton"));
+  switchTo->setAccessibleName(Str(22402));
+  buttons_.insert(switchTo->objectName(), switchTo);
+  connect(switchTo, &QPushButton::clicked, this, &TManageDatabaseForm::SwitchClick);
+
   auto* close = new QPushButton(Str(14030), this);
   close->setObjectName(QStringLiteral("CloseButton"));
   close->setAccessibleName(Str(14030).remove(u'&'));
@@ -86,6 +93,7 @@ TManageDatabaseForm::TManageDatabaseForm(DatabaseCatalog& catalog, MessageSink& 
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* bottom = new QHBoxLayout;
+  bottom->addWidget(switchTo);
   bottom->addStretch(1);
   bottom->addWidget(close);
   auto* layout = new QVBoxLayout(this);
@@ -97,7 +105,7 @@ TManageDatabaseForm::TManageDatabaseForm(DatabaseCatalog& catalog, MessageSink& 
   resize(620, 340);
 
   connect(list_, &QListWidget::currentRowChanged, this, &TManageDatabaseForm::SelectionChanged);
-  connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+  connect(list_, &QListWidget::itemDoubleClicked, this, &TManageDatabaseForm::SwitchClick);
 }
 
 QAbstractButton* TManageDatabaseForm::AddButton(const char* name, int hint, const QIcon& icon) {
@@ -149,18 +157,40 @@ void TManageDatabaseForm::SelectionChanged(int row) {
   catalog_.SetSelected(row);
   const bool backup = catalog_.HasBackup(row);
   const bool server = catalog_.IsServerDatabase(row);
+  // A server database is saved by the server's own dump program, which may be missing here.
+  const bool dumpMissing = server && pg_client::FindProgram(QStringLiteral("pg_dump")).isEmpty();
+  Button(QStringLiteral("BackupButton"))->setEnabled(!dumpMissing);
   Button(QStringLiteral("RestoreButton"))->setEnabled(backup);
   Button(QStringLiteral("ServerSettingsButton"))->setEnabled(server);
   Button(QStringLiteral("PublishButton"))->setEnabled(!server);
-  backupState_->setText(
-      backup ? Str(14047) + QLocale().toString(catalog_.BackupTime(row), QLocale::ShortFormat)
-             : Str(14046));
+  Button(QStringLiteral("SwitchButton"))->setEnabled(row != marked_);
+  if (backup)
+    backupState_->setText(Str(14047) +
+                          QLocale().toString(catalog_.BackupTime(row), QLocale::ShortFormat));
+  else
+    backupState_->setText(Str(14046) + Str(dumpMissing ? 22406 : 22405));
+}
+
+void TManageDatabaseForm::SwitchClick() {
+  if (catalog_.Selected() == marked_)
+    return;
+  if (messages_.Ask(22403, {}, MessageIcon::Question, MessageButtons::YesNo) != kResultYes)
+    return;
+  accept();
 }
 
 std::optional<QString> TManageDatabaseForm::AskNewName() {
   for (;;) {
-    const std::optional<QString> name = askName_ ? askName_() : std::nullopt;
-    if (!name || !catalog_.ContainsName(*name))
+    std::optional<QString> name = askName_ ? askName_() : std::nullopt;
+    if (!name)
+      return name;
+    // A blank name would make a line nobody can see; a long one could not be shown whole.
+    *name = name->trimmed();
+    if (name->isEmpty() || name->size() > kNameLength) {
+      messages_.ShowMessage(22404, {kNameLength}, MessageIcon::Stop);
+      continue;
+    }
+    if (!catalog_.ContainsName(*name))
       return name;
     messages_.ShowMessage(14041, {}, MessageIcon::Stop);
   }

@@ -27,6 +27,9 @@ class TManageDatabaseForm : public QDialog {
   Q_OBJECT
 
  public:
+  // The longest database name; the list shows whole names of this length.
+  static constexpr int kNameLength = 64;
+
   // Asks for a database name; nothing when the operator cancels.
   using AskName = std::function<std::optional<QString>()>;
   // Asks for a server database's name and connection settings, starting from initial.
@@ -56,6 +59,8 @@ class TManageDatabaseForm : public QDialog {
   std::optional<QString> AskNewName();
   // Runs a folder operation under the progress window titled with the text of captionId.
   void WithProgress(int captionId, const std::function<void()>& operation);
+  // Asks first, then closes the manager, which opens the selected database.
+  void SwitchClick();
   void AddClick();
   void CopyClick();
   void CopyLocal(int from, const QString& name);

@@ -51,6 +51,13 @@ void ApplyPrinterSettings(QPrinter& printer, const PrintSettings& settings) {
 
 }  // namespace
 
+QString ExportFileName(const ReportDocument& doc) {
+  QString name = doc.heading.simplified();
+  for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
+    name.replace(c, u'_');
+  return name.isEmpty() ? QStringLiteral("Murmex Control") : name;
+}
+
 ReportService::ReportService(ReportDialogs& dialogs, SettingsStore& settings, MessageSink& messages)
     : dialogs_(&dialogs), settings_(settings), messages_(messages) {}
 
@@ -100,12 +107,14 @@ std::optional<QString> ReportService::Export(QWidget* parent, const QString& tit
                                              QList<ReportFormat> formats, const Builder& build) {
   if (!formats.contains(ReportFormat::Pdf))
     formats.append(ReportFormat::Pdf);
+  // The report is built once: its heading names the file offered, and it is what is written.
+  const ReportDocument doc = build();
   const std::optional<ExportChoice> choice =
-      dialogs_->RunSaveDialog(parent, title, ExportDirectory(), formats);
+      dialogs_->RunSaveDialog(parent, title, ExportDirectory(), ExportFileName(doc), formats);
   if (!choice || choice->path.isEmpty())
     return std::nullopt;
   settings_.WriteStringSetting(kExportDirSetting, QFileInfo(choice->path).absolutePath());
-  if (!ExportDirect(parent, build(), choice->path, choice->format))
+  if (!ExportDirect(parent, doc, choice->path, choice->format))
     return std::nullopt;
   return choice->path;
 }
@@ -136,9 +145,10 @@ bool StandardReportDialogs::RunPrintDialog(QWidget* parent, PrintSettings& setti
 }
 
 std::optional<ExportChoice> StandardReportDialogs::RunSaveDialog(
-    QWidget* parent, const QString& title, const QString& directory,
+    QWidget* parent, const QString& title, const QString& directory, const QString& fileName,
     const QList<ReportFormat>& formats) {
   QFileDialog dialog(parent, title, directory);
+  dialog.selectFile(fileName + u'.' + ReportFormatExtension(formats.value(0)));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   QStringList filters;

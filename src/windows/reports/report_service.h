@@ -24,6 +24,10 @@ struct ReportSettings {
   bool nonVotingVotersAreAbsent = false;
 };
 
+// The file name an export offers for doc: its heading, with the characters a file name cannot
+// hold replaced by "_".
+QString ExportFileName(const ReportDocument& doc);
+
 // The file an export save dialog chose.
 struct ExportChoice {
   QString path;
@@ -37,10 +41,12 @@ class ReportDialogs {
   virtual ~ReportDialogs() = default;
   // Starts from settings and writes the operator's choice back; false when cancelled.
   virtual bool RunPrintDialog(QWidget* parent, PrintSettings& settings) = 0;
-  // title; the initial directory; the offered formats in order (the first is chosen when the
-  // dialog opens, and its extension is the default); overwrite prompt. Nothing when cancelled.
+  // title; the initial directory; the file name offered (the report's name, without its
+  // extension); the offered formats in order (the first is chosen when the dialog opens, and
+  // its extension is the default); overwrite prompt. Nothing when cancelled.
   virtual std::optional<ExportChoice> RunSaveDialog(QWidget* parent, const QString& title,
                                                     const QString& directory,
+                                                    const QString& fileName,
                                                     const QList<ReportFormat>& formats) = 0;
 };
 
@@ -104,7 +110,7 @@ class StandardReportDialogs : public ReportDialogs {
  public:
   bool RunPrintDialog(QWidget* parent, PrintSettings& settings) override;
   std::optional<ExportChoice> RunSaveDialog(QWidget* parent, const QString& title,
-                                            const QString& directory,
+                                            const QString& directory, const QString& fileName,
                                             const QList<ReportFormat>& formats) override;
 };
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace murmex {
@@ -32,10 +33,13 @@ class VrsEditorCanvas : public QWidget {
  signals:
   void DoubleClicked();
   void Resized();
+  // A seat was clicked (its number).
+  void SeatClicked(quint32 number);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
@@ -67,13 +71,18 @@ class TEditVRSeatingForm : public QDialog {
   // The smallest drawing area the seats and the picture allow.
   void UpdateSizeRule();
 
+  // Every way out (Close, the close box, Escape in either window) offers to save first;
+  // Cancel, or a save that failed, keeps the editor open.
+  void done(int result) override;
+
  protected:
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void ShowTools();
   void DrawingAreaResized();
+  // Keeps the editor's place for the next time, unless its title bar is on no screen.
+  void StorePlace();
 
   VrsEditorModel model_;
   VrsEditorCanvas* canvas_;
@@ -81,6 +90,8 @@ class TEditVRSeatingForm : public QDialog {
   SettingsStore* settings_;
   std::unique_ptr<TEditVRSeatingToolbarForm> tools_;
   bool toolsShown_ = false;
+  bool placeStored_ = false;
+  bool placed_ = false;
 };
 
 }  // namespace murmex

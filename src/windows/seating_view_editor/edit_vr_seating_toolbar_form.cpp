@@ -40,6 +40,8 @@ constexpr int kButtonsYesNoCancel = 3;
 constexpr int kAnswerYes = 6;
 constexpr int kAnswerNo = 7;
 constexpr quint32 kButtonFace = 0x8000000Fu;
+constexpr int kLowestScalePercent = 20;
+constexpr int kHighestScalePercent = 200;
 
 QString Plain(int id) {
   return Str(id).remove(u'&').simplified();
@@ -169,11 +171,9 @@ TEditVRSeatingToolbarForm::TEditVRSeatingToolbarForm(TEditVRSeatingForm& form,
   layout->addLayout(right);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(saveButton_, &QPushButton::clicked, this, [this] {
-    SaveViewPrompt(false);
-    saveButton_->setEnabled(false);
-  });
-  connect(closeButton_, &QPushButton::clicked, &form_, &QDialog::close);
+  // A failed save keeps the changes pending: the button stays for another try.
+  connect(saveButton_, &QPushButton::clicked, this, [this] { SaveViewPrompt(false); });
+  connect(closeButton_, &QPushButton::clicked, &form_, &QDialog::reject);
 
   saveButton_->setEnabled(false);
   ShowColorButton(selectBackgroundColorButton_, ColorFromWin(backgroundColor_));
@@ -444,7 +444,7 @@ void TEditVRSeatingToolbarForm::FillViewList() {
 }
 
 VrsSaveAnswer TEditVRSeatingToolbarForm::SaveViewPrompt(bool ask) {
-  if (!saveButton_->isEnabled())
+  if (!model_.Changed())
     return VrsSaveAnswer::Yes;
   if (ask) {
     const int answer = dialogs_.Message(Str(6221), kIconQuestion, 0, kButtonsYesNoCancel);
@@ -460,8 +460,12 @@ VrsSaveAnswer TEditVRSeatingToolbarForm::SaveViewPrompt(bool ask) {
   record.backgroundImage = backgroundImagePath_;
   record.backgroundColor = backgroundColor_;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString saveText = saveButton_->text();
+  saveButton_->setText(Str(6076));
+  saveButton_->repaint();
   const bool saved = dm_.SelectView(editedViewId_) == editedViewId_ && editedViewId_ != 0 &&
                      dm_.WriteCurrentView(record) && dm_.SaveSeats(model_.Seats());
+  saveButton_->setText(saveText);
   QApplication::restoreOverrideCursor();
   if (!saved) {
     dialogs_.Message(Str(20710), kIconStop, 0, kButtonsOk);
@@ -507,6 +511,17 @@ void TEditVRSeatingToolbarForm::SelectEditedView() {
   ShowCurrentSeat();
   saveButton_->setEnabled(false);
   form_.CenterSeats();
+}
+
+void TEditVRSeatingToolbarForm::SelectSeat(quint32 number) {
+  if (!model_.SelectSeat(number))
+    return;
+  ShowCurrentSeat();
+  form_.Canvas()->update();
+}
+
+void TEditVRSeatingToolbarForm::reject() {
+  form_.reject();
 }
 
 void TEditVRSeatingToolbarForm::MarkViewChanged() {
@@ -784,7 +799,7 @@ void TEditVRSeatingToolbarForm::KeyCommand(const VrsKeyAction& action) {
 void TEditVRSeatingToolbarForm::AddSeatCommand(bool copy) {
   GEVrsSeat* templateSeat = copy ? model_.CurrentSeat() : model_.DefaultSeat();
   for (;;) {
-    const std::optional<QString> answer = dialogs_.Ask(Str(6222));
+    const std::optional<QString> answer = dialogs_.Ask(Str(6222), 0, VrsEditorModel::kHighestSeat);
     if (!answer)
       return;
     const long long number = VrsEditorModel::LeadingNumber(*answer);
@@ -865,11 +880,11 @@ void TEditVRSeatingToolbarForm::VerifySeatsCommand() {
 
 void TEditVRSeatingToolbarForm::ScaleCommand() {
   for (;;) {
-    const std::optional<QString> answer = dialogs_.Ask(Str(6235));
+    const std::optional<QString> answer = dialogs_.Ask(Str(6235), 0, kHighestScalePercent);
     if (!answer)
       return;
-    const long long percent = VrsEditorModel::LeadingNumber(answer->left(3));
-    if (percent < 20 || percent > 200) {
+    const long long percent = VrsEditorModel::LeadingNumber(*answer);
+    if (percent < kLowestScalePercent || percent > kHighestScalePercent) {
       dialogs_.Message(Str(6236), kIconStop, 0, kButtonsOk);
       continue;
     }
@@ -895,16 +910,19 @@ void TEditVRSeatingToolbarForm::NewView(bool copy) {
   if (SaveViewPrompt(true) == VrsSaveAnswer::Cancel)
     return;
   for (;;) {
-    const std::optional<QString> answer = dialogs_.Ask(Str(6226));
+    const std::optional<QString> answer =
+        dialogs_.Ask(Str(6226), SeatingViewTables::kViewNameLength, 0);
     if (!answer)
       return;
-    const QString name = answer->left(SeatingViewTables::kViewNameLength);
+    const QString& name = *answer;
     if (NameIndex(name, -1) >= 0) {
       dialogs_.Message(Str(6227), kIconStop, 0, kButtonsOk);
       continue;
     }
     dm_.SelectView(editedViewId_);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const int id = dm_.CreateView(name, copy);
+    QApplication::restoreOverrideCursor();
     if (id == 0) {
       dialogs_.Message(Str(20709), kIconStop, 0, kButtonsOk);
       continue;
@@ -935,8 +953,12 @@ void TEditVRSeatingToolbarForm::DeleteView() {
     next = selectViewComboBox_->itemData(index - 1).toInt();
   else if (selectViewComboBox_->count() > 1)
     next = selectViewComboBox_->itemData(1).toInt();
-  dm_.SelectView(editedViewId_);
-  dm_.DeleteCurrentView();
+  // Only the view being edited may go: when it cannot be made current (gone meanwhile) or the
+  // delete fails, every view and the pending changes stay as they are.
+  if (dm_.SelectView(editedViewId_) != editedViewId_ || !dm_.DeleteCurrentView()) {
+    dialogs_.Message(Str(22401).arg(name), kIconStop, 0, kButtonsOk);
+    return;
+  }
   // The deleted view's pending changes have nowhere to go.
   model_.MarkSaved();
   saveButton_->setEnabled(false);
@@ -954,10 +976,11 @@ void TEditVRSeatingToolbarForm::RenameView() {
     return;
   }
   for (;;) {
-    const std::optional<QString> answer = dialogs_.Ask(Str(6226));
+    const std::optional<QString> answer =
+        dialogs_.Ask(Str(6226), SeatingViewTables::kViewNameLength, 0);
     if (!answer)
       return;
-    const QString name = answer->left(SeatingViewTables::kViewNameLength);
+    const QString& name = *answer;
     if (NameIndex(name, index) >= 0) {
       dialogs_.Message(Str(6227), kIconStop, 0, kButtonsOk);
       continue;

@@ -104,6 +104,11 @@ class TEditVRSeatingToolbarForm : public QDialog {
   void RemovePicture();
   void StepButton(bool size, VrsDirection direction, bool fast);
   void KeyCommand(const VrsKeyAction& action);
+  // A seat clicked in the drawing window becomes the selected seat.
+  void SelectSeat(quint32 number);
+
+  // Escape in the tool window leaves the editor as every other way out does.
+  void reject() override;
 
   QComboBox* SelectViewComboBox() const { return selectViewComboBox_; }
   QSpinBox* SelectSeatRzSpinEdit() const { return selectSeatRzSpinEdit_; }

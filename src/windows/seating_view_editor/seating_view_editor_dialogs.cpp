@@ -15,9 +15,12 @@ int StandardVrsEditorDialogs::Message(const QString& text, int iconCode, int def
   return ShowMessageBox(text, iconCode, ApplicationTitle(), defaultButton, buttonSet);
 }
 
-std::optional<QString> StandardVrsEditorDialogs::Ask(const QString& prompt) {
+std::optional<QString> StandardVrsEditorDialogs::Ask(const QString& prompt, int maxLength,
+                                                     int maxNumber) {
   AskStringRequest request;
   request.prompt = prompt;
+  request.maxLength = maxLength;
+  request.maxNumber = maxNumber;
   return AskString(request, owner_);
 }
 

@@ -18,8 +18,9 @@ class VrsEditorDialogs {
   virtual ~VrsEditorDialogs() = default;
   // The message box: icon code and button set as ShowMessageBox; answers its result code.
   virtual int Message(const QString& text, int iconCode, int defaultButton, int buttonSet) = 0;
-  // A text question with an empty initial text; nothing on Cancel.
-  virtual std::optional<QString> Ask(const QString& prompt) = 0;
+  // A text question with an empty initial text; nothing on Cancel. At most maxLength
+  // characters can be typed (0: any); with maxNumber above 0 only a whole number up to it.
+  virtual std::optional<QString> Ask(const QString& prompt, int maxLength, int maxNumber) = 0;
   virtual std::optional<QColor> ChooseColor(const QColor& initial) = 0;
   // A picture file; empty on Cancel.
   virtual QString ChoosePicture(const QString& initialDir) = 0;
@@ -32,7 +33,7 @@ class StandardVrsEditorDialogs : public VrsEditorDialogs {
  public:
   explicit StandardVrsEditorDialogs(QWidget* owner) : owner_(owner) {}
   int Message(const QString& text, int iconCode, int defaultButton, int buttonSet) override;
-  std::optional<QString> Ask(const QString& prompt) override;
+  std::optional<QString> Ask(const QString& prompt, int maxLength, int maxNumber) override;
   std::optional<QColor> ChooseColor(const QColor& initial) override;
   QString ChoosePicture(const QString& initialDir) override;
   bool ChooseCopyToAll(VrsCopyChoice& choice) override;

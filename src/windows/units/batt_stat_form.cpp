@@ -62,11 +62,13 @@ void TBattStatForm::FormCreate() {
 
 void TBattStatForm::BatteryEntryChanged(int index, int count) {
   model_->EntryChanged(index, count);
+  SizeColumns();
   CountLowBatteries();
 }
 
 void TBattStatForm::ResetTable() {
   model_->Clear();
+  SizeColumns();
   CountLowBatteries();
 }
 
@@ -75,10 +77,16 @@ void TBattStatForm::CountLowBatteries() {
 }
 
 void TBattStatForm::SizeColumns() {
-  const std::array<int, 4> widths =
-      BatteryColumnWidths(width(), table_->geometry().left(), table_->columnWidth(0));
+  std::array<int, 4> content{};
+  for (int column = 1; column <= 4; ++column) {
+    // The width of the heading and of the widest text the column holds now.
+    table_->resizeColumnToContents(column);
+    content[static_cast<std::size_t>(column - 1)] = table_->columnWidth(column);
+  }
+  const int room = table_->viewport()->width() - table_->columnWidth(0);
+  const std::array<int, 4> widths = BatteryColumnWidths(room, content);
   for (int column = 1; column <= 4; ++column)
-    table_->setColumnWidth(column, std::max(20, widths[static_cast<std::size_t>(column - 1)]));
+    table_->setColumnWidth(column, widths[static_cast<std::size_t>(column - 1)]);
 }
 
 void TBattStatForm::resizeEvent(QResizeEvent* event) {

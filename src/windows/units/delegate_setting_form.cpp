@@ -149,7 +149,32 @@ void TDelegateSettingForm::FormShow() {
   ShowLooseTalk();
   ShowPositions();
   restoreButton_->setEnabled(false);
+  EnableControls();
   updating_ = false;
+}
+
+void TDelegateSettingForm::EnableControls() {
+  const bool known = session_.LimitsKnown();
+  for (const Pair& pair : pairs_) {
+    pair.low->setEnabled(known);
+    pair.high->setEnabled(known);
+  }
+  looseTalk_->setEnabled(known);
+  readButton_->setEnabled(known);
+  if (!known)
+    restoreButton_->setEnabled(false);
+}
+
+void TDelegateSettingForm::CentralUnitChanged(bool connected) {
+  // What was changed for the central unit that goes is kept as if the window had been hidden;
+  // the next connection reads it from the settings.
+  if (!connected)
+    session_.Commit(host_.Settings());
+  session_.UseLimits(connected);
+  if (isVisible())
+    FormShow();
+  else
+    EnableControls();
 }
 
 void TDelegateSettingForm::ShowLooseTalk() {

@@ -40,6 +40,9 @@ class TDelegateSettingForm : public QWidget {
 
   // Leaving the loose talk field (also run when the field loses the focus).
   void DelLooseTalkTimeEditExit();
+  // A connection was made or ended: the sliders scale by the limits of the central unit
+  // connected now; without one the changes made so far are kept and the controls wait.
+  void CentralUnitChanged(bool connected);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -61,6 +64,7 @@ class TDelegateSettingForm : public QWidget {
   void RestoreButtonClick();
   void GetCUStateButtonClick();
   void ShowLooseTalk();
+  void EnableControls();
 
   UnitsHost& host_;
   DelegateAudioSession session_;

@@ -295,7 +295,7 @@ void TDelegateUnitTestForm::DoneButtonClick() {
                                   UserPrompts::kButtonsYesNo) != UserPrompts::kResultYes)
     return;
   doneButton_->setEnabled(false);
-  run_.Done();
+  run_.Done(host_.NowMs());
   ShowFigures();
 }
 
@@ -327,8 +327,10 @@ void TDelegateUnitTestForm::TestFinished() {
   exportButton_->setEnabled(true);
   model_->Refresh();
   ShowFigures();
-  host_.Prompts().ShowMessage(run_.Summary() + QStringLiteral("\r\n\r\n") + Str(17096),
-                              UserPrompts::kIconInformation, 0, UserPrompts::kButtonsOk);
+  QString message = run_.Summary();
+  if (run_.BatteriesLow())
+    message += QStringLiteral("\r\n\r\n") + Str(17096);
+  host_.Prompts().ShowMessage(message, UserPrompts::kIconInformation, 0, UserPrompts::kButtonsOk);
 }
 
 bool TDelegateUnitTestForm::CanLeaveResults() {
@@ -341,7 +343,8 @@ bool TDelegateUnitTestForm::FormCloseQuery() {
   if (run_.Running()) {
     if (run_.DoneEnabled())
       DoneButtonClick();
-    return run_.CurrentState() == UnitTestRun::kFinished;
+    // Results the close has just made stay on view; the next close asks before leaving them.
+    return false;
   }
   return CanLeaveResults();
 }
@@ -362,15 +365,15 @@ void TDelegateUnitTestForm::reject() {
 void TDelegateUnitTestForm::SizeColumns() {
   // The designed widths, widened where the window's font needs more for a heading or a value.
   static constexpr int kWidths[7] = {40, 80, 0, 60, 60, 80, 80};
-  static const char* const kSamples[7] = {"0000",     "  00000000", "",    "00:00:00",
-                                          "0.0 Volt", "0000",       "0000"};
+  static const char* const kSamples[7] = {"0000",  "  00000000", "",    "00:00:00",
+                                          "0.0 В", "0000",       "0000"};
   const QFontMetrics metrics = grid_->fontMetrics();
   const QFontMetrics headings = grid_->horizontalHeader()->fontMetrics();
   int fixed = 0;
   for (int column = 0; column < 7; ++column) {
     if (kWidths[column] == 0)
       continue;
-    const int needed = std::max(metrics.horizontalAdvance(QLatin1String(kSamples[column])),
+    const int needed = std::max(metrics.horizontalAdvance(QString::fromUtf8(kSamples[column])),
                                 headings.horizontalAdvance(Str(17040 + column))) +
                        16;
     const int width = std::max(kWidths[column], needed);

@@ -3,6 +3,7 @@
 #include "common/string_table.h"
 #include "windows/widgets/message_box_form.h"
 
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
@@ -85,6 +86,20 @@ void TInputStringForm::SetText(const QString& text) {
   input_->setText(text);
 }
 
+void TInputStringForm::SetLimits(int maxLength, int maxNumber, bool required) {
+  if (maxNumber > 0) {
+    input_->setValidator(new QIntValidator(0, maxNumber, input_));
+    input_->setMaxLength(static_cast<int>(QString::number(maxNumber).size()));
+  }
+  if (maxLength > 0)
+    input_->setMaxLength(maxLength);
+  if (!required)
+    return;
+  const auto update = [this] { okButton_->setEnabled(!input_->text().trimmed().isEmpty()); };
+  connect(input_, &QLineEdit::textChanged, this, update);
+  update();
+}
+
 QString TInputStringForm::Text() const {
   return input_->text();
 }
@@ -130,6 +145,7 @@ std::optional<QString> AskString(const AskStringRequest& request, QWidget* owner
                       request.cancelText.isEmpty() ? Str(63) : request.cancelText);
   form.SetMaskCharacter(request.mask);
   form.SetText(request.initialText);
+  form.SetLimits(request.maxLength, request.maxNumber, request.required);
   if (form.exec() != QDialog::Accepted)
     return std::nullopt;
   return form.Text();

@@ -28,6 +28,9 @@ class TInputStringForm : public QDialog {
   void SetMaskCharacter(QChar mask);
   void SetText(const QString& text);
   QString Text() const;
+  // What may be typed: at most maxLength characters (0: any number), only a whole number up to
+  // maxNumber (0: any text); with required, OK waits for a text that is not blank.
+  void SetLimits(int maxLength, int maxNumber, bool required);
 
   QLabel* StringEditCaption() const { return caption_; }
   QLineEdit* TextInput() const { return input_; }
@@ -55,6 +58,9 @@ struct AskStringRequest {
   QChar mask;          // null: the text is shown
   QString okText;      // empty: string 62
   QString cancelText;  // empty: string 63
+  int maxLength = 0;   // 0: no limit
+  int maxNumber = 0;   // above 0: only a whole number up to it can be typed
+  bool required = false;
 };
 
 // Asks for one line of text; nothing when the operator cancels. Callers that need a valid

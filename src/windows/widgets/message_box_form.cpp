@@ -2,9 +2,11 @@
 
 #include "common/string_table.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -213,16 +215,38 @@ QString ApplicationTitle() {
   return QGuiApplication::applicationDisplayName();
 }
 
+namespace {
+
+// The window a message speaks for: the dialog open now, else the window the operator works in.
+QWidget* SpeakingWindow() {
+  if (QWidget* modal = QApplication::activeModalWidget())
+    return modal;
+  QWidget* active = QApplication::activeWindow();
+  return active != nullptr && active->isVisible() ? active : nullptr;
+}
+
+}  // namespace
+
 int ShowMessageBox(const QString& text, int iconCode, const QString& caption, int defaultButton,
                    int buttonSet) {
   TMessageBoxForm* shared = TMessageBoxForm::Shared();
+  QWidget* speaker = SpeakingWindow();
   // A message raised while the shared box is open (an event arriving during a question) gets a
   // box of its own; a shown dialog cannot be run modally a second time.
   if (shared && !shared->isVisible()) {
+    // For this message the box belongs to the window it speaks for: owned by the main window,
+    // it would pull the main window above an editor standing in front of it.
+    const QPointer<QWidget> home = shared->parentWidget();
+    const QPointer<TMessageBoxForm> box = shared;
+    if (speaker != nullptr && speaker != home && speaker != shared)
+      shared->setParent(speaker, shared->windowFlags());
     shared->Prepare(text, iconCode, caption, defaultButton, buttonSet);
-    return shared->Execute();
+    const int result = shared->Execute();
+    if (box && box->parentWidget() != home)
+      box->setParent(home, box->windowFlags());
+    return result;
   }
-  TMessageBoxForm form(shared);
+  TMessageBoxForm form(speaker != nullptr ? speaker : shared);
   form.Prepare(text, iconCode, caption, defaultButton, buttonSet);
   return form.Execute();
 }

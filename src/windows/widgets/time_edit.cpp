@@ -5,7 +5,29 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace murmex {
+
+DurationEdit::DurationEdit(QWidget* parent) : QTimeEdit(parent) {
+  setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  setTimeRange(QTime(0, 0), QTime(23, 59, 59));
+  setCurrentSection(QDateTimeEdit::MinuteSection);
+  connect(this, &QTimeEdit::timeChanged, this, [this] {
+    if (!setting_)
+      emit Edited();
+  });
+}
+
+int DurationEdit::Seconds() const {
+  return QTime(0, 0).secsTo(time());
+}
+
+void DurationEdit::SetSeconds(int seconds) {
+  setting_ = true;
+  setTime(QTime(0, 0).addSecs(std::clamp(seconds, 0, 23 * 3600 + 59 * 60 + 59)));
+  setting_ = false;
+}
 
 TimeEdit::TimeEdit(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textEdited, this, &TimeEdit::Changed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QTimeEdit>
 
 #include <functional>
 
@@ -30,6 +31,27 @@ class TimeEdit : public QLineEdit {
 
  private:
   std::function<int()> valueInForce_;
+};
+
+// A duration of up to 23:59:59 edited as hours, minutes and seconds fields, as Qt's time
+// editors do: the arrow keys and the wheel step the field under the cursor, digits replace the
+// field's value (never go in beside it), Delete and Ctrl+A work as in any field.
+class DurationEdit : public QTimeEdit {
+  Q_OBJECT
+
+ public:
+  explicit DurationEdit(QWidget* parent = nullptr);
+
+  int Seconds() const;
+  // Shows seconds (brought into 0 ... 23:59:59) without counting as an edit.
+  void SetSeconds(int seconds);
+
+ signals:
+  // The operator changed the value.
+  void Edited();
+
+ private:
+  bool setting_ = false;
 };
 
 }  // namespace murmex

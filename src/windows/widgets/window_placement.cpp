@@ -45,6 +45,46 @@ QPoint PlacedTopLeft(std::optional<QPoint> stored, QSize size, const QRect& owne
   return placed.topLeft();
 }
 
+QPoint HallWindowTopLeft(std::optional<QPoint> stored, QSize size, const QRect& console,
+                         const QList<QRect>& screens) {
+  if (stored && TitleBarOnAScreen(*stored, size, screens))
+    return *stored;
+  if (screens.isEmpty())
+    return stored.value_or(QPoint(0, 0));
+  const auto consoles = std::find_if(screens.begin(), screens.end(),
+                                     [&](const QRect& s) { return s.contains(console.center()); });
+  const auto other = std::find_if(screens.begin(), screens.end(),
+                                  [&](const QRect& s) { return !s.contains(console.center()); });
+  if (other != screens.end()) {
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(other->center());
+    placed.moveTopLeft(
+        QPoint(std::max(placed.left(), other->left()), std::max(placed.top(), other->top())));
+    return placed.topLeft();
+  }
+  const QRect& screen = consoles != screens.end() ? *consoles : screens.front();
+  return QPoint(std::max(screen.left(), screen.right() - size.width() + 1),
+                std::max(screen.top(), screen.bottom() - size.height() + 1));
+}
+
+QList<QPoint> SideBySideTopLefts(const QList<QSize>& frames, const QRect& area) {
+  QList<QPoint> places;
+  int right = area.right() + 1;
+  int top = area.top();
+  int rowHeight = 0;
+  for (const QSize& frame : frames) {
+    if (right - frame.width() < area.left() && rowHeight > 0) {
+      top += rowHeight;
+      right = area.right() + 1;
+      rowHeight = 0;
+    }
+    places << QPoint(std::max(area.left(), right - frame.width()), top);
+    right -= frame.width();
+    rowHeight = std::max(rowHeight, frame.height());
+  }
+  return places;
+}
+
 void PlaceWindow(QWidget& window, bool stored) {
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens())

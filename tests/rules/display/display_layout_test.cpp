@@ -62,9 +62,9 @@ TEST(DisplayLayoutTest, VoteHeaderBands) {
   const VoteHeader1Places one =
       VoteHeader1Layout(QSize(550, 38), 8, QSize(90, 24), QSize(70, 24), QSize(140, 24));
   EXPECT_EQ(one.label5.y(), 7);
-  EXPECT_EQ(one.timeLeft, QPoint(390, 7));  // 550 − 140 − 20
-  EXPECT_EQ(one.label6, QPoint(320, 7));
-  EXPECT_EQ(one.matter, QRect(98, 7, 172, 24));  // up to 50 before the time caption
+  EXPECT_EQ(one.timeLeft, QPoint(402, 7));  // 550 − 140 − 8
+  EXPECT_EQ(one.label6, QPoint(332, 7));
+  EXPECT_EQ(one.matter, QRect(98, 7, 226, 24));  // up to a margin before the time caption
 
   const VoteHeader2Places two = VoteHeader2Layout(QSize(1000, 58), QSize(0, 24), QSize(50, 24),
                                                   QSize(150, 24), QSize(80, 24));

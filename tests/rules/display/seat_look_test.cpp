@@ -175,14 +175,18 @@ TEST(VrsVoteStateTest, ResetSwitchesEverythingOffAndCentringUsesPositions) {
   EXPECT_EQ(seats.at(1)->Object(0).yPos, 150);
   EXPECT_EQ(seats.at(1)->Object(1).xPos, 0) << "unused objects stay";
 
-  // Wider than a 60-pixel area: the box starts at its left edge and never wraps below zero.
-  CenterVrsSeats(seats, 60, 300);
+  // Wider than a 60-pixel area: the positions start at its left edge and never wrap below
+  // zero, and drawing shifts them 20 pixels left, so the hall overflows both edges alike.
+  const QPoint shift = CenterVrsSeats(seats, 60, 300);
   EXPECT_EQ(seats.at(1)->Object(0).xPos, 0);
   EXPECT_EQ(seats.at(2)->Object(0).xPos, 100);
   EXPECT_EQ(seats.at(1)->Object(0).yPos, 150);
+  EXPECT_EQ(shift, QPoint(-20, 0));
+  // Both ways too large: a 100 x 0 box in 40 x 0.
+  EXPECT_EQ(CenterVrsSeats(seats, 40, 0), QPoint(-30, 0));
 
   // Spanning 0 ... 100 in a 300-pixel area: the seats move 100 pixels to the right.
-  CenterVrsSeats(seats, 300, 300);
+  EXPECT_EQ(CenterVrsSeats(seats, 300, 300), QPoint(0, 0));
   EXPECT_EQ(seats.at(1)->Object(0).xPos, 100);
   EXPECT_EQ(seats.at(2)->Object(0).xPos, 200);
 }

@@ -39,6 +39,36 @@ TEST_F(VrsEditorModelTest, SeatSpinStepsThroughExistingSeats) {
   EXPECT_EQ(model_.StepSeatSpin(2), 3) << "below the first seat stays on it";
 }
 
+TEST_F(VrsEditorModelTest, ATypedSeatNumberSelectsThatSeatAndArrowsMoveIt) {
+  // Seats 3, 7, 12: typing 7 from seat 3 is seat 7, not the seat four places on.
+  struct Case {
+    int typed;
+    quint32 current;
+  };
+  for (const Case& c : {Case{7, 7}, Case{12, 12}, Case{3, 3}, Case{8, 12}, Case{6, 3}}) {
+    SCOPED_TRACE(c.typed);
+    model_.StepSeatSpin(c.typed);
+    EXPECT_EQ(model_.CurrentSeatNumber(), c.current);
+  }
+  ASSERT_TRUE(model_.SelectSeat(7));
+  const int x3 = model_.Seats().at(3)->Object(kVrsPresent).xPos;
+  ASSERT_TRUE(model_.Move(VrsDirection::Right, false, false));
+  EXPECT_EQ(model_.Seats().at(7)->Object(kVrsPresent).xPos, 71);
+  EXPECT_EQ(model_.Seats().at(3)->Object(kVrsPresent).xPos, x3);
+  EXPECT_FALSE(model_.SelectSeat(8));
+  EXPECT_EQ(model_.CurrentSeatNumber(), 7u);
+}
+
+TEST_F(VrsEditorModelTest, AClickFindsTheSeatDrawnThere) {
+  // Seat 7's square of 5 covers x 70 ... 75, y 5 ... 10.
+  EXPECT_EQ(VrsSeatBounds(*model_.Seats().at(7)), QRect(70, 5, 6, 6));
+  EXPECT_EQ(model_.SeatAt(QPoint(72, 7)), 7u);
+  EXPECT_EQ(model_.SeatAt(QPoint(122, 7)), 12u);
+  EXPECT_EQ(model_.SeatAt(QPoint(55, 7)), 0u) << "between seats";
+  model_.Seats().at(12)->SetXPos(kVrsPresent, 72);
+  EXPECT_EQ(model_.SeatAt(QPoint(73, 7)), 12u) << "the seat drawn on top";
+}
+
 TEST_F(VrsEditorModelTest, ShiftMovesAndSizesByTenWithinTheLimits) {
   GEVrsSeat& seat = *model_.CurrentSeat();
   EXPECT_TRUE(model_.Move(VrsDirection::Left, true, false));

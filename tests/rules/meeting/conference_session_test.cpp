@@ -229,6 +229,42 @@ TEST_F(ConferenceSessionTest, NextStepsThroughTheAgendaAndStopsAtItsEnd) {
   EXPECT_TRUE(session_->Controls().next) << "the agenda may have grown";
 }
 
+TEST_F(ConferenceSessionTest, BackReturnsToThePreviousMatterAndOffersNextAgain) {
+  AddMatter(QStringLiteral("3"), QStringLiteral("Roads"));
+  EXPECT_FALSE(session_->Controls().back) << "not before the start";
+  session_->Start(QTime(9, 0));
+  EXPECT_FALSE(session_->Controls().back) << "the first matter has none before it";
+  // Each step: which button, then the matter shown and whether Back and Next are offered.
+  struct Step {
+    bool back;
+    const char* matter;
+    bool backOffered;
+    bool nextOffered;
+  };
+  const Step steps[] = {
+      {false, "Elections", true, true}, {false, "Roads", true, true},
+      {false, "Roads", true, false},  // Next past the end
+      {true, "Elections", true, true},  {true, "Budget", false, true},
+      {true, "Budget", false, true},  // Back at the first matter changes nothing
+  };
+  for (const Step& step : steps) {
+    if (step.back)
+      session_->PriorMatter();
+    else
+      session_->NextMatter();
+    SCOPED_TRACE(step.matter);
+    EXPECT_EQ(session_->Controls().matter, QString::fromUtf8(step.matter));
+    EXPECT_EQ(session_->Controls().back, step.backOffered);
+    EXPECT_EQ(session_->Controls().next, step.nextOffered);
+  }
+
+  session_->NextMatter();
+  session_->Stop(QTime(10, 0));
+  EXPECT_FALSE(session_->Controls().back);
+  session_->PriorMatter();
+  EXPECT_TRUE(session_->Controls().matter.isEmpty());
+}
+
 TEST_F(ConferenceSessionTest, AgendaEditLeftWithoutYesKeepsTheShownMatterWhileRunning) {
   session_->Start(QTime(9, 0));
   dm().AgendaTable().Last();

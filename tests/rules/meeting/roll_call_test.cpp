@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
+
+#include <functional>
 #include <tuple>
 
 namespace murmex {
@@ -160,11 +163,14 @@ TEST_F(RollCallTest, ConnectMethodBindsUnitsCountsOnceAndCancelPutsEveryUnitBack
   EXPECT_EQ(data_.Sink().messages[0].icon, MessageIcon::Stop);
   EXPECT_EQ(Seats(), QStringList({"1 201 " + yes_, "2 202 " + yes_, "3 0 " + no_, "4 0 " + no_}));
 
-  // Marked absent by the operator, the unit's next answer counts it again.
+  // A unit counts when it is bound to a seat: marked absent by the operator and answering again
+  // on its own seat, it is marked present once more but not counted a second time.
   rollCall_->MarkAbsent();
   EXPECT_EQ(rollCall_->NumberPresent(), 1);
+  EXPECT_EQ(Seats()[1], "2 202 " + no_);
   Press(202);
-  EXPECT_EQ(rollCall_->NumberPresent(), 2);
+  EXPECT_EQ(Seats()[1], "2 202 " + yes_);
+  EXPECT_EQ(rollCall_->NumberPresent(), 1);
 
   rollCall_->Cancel();
   EXPECT_EQ(Seats(), before);
@@ -182,7 +188,9 @@ TEST_F(RollCallTest, VerifyMethodMarksOnlyTheSeatsOwnUnit) {
   GoToSeat(4);
   for (std::uint32_t unit : {101u, 104u, 999u})
     Press(unit);  // a seat without a unit takes no answer
-  EXPECT_EQ(data_.Sink().Ids(), std::vector<int>({12639, 12639, 12639, 12639}));
+  // Wrong answers are gathered for one notice, not shown as a box each.
+  EXPECT_TRUE(data_.Sink().messages.empty());
+  EXPECT_EQ(rollCall_->WrongAnswers().answers, 4);
   EXPECT_EQ(Seats(), QStringList({"1 101 " + yes_, "2 102 " + no_, "3 103 " + no_, "4 0 " + no_}));
 
   // Buttons on the current seat follow the same count.
@@ -313,6 +321,126 @@ TEST_F(RollCallTest, DuringARunningConferenceEveryChangeOfPresenceIsLogged) {
                      line(boris_, 2, "Departed", "10:25:00"),
                      line(vera_, 3, "Arrived", "10:25:00"),
                  }));
+}
+
+// A sink whose progress steps let the units answer while Start walks the seats.
+class AnsweringSink : public test::RecordingSink {
+ public:
+  void StepProgress() override {
+    RecordingSink::StepProgress();
+    if (onStep)
+      onStep(progressSteps);
+  }
+  std::function<void(int step)> onStep;
+};
+
+TEST_F(RollCallTest, AnswersWhileStartResetsTheSeatsAreQueuedAndJudgedAfterTheWalk) {
+  host_.showNames = false;
+  struct Case {
+    RollCallMethod method;
+    std::vector<std::uint32_t> answers;  // during the walk, after the second seat
+    int count;
+    QStringList seats;
+  };
+  const Case cases[] = {
+      {RollCallMethod::FreeArrival,
+       {103, 101},
+       2,
+       {"1 101 " + yes_, "2 102 " + no_, "3 103 " + yes_, "4 0 " + no_}},
+      // Judged against the first seat, where the walk leaves the cursor.
+      {RollCallMethod::VerifyUnitIdentity,
+       {101},
+       1,
+       {"1 101 " + yes_, "2 102 " + no_, "3 103 " + no_, "4 0 " + no_}},
+      {RollCallMethod::ConnectUnitIdentity,
+       {205},
+       1,
+       {"1 205 " + yes_, "2 0 " + no_, "3 0 " + no_, "4 0 " + no_}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.method));
+    AnsweringSink sink;
+    RollCall rollCall(dm(), sink, host_);
+    sink.onStep = [&](int step) {
+      if (step != 2)
+        return;
+      for (std::uint32_t unit : c.answers)
+        rollCall.RequestReceived(unit);
+      // The window's tick during the walk leaves the queue for later.
+      rollCall.Tick();
+    };
+    ASSERT_TRUE(rollCall.Start(c.method));
+    EXPECT_EQ(rollCall.QueuedArrivals(), c.answers.size());
+    EXPECT_EQ(rollCall.NumberPresent(), 0);
+    rollCall.Tick();
+    EXPECT_EQ(rollCall.QueuedArrivals(), 0u);
+    EXPECT_EQ(rollCall.NumberPresent(), c.count);
+    EXPECT_EQ(Seats(), c.seats);
+    EXPECT_TRUE(sink.messages.empty());
+    rollCall.Cancel();
+  }
+}
+
+TEST_F(RollCallTest, FinishKeepsTheResultUntilTheNextStartAndWritesItToTheLog) {
+  static QStringList logged;
+  logged.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+        if (QLatin1String(context.category) == QLatin1String("murmex.meeting"))
+          logged << text;
+      });
+  ASSERT_TRUE(rollCall_->Start(RollCallMethod::VerifyUnitIdentity));
+  EXPECT_FALSE(rollCall_->LastResult().has_value());
+  Press(101);
+  GoToSeat(3);
+  Press(103);
+  ASSERT_EQ(rollCall_->NumberPresent(), 2);
+  rollCall_->Finish();
+  qInstallMessageHandler(previous);
+
+  EXPECT_EQ(rollCall_->NumberPresent(), 0);
+  ASSERT_TRUE(rollCall_->LastResult().has_value());
+  EXPECT_EQ(rollCall_->LastResult()->present, 2);
+  EXPECT_EQ(rollCall_->LastResult()->seats, 4);
+  EXPECT_EQ(RollCallResultText(*rollCall_->LastResult()), QStringLiteral("Присутствует: 2 из 4"));
+  EXPECT_EQ(logged, QStringList({QStringLiteral("roll call finished: 2 of 4 seats present")}));
+
+  // A cancelled roll call has no result to show; a started one not yet.
+  ASSERT_TRUE(rollCall_->Start(RollCallMethod::FreeArrival));
+  EXPECT_FALSE(rollCall_->LastResult().has_value());
+  Press(102);
+  rollCall_->Cancel();
+  EXPECT_FALSE(rollCall_->LastResult().has_value());
+}
+
+TEST_F(RollCallTest, WrongAnswersOfTheVerifyMethodAreGatheredUntilTheOperatorHasSeenThem) {
+  std::vector<RollCallWrongAnswers> shown;
+  rollCall_->SetWrongAnswersObserver(
+      [&shown](const RollCallWrongAnswers& wrong) { shown.push_back(wrong); });
+  ASSERT_TRUE(rollCall_->Start(RollCallMethod::VerifyUnitIdentity));
+  for (std::uint32_t unit : {104u, 102u, 104u, 101u, 104u})
+    rollCall_->RequestReceived(unit);
+  rollCall_->Tick();
+  // The seat's own unit among them still counts.
+  EXPECT_EQ(rollCall_->NumberPresent(), 1);
+  EXPECT_TRUE(data_.Sink().messages.empty());
+  ASSERT_EQ(shown.size(), 4u);
+  const RollCallWrongAnswers& wrong = rollCall_->WrongAnswers();
+  using Entry = std::pair<std::uint32_t, int>;
+  EXPECT_EQ(wrong.units, std::vector<Entry>({{104u, 3}, {102u, 1}}));
+  EXPECT_EQ(wrong.answers, 4);
+  EXPECT_EQ(WrongAnswersText(wrong), Str(12639) + QStringLiteral("\nПульты: 104 (3), 102\n") +
+                                         QStringLiteral("Всего ответов: 4"));
+
+  // Once the operator has seen them, the next wrong answer starts a new notice.
+  rollCall_->AcknowledgeWrongAnswers();
+  Press(103);
+  EXPECT_EQ(rollCall_->WrongAnswers().units, std::vector<Entry>({{103u, 1}}));
+  EXPECT_EQ(shown.back().answers, 1);
+  // A new roll call starts with none.
+  rollCall_->Finish();
+  ASSERT_TRUE(rollCall_->Start(RollCallMethod::VerifyUnitIdentity));
+  EXPECT_TRUE(rollCall_->WrongAnswers().Empty());
 }
 
 }  // namespace

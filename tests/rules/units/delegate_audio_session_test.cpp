@@ -41,6 +41,7 @@ TEST(DelegateAudioSessionTest, ShowPutsTheDefaultsOnTheSliderGrid) {
   central_unit_information cu;
   Connected(cu);
   DelegateAudioSession session(cu);
+  session.UseLimits(true);
   session.Show();
   EXPECT_EQ(session.LowPosition(DelegateGroup::Speaker), 20);
   EXPECT_EQ(session.HighPosition(DelegateGroup::Speaker), 22);
@@ -71,6 +72,7 @@ TEST(DelegateAudioSessionTest, LowAndHighStayInOrder) {
     central_unit_information cu;
     Connected(cu);
     DelegateAudioSession session(cu);
+    session.UseLimits(true);
     session.Show();
     if (c.lowMoved)
       session.MoveLow(DelegateGroup::Speaker, c.position);
@@ -85,6 +87,7 @@ TEST(DelegateAudioSessionTest, LowAndHighStayInOrder) {
   central_unit_information cu;
   Connected(cu);
   DelegateAudioSession session(cu);
+  session.UseLimits(true);
   session.Show();
   session.MoveHigh(DelegateGroup::Speaker, 0);
   EXPECT_EQ(cu.delegateSpeakerBaseLevel.load(), 0);
@@ -109,6 +112,7 @@ TEST(DelegateAudioSessionTest, LooseTalkTextIsRoundedAndChecked) {
     central_unit_information cu;
     Connected(cu);
     DelegateAudioSession session(cu);
+    session.UseLimits(true);
     session.Show();
     EXPECT_EQ(session.EnterLooseTalk(QString::fromLatin1(c.text)), c.result);
     EXPECT_EQ(session.LooseTalkMinutes(), c.minutes);
@@ -122,6 +126,7 @@ TEST(DelegateAudioSessionTest, CommitSendsChangedGroupsToBeKeptAndWritesThem) {
   central_unit_information cu;
   Connected(cu);
   DelegateAudioSession session(cu);
+  session.UseLimits(true);
   session.Show();
   session.MoveLow(DelegateGroup::Headphones, 10);
   cu.delegateHeadphonesDirty = false;  // the controller sent it with store 0
@@ -142,6 +147,7 @@ TEST(DelegateAudioSessionTest, RestoreRebuildsFromTheGridAndCommitsNothing) {
   central_unit_information cu;
   Connected(cu);
   DelegateAudioSession session(cu);
+  session.UseLimits(true);
   session.Show();
   session.MoveHigh(DelegateGroup::Speaker, 30);
   session.Restore();
@@ -158,6 +164,7 @@ TEST(DelegateAudioSessionTest, ReadFromCentralUnitTakesTheExactInitialLevels) {
   central_unit_information cu;
   Connected(cu);
   DelegateAudioSession session(cu);
+  session.UseLimits(true);
   session.Show();
   session.ReadFromCentralUnit();
   EXPECT_EQ(cu.delegateSpeakerBaseLevel.load(), 100);
@@ -167,6 +174,53 @@ TEST(DelegateAudioSessionTest, ReadFromCentralUnitTakesTheExactInitialLevels) {
   EXPECT_EQ(session.LooseTalkMinutes(), 7);
   EXPECT_TRUE(session.Changed(DelegateGroup::LooseTalk));
   EXPECT_TRUE(session.Changed(DelegateGroup::Headphones));
+}
+
+TEST(DelegateAudioSessionTest, NothingIsSentOrStoredUntilAConnectionGivesTheLimits) {
+  QTemporaryDir dir;
+  auto settings = SettingsStore::OpenFile(dir.filePath(QStringLiteral("s.ini")));
+  // Built while no central unit answered: the record still holds zeros.
+  central_unit_information cu;
+  DelegateAudioSession session(cu);
+  session.Show();
+  session.MoveHigh(DelegateGroup::Speaker, 22);
+  session.MoveLow(DelegateGroup::Headphones, 5);
+  session.ReadFromCentralUnit();
+  session.Restore();
+  EXPECT_EQ(session.EnterLooseTalk(u"0:03:00"), DelegateAudioSession::LooseTalkResult::OutOfRange);
+  session.Commit(*settings);
+  EXPECT_FALSE(cu.delegateSpeakerDirty.load());
+  EXPECT_FALSE(cu.delegateHeadphonesDirty.load());
+  EXPECT_FALSE(cu.delegateLooseTalkDirty.load());
+  EXPECT_FALSE(session.AnyChanged());
+  for (const char* key :
+       {"DelegateSpeakerBaseLevel", "DelegateSpeakerTopLevel", "DelegateHeadphonesBaseLevel",
+        "DelegateHeadphonesTopLevel", "DelegateLooseTalkTime"})
+    EXPECT_FALSE(settings->Contains(QLatin1String(key))) << key;
+
+  // A later connection reports the limits: the sliders stand for the levels it sent.
+  Connected(cu);
+  session.UseLimits(true);
+  session.Show();
+  EXPECT_EQ(session.HighPosition(DelegateGroup::Speaker), 22);
+  session.MoveHigh(DelegateGroup::Speaker, 30);
+  EXPECT_EQ(cu.delegateSpeakerTopLevel.load(), 240);
+
+  // Another central unit with other limits: the same position gives its own level.
+  cu.delegateSpeakerMax = 63;
+  cu.delegateSpeakerTopLevel = 44;
+  session.UseLimits(true);
+  session.Show();
+  EXPECT_EQ(session.HighPosition(DelegateGroup::Speaker), 22);
+  session.MoveHigh(DelegateGroup::Speaker, 30);
+  EXPECT_EQ(cu.delegateSpeakerTopLevel.load(), 60);
+
+  // The connection ends: moving a slider sends nothing.
+  session.UseLimits(false);
+  cu.delegateSpeakerDirty = false;
+  session.MoveHigh(DelegateGroup::Speaker, 10);
+  EXPECT_FALSE(cu.delegateSpeakerDirty.load());
+  EXPECT_EQ(cu.delegateSpeakerTopLevel.load(), 60);
 }
 
 }  // namespace

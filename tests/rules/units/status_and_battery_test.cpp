@@ -22,9 +22,9 @@ TEST(StatusTextsTest, NumbersAsTheStatusWindowShowsThem) {
   for (const Version& v :
        {Version{206, "2.06"}, Version{124, "1.24"}, Version{5, "0.05"}, Version{1234, "12.34"}})
     EXPECT_EQ(VersionText(v.number), QLatin1String(v.text)) << v.number;
-  EXPECT_EQ(LevelText(255), QStringLiteral("5.00 Volt"));
-  EXPECT_EQ(LevelText(0), QStringLiteral("0.00 Volt"));
-  EXPECT_EQ(LevelText(100), QStringLiteral("1.96 Volt"));
+  EXPECT_EQ(LevelText(255), QStringLiteral("5.00 В"));
+  EXPECT_EQ(LevelText(0), QStringLiteral("0.00 В"));
+  EXPECT_EQ(LevelText(100), QStringLiteral("1.96 В"));
   EXPECT_EQ(ChannelStateText(true, false), Str(9600));
   EXPECT_EQ(ChannelStateText(false, false), Str(9601));
   EXPECT_EQ(ChannelStateText(false, true), QStringLiteral("- - - -"));
@@ -98,11 +98,22 @@ TEST(BatteryTableModelTest, RowsFollowTheListAndLowUnitsStandOut) {
   EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), Str(1760));
 }
 
-TEST(BatteryTableModelTest, ColumnWidthsShareTheRestByThirdsAndNinths) {
-  // 429 − 8 − 32 − 32 = 357: one third 119, two ninths 79.33 → 79.
-  const std::array<int, 4> widths = BatteryColumnWidths(429, 8, 32);
-  EXPECT_EQ(widths, (std::array<int, 4>{119, 79, 79, 79}));
-  EXPECT_EQ(BatteryColumnWidths(250, 8, 32), (std::array<int, 4>{59, 40, 40, 40}));
+TEST(BatteryTableModelTest, ColumnsFitTheirTextAndShareWhatIsLeft) {
+  struct Case {
+    const char* name;
+    int room;
+    std::array<int, 4> content;
+    std::array<int, 4> widths;
+  };
+  const Case cases[] = {
+      // 90 to spare: two ninths (20) to seat, verdict and time, the rest (30) to the name.
+      {"room to spare", 390, {200, 30, 40, 30}, {230, 50, 60, 50}},
+      {"exactly full", 300, {200, 30, 40, 30}, {200, 30, 40, 30}},
+      // A long name is never cut to make the table fit: the table scrolls instead.
+      {"too narrow", 250, {200, 30, 40, 30}, {200, 30, 40, 30}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BatteryColumnWidths(c.room, c.content), c.widths) << c.name;
 }
 
 }  // namespace

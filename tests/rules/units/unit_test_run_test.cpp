@@ -35,6 +35,7 @@ class RunHarness {
     }
   }
   void Start() { run_.Start(now_); }
+  void Done() { run_.Done(now_); }
 
   std::vector<std::uint32_t> calls;
   int finished = 0;
@@ -54,8 +55,8 @@ TEST(UnitTestRunTest, TestTimeAndBatteryText) {
     const char* text;
   };
   for (const Case& c :
-       {Case{160, "4.7 Volt"}, Case{0, "0.0 Volt"}, Case{255, "7.5 Volt"}, Case{-1, "x.xx Volts"}})
-    EXPECT_EQ(UnitTestRun::BatteryText(c.reading), QLatin1String(c.text)) << c.reading;
+       {Case{160, "4.7 В"}, Case{0, "0.0 В"}, Case{255, "7.5 В"}, Case{-1, "x.xx В"}})
+    EXPECT_EQ(UnitTestRun::BatteryText(c.reading), QString::fromUtf8(c.text)) << c.reading;
 }
 
 TEST(UnitTestRunTest, AContactTestCallsEveryUnitUntilTheTimeIsOver) {
@@ -73,7 +74,7 @@ TEST(UnitTestRunTest, AContactTestCallsEveryUnitUntilTheTimeIsOver) {
   EXPECT_EQ(h.calls.size() % 5, 0u);
   for (const testunit& entry : run.Entries()) {
     EXPECT_EQ(entry.statusText, Str(17076));
-    EXPECT_EQ(entry.batteryText, QStringLiteral("4.7 Volt"));
+    EXPECT_EQ(entry.batteryText, QStringLiteral("4.7 В"));
     EXPECT_EQ(entry.goodCount, static_cast<int>(h.calls.size() / 5));
   }
   EXPECT_EQ(run.Summary(), Str(17090));
@@ -93,8 +94,7 @@ TEST(UnitTestRunTest, ThreeMissesInARowMeanNoContactAndTheUnitIsSkipped) {
   EXPECT_EQ(run.Entries()[1].statusText, Str(17071));
   EXPECT_EQ(run.Entries()[1].failedCount, 3);
   EXPECT_EQ(std::count(h.calls.begin(), h.calls.end(), 102u), 3);
-  run.Done();
-  h.RunFor(20);
+  h.Done();
   ASSERT_EQ(run.CurrentState(), UnitTestRun::kFinished);
   EXPECT_EQ(run.Entries()[1].statusText, Str(17075));
   EXPECT_EQ(run.Entries()[0].statusText, Str(17076));
@@ -132,24 +132,59 @@ TEST(UnitTestRunTest, WhenEveryUnitIsDeadTheTestEndsWithoutTheEarlyStopNote) {
   EXPECT_EQ(run.Summary(), Str(17092));
 }
 
-TEST(UnitTestRunTest, DoneLetsThePassFinishAndNotesTheEarlyStop) {
+TEST(UnitTestRunTest, DoneFinishesAtOnceAndUncalledUnitsAreNotTested) {
   RunHarness h(4);
   UnitTestRun& run = h.run();
   run.SetDuration(true);
   run.SetTestTime(UnitTestRun::kDurationSeconds);
   h.Start();
   h.RunFor(1);  // unit 101 answered, 102 is called
-  run.Done();
-  EXPECT_EQ(run.CurrentState(), UnitTestRun::kFinishing);
+  h.Done();
+  // No waiting for the rest of the pass: the operator has the results now.
+  EXPECT_EQ(run.CurrentState(), UnitTestRun::kFinished);
+  EXPECT_EQ(h.finished, 1);
   EXPECT_FALSE(run.DoneEnabled());
+  EXPECT_EQ(run.UnitUnderTest(), 0u);
   h.RunFor(10);
-  ASSERT_EQ(run.CurrentState(), UnitTestRun::kFinished);
-  EXPECT_EQ(h.calls, (std::vector<std::uint32_t>{101, 102, 103, 104}));
-  for (const testunit& entry : run.Entries()) {
-    EXPECT_EQ(entry.statusText, Str(17081));
-    EXPECT_EQ(entry.timeText, QStringLiteral("00:00:04"));
+  EXPECT_EQ(h.calls, (std::vector<std::uint32_t>{101, 102}));
+  EXPECT_EQ(run.Entries()[0].statusText, Str(17081));
+  EXPECT_EQ(run.Entries()[0].timeText, QStringLiteral("00:00:01"));
+  // Called but cut short, or never called: neither answered nor failed.
+  for (std::size_t i = 1; i < 4; ++i)
+    EXPECT_EQ(run.Entries()[i].statusText, Str(22300)) << i;
+  EXPECT_EQ(run.DeadCount(), 0);
+  EXPECT_EQ(run.Summary(), Str(22301) + QStringLiteral("\r\n\r\n") + Str(17094));
+}
+
+TEST(UnitTestRunTest, BatteriesAreLowOnlyWhenAnAnswerSaysSo) {
+  struct Case {
+    const char* name;
+    std::vector<int> readings;  // per unit; -2: no answer
+    bool low;
+  };
+  const Case cases[] = {
+      {"all at 5.9 V", {201, 201, 201}, false},
+      {"one at the mark", {187, 201, 201}, false},
+      {"one below the mark", {201, 186, 201}, true},
+      {"a unit that never answered", {201, -2, 201}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunHarness h(static_cast<int>(c.readings.size()));
+    UnitTestRun& run = h.run();
+    run.SetTestTime(100);
+    h.Start();
+    std::int64_t now = 1'000'000;
+    for (int reading : c.readings) {
+      now += 500;
+      if (reading >= 0)
+        run.Answer(run.UnitUnderTest(), reading, now);
+      else
+        for (int s = 0; s < 4; ++s)
+          run.Tick(now += 1000);
+    }
+    EXPECT_EQ(run.BatteriesLow(), c.low);
   }
-  EXPECT_EQ(run.Summary(), Str(17093) + QStringLiteral("\r\n\r\n") + Str(17094));
 }
 
 TEST(UnitTestRunTest, OnlyTheUnitUnderTestCounts) {

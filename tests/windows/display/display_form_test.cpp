@@ -17,11 +17,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
 namespace murmex {
 namespace {
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double Luminance(const QColor& color) {
+  const auto channel = [](double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+         0.0722 * channel(color.blueF());
+}
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 class DisplayFormTest : public ::testing::Test {
  protected:
@@ -50,12 +65,12 @@ TEST_F(DisplayFormTest, FirstStartCreatesTheLookWithItsDefaults) {
        {"DisplaySLPHeaderBackgroundColor", "DisplaySLPListFontName", "DisplaySLPFooterFontIsBold",
         "DisplaySLPAutomaticColumnWidth", "DisplayVHPYesColor", "DisplayVHPVoteWeightFontName",
         "DisplayVTPFontColor", "DisplayVSPBackgroundColor", "DisplayWPGoodbuyImage",
-        "DisplayWPRollCallFontIsBold", "DisplayFormWidth", "DisplayFormTop"})
+        "DisplayWPRollCallFontIsBold", "DisplayFormWidth", "DisplayFormHeight"})
     EXPECT_TRUE(settings->Contains(QLatin1String(name))) << name;
   EXPECT_EQ(static_cast<std::uint32_t>(
                 settings->ReadIntSetting(QStringLiteral("DisplaySLPHeaderBackgroundColor"), 0)),
             kButtonFaceColor);
-  EXPECT_EQ(settings->ReadIntSetting(QStringLiteral("DisplayVHPNoColor"), 0), 0x0000FF);
+  EXPECT_EQ(settings->ReadIntSetting(QStringLiteral("DisplayVHPNoColor"), 0), 0x0000B0);
   // Arial bold black on white with button-face bands.
   QLabel* caption = form->Label("MatterLabelCaption");
   EXPECT_TRUE(caption->font().bold());
@@ -64,10 +79,113 @@ TEST_F(DisplayFormTest, FirstStartCreatesTheLookWithItsDefaults) {
   EXPECT_EQ(caption->parentWidget()->palette().color(QPalette::Window),
             form->palette().color(QPalette::Button));
   EXPECT_EQ(form->Label("NoVoteHeaderLabel")->palette().color(QPalette::WindowText),
-            QColor(Qt::red));  // 0x0000FF is red in the stored layout
+            QColor(0xB0, 0, 0));  // 0x0000B0 is dark red in the stored layout
   EXPECT_EQ(form->windowTitle(), Str(3000));
   EXPECT_EQ(form->PageIndex(), 3);  // the welcome page
   EXPECT_EQ(form->size(), QSize(TDisplayForm::kDesignWidth, TDisplayForm::kDesignHeight));
+}
+
+// Every text of the default look against what it is drawn on meets 4.5:1: the labels on their
+// bands and panels, the grids' cells and heading rows.
+TEST_F(DisplayFormTest, EveryTextOfTheDefaultLookIsReadable) {
+  Create();
+  EXPECT_LT(Contrast(QColor(Qt::yellow), form->palette().color(QPalette::Button)), 4.5)
+      << "the check itself tells a bad pair";
+  for (QLabel* label : form->findChildren<QLabel*>()) {
+    if (label->objectName() == QLatin1String("GreetingsImage"))
+      continue;
+    const QWidget* band = label->parentWidget();
+    while (band != nullptr && !band->autoFillBackground())
+      band = band->parentWidget();
+    ASSERT_NE(band, nullptr) << label->objectName().toStdString();
+    EXPECT_GE(Contrast(label->palette().color(QPalette::WindowText),
+                       band->palette().color(QPalette::Window)),
+              4.5)
+        << label->objectName().toStdString() << " on " << band->objectName().toStdString();
+  }
+  const QPalette& p = form->palette();
+  const speakerlistproperty s = form->GetSpeakerListProperty();
+  const voteheaderproperty v = form->GetVoteHeaderProperty();
+  const struct {
+    const char* what;
+    StoredColor text;
+    StoredColor background;
+  } grids[] = {
+      {"speaker and reply cells", s.ListFontColor, s.ListBackgroundColor},
+      {"speaker and reply headings", s.FixedRowColumnFontColor, s.FixedRowColumnBackgroundColor},
+      {"vote cells", v.TableFontColor, v.TableBackgroundColor},
+      {"vote headings", v.TableFixedRowColumnFontColor, v.TableFixedRowColumnBackgroundColor},
+  };
+  for (const auto& pair : grids)
+    EXPECT_GE(Contrast(ToColor(pair.text, p), ToColor(pair.background, p)), 4.5) << pair.what;
+}
+
+// Nothing stored: the display opens clear of the console, on another screen when there is one;
+// a place on a screen that is gone, or that is unplugged while shown, gives way to one on a
+// screen that exists, and that is what is stored.
+TEST_F(DisplayFormTest, OpensAtItsPlaceOnAScreenThatExists) {
+  const QRect a(0, 0, 1280, 800);
+  const QRect b(1280, 0, 1920, 1080);
+  QList<QRect> screens{a};
+  QWidget console;
+  console.setGeometry(0, 0, 1000, 700);  // its menu bar along the top
+  const auto make = [&] {
+    state.SetRowSource(DisplayList::Speaker, &speakers);
+    state.SetRowSource(DisplayList::Reply, &replies);
+    form = std::make_unique<TDisplayForm>(state, *settings);
+    form->SetConsoleWindow(&console);
+    form->SetScreenAreas([&screens](QScreen*) { return screens; });
+    form->ShowDisplay();
+  };
+  make();
+  EXPECT_TRUE(a.contains(form->geometry())) << form->geometry().x();
+  EXPECT_GE(form->geometry().top(), console.geometry().top() + 100);
+  EXPECT_EQ(form->size(), QSize(TDisplayForm::kDesignWidth, TDisplayForm::kDesignHeight));
+  form->hide();
+  EXPECT_EQ(settings->ReadIntSetting(QStringLiteral("DisplayFormTop"), -1), form->geometry().top());
+
+  // A second screen: the hall's.
+  form.reset();
+  settings = SettingsStore::OpenFile(dir.filePath(QStringLiteral("second.ini")));
+  screens = {a, b};
+  make();
+  EXPECT_TRUE(b.contains(form->geometry()));
+  const QPoint onB = form->geometry().topLeft();
+  form->hide();
+
+  // Stored on the second screen, which is not there at the next start.
+  screens = {a};
+  make();
+  EXPECT_TRUE(a.contains(form->geometry()));
+  form->hide();
+
+  // Shown on the second screen, which is then unplugged.
+  settings->WriteIntSetting(QStringLiteral("DisplayFormLeft"), onB.x());
+  settings->WriteIntSetting(QStringLiteral("DisplayFormTop"), onB.y());
+  screens = {a, b};
+  make();
+  ASSERT_EQ(form->geometry().topLeft(), onB);
+  screens = {a};
+  form->ScreenRemoved(nullptr);
+  EXPECT_TRUE(a.contains(form->geometry()));
+  EXPECT_TRUE(a.contains(QPoint(settings->ReadIntSetting(QStringLiteral("DisplayFormLeft"), -1),
+                                settings->ReadIntSetting(QStringLiteral("DisplayFormTop"), -1))));
+}
+
+// At the designed size a matter is cut only when the band has no room left for it: the whole
+// text where it fits, else an ellipsis with little room to spare.
+TEST_F(DisplayFormTest, TheVoteMatterUsesTheBandUpToTheTime) {
+  Create();
+  state.SetVoteTime(120);
+  QLabel* matter = form->Label("VoteHeaderVoteMatterLabel");
+  state.SetVoteMatter(QStringLiteral("О благоустройстве парка"));
+  EXPECT_EQ(matter->text(), QStringLiteral("О благоустройстве парка")) << matter->width();
+  state.SetVoteMatter(QStringLiteral("О благоустройстве территории городского парка и набережной"));
+  ASSERT_TRUE(matter->text().endsWith(QChar(0x2026)));
+  const int used = matter->fontMetrics().horizontalAdvance(matter->text());
+  EXPECT_GE(used + 3 * matter->fontMetrics().averageCharWidth(), matter->width());
+  // Nothing overlaps the time caption.
+  EXPECT_LT(matter->geometry().right(), form->Label("VoteHeaderLabel6")->geometry().left());
 }
 
 TEST_F(DisplayFormTest, ColourValuesAreStoredAsBlueGreenRed) {
@@ -243,10 +361,14 @@ TEST_F(DisplayFormTest, GreetingPictureDefaultChosenAndUnreadable) {
   form->LoadGreetingsImage(true);  // the welcome picture is still the built-in one
   EXPECT_TRUE(form->GreetingPath().endsWith(QStringLiteral("DefWelc.bmp")));
 
-  // A file that cannot be read keeps the picture shown before.
+  // A file that cannot be read keeps the picture shown before, and says which file it was.
   look.WelcomeImage = dir.filePath(QStringLiteral("missing.bmp"));
   form->SetWelcomeProperty(true, look);
+  QStringList unreadable;
+  QObject::connect(form.get(), &TDisplayForm::GreetingUnreadable,
+                   [&unreadable](const QString& path) { unreadable << path; });
   form->LoadGreetingsImage(true);
+  EXPECT_EQ(unreadable, QStringList{look.WelcomeImage});
   EXPECT_TRUE(form->GreetingPath().endsWith(QStringLiteral("DefWelc.bmp")));
   EXPECT_FALSE(form->Label("GreetingsImage")->pixmap().isNull());
 }

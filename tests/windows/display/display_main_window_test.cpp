@@ -6,11 +6,13 @@
 #include "rules/display/seat_views.h"
 #include "windows/display/configure_main_display_form.h"
 #include "windows/display/display_form.h"
+#include "windows/seating_view_editor/edit_vr_seating_form.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +20,8 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace murmex::testing {
 namespace {
@@ -96,6 +100,19 @@ TEST_F(DisplayMainWindowTest, MenuItemOnlyDuringVoteAndTheCloseBox) {
   EXPECT_FALSE(Display().isVisible());
   // Hiding kept the window's placement.
   EXPECT_TRUE(settings->Contains(QStringLiteral("DisplayFormLeft")));
+}
+
+// The operator hears of a greeting picture that cannot be shown, with the file's name.
+TEST_F(DisplayMainWindowTest, AGreetingPictureThatCannotBeLoadedIsToldWithItsFile) {
+  StartSimulator();
+  CreateForm();
+  welcomeproperty look = Display().GetWelcomeProperty();
+  look.WelcomeImage = dir.filePath(QStringLiteral("gone.bmp"));
+  Display().SetWelcomeProperty(true, look);
+  prompts.messages.clear();
+  form->Display().ShowWelcomePage(false);
+  ASSERT_EQ(prompts.messages.size(), 1);
+  EXPECT_TRUE(prompts.messages.front().contains(QDir::toNativeSeparators(look.WelcomeImage)));
 }
 
 TEST_F(DisplayMainWindowTest, StartUpShowsTheDisplayAsTheSettingsSay) {
@@ -218,6 +235,34 @@ TEST_F(DisplayMainWindowTest, TheConfigurationListsTheStoredSeatingViews) {
   EXPECT_EQ(current, 1);
   EXPECT_TRUE(editable);
   EXPECT_EQ(settings->ReadIntSetting(QStringLiteral("SelectedViewID")), standard.ViewID);
+}
+
+TEST_F(DisplayMainWindowTest, TheFileMenuOpensTheSeatingViewEditorOnTheStoredViews) {
+  StartSimulator();
+  CreateForm();
+  QAction* command = nullptr;
+  for (QAction* action : form->findChildren<QAction*>())
+    if (action->objectName() == QStringLiteral("SeatingViewEditorMenu"))
+      command = action;
+  ASSERT_NE(command, nullptr);
+  EXPECT_EQ(command->text(), Str(22400));
+  const auto file = command->associatedObjects();
+  EXPECT_TRUE(std::any_of(file.begin(), file.end(), [](QObject* o) {
+    auto* menu = qobject_cast<QMenu*>(o);
+    return menu != nullptr && menu->title() == Str(200);
+  })) << "in the File menu";
+  ASSERT_TRUE(command->isEnabled());
+  QString shownView;
+  QTimer::singleShot(0, form.get(), [&] {
+    auto* editor = qobject_cast<TEditVRSeatingForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    shownView = editor->windowTitle();
+    editor->reject();
+  });
+  command->trigger();
+  EXPECT_EQ(shownView, Str(6000));
+  form->SetConferenceState(1);
+  EXPECT_FALSE(command->isEnabled());
 }
 
 }  // namespace

@@ -181,7 +181,10 @@ int main(int argc, char* argv[]) {
          state.ShowPage(murmex::DisplayPage::Welcome);
        }},
   };
-  for (const QSize size : {QSize(1920, 1080), QSize(1280, 720)}) {
+  // The hall's sizes, and the window as it first opens.
+  for (const QSize size :
+       {QSize(1920, 1080), QSize(1280, 720),
+        QSize(murmex::TDisplayForm::kDesignWidth, murmex::TDisplayForm::kDesignHeight)}) {
     window.resize(size);
     for (const Shot& shot : shots) {
       shot.show();

@@ -86,6 +86,7 @@ TEST_F(ConferenceDashFormTest, ShowsItsTextsAndOffersOnlyStartAtFirst) {
   } buttons[] = {{dash_->StartConferenceButton(), 1000, 1001},
                  {dash_->StopConferenceButton(), 1008, 1009},
                  {dash_->NextMatterButton(), 1002, 1003},
+                 {dash_->PriorMatterButton(), 22203, 22204},
                  {dash_->EditAgendaButton(), 1012, 1013}};
   for (const auto& b : buttons) {
     EXPECT_EQ(b.button->text(), Str(b.caption));
@@ -110,9 +111,32 @@ TEST_F(ConferenceDashFormTest, ShowsItsTextsAndOffersOnlyStartAtFirst) {
   EXPECT_TRUE(dash_->EditAgendaButton()->isEnabled());
   EXPECT_FALSE(dash_->StopConferenceButton()->isEnabled());
   EXPECT_FALSE(dash_->NextMatterButton()->isEnabled());
+  EXPECT_FALSE(dash_->PriorMatterButton()->isEnabled());
   EXPECT_FALSE(dash_->PrintButton()->isEnabled());
   EXPECT_FALSE(dash_->ExportButton()->isEnabled());
   EXPECT_FALSE(dash_->MatterEdit()->isEnabled());
+}
+
+TEST_F(ConferenceDashFormTest, BackBesideNextReturnsToThePreviousMatterOnTheDisplay) {
+  dash_->show();
+  StartAtCurrentTime();
+  EXPECT_FALSE(dash_->PriorMatterButton()->isEnabled());
+  dash_->NextMatterButton()->click();
+  EXPECT_EQ(host_.displayMatter.last(), "2. Elections");
+  dash_->NextMatterButton()->click();
+  EXPECT_FALSE(dash_->NextMatterButton()->isEnabled()) << "the agenda has ended";
+  ASSERT_TRUE(dash_->PriorMatterButton()->isEnabled());
+  dash_->PriorMatterButton()->click();
+  EXPECT_EQ(dash_->MatterOrderEdit()->text(), "1");
+  EXPECT_EQ(dash_->MatterEdit()->text(), "Budget");
+  EXPECT_EQ(host_.displayMatter.last(), "1. Budget");
+  EXPECT_FALSE(dash_->PriorMatterButton()->isEnabled());
+  EXPECT_TRUE(dash_->NextMatterButton()->isEnabled());
+  // Beside Next, in the same row.
+  EXPECT_EQ(dash_->PriorMatterButton()->geometry().top(),
+            dash_->NextMatterButton()->geometry().top());
+  EXPECT_LT(dash_->PriorMatterButton()->geometry().right(),
+            dash_->NextMatterButton()->geometry().left());
 }
 
 TEST_F(ConferenceDashFormTest, CancellingTheTimePromptLeavesTheConferenceAsItWas) {
@@ -271,6 +295,17 @@ TEST_F(ConferenceDashFormTest, Screenshots) {
                          QStringLiteral("3"));
   EXPECT_TRUE(agenda_->grab().save(QDir(dir).filePath(QStringLiteral("edit_agenda_new.png"))));
   agenda_->hide();
+}
+
+// Pictures for the documentation, saved only when MURMEX_SNAPSHOT_DIR names a folder.
+TEST_F(ConferenceDashFormTest, Snapshots) {
+  const QString folder = qEnvironmentVariable("MURMEX_SNAPSHOT_DIR");
+  if (folder.isEmpty())
+    GTEST_SKIP() << "MURMEX_SNAPSHOT_DIR not set";
+  dash_->show();
+  StartAtCurrentTime();
+  dash_->NextMatterButton()->click();
+  EXPECT_TRUE(dash_->grab().save(QDir(folder).filePath(QStringLiteral("conference-dash.png"))));
 }
 
 }  // namespace

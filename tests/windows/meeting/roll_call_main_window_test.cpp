@@ -13,6 +13,7 @@
 #include "windows/widgets/progress_bar_form.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -56,6 +57,13 @@ class RollCallMainWindowTest : public testing::MainFormTest {
   }
   bool WaitForMessage(int stringId) {
     return testing::WaitUntil([&] { return prompts.messages.contains(Str(stringId)); });
+  }
+  // The notice of wrong answers is open and counts this many.
+  bool WaitForWrongAnswers(int answers) {
+    return testing::WaitUntil([&] {
+      return dash->WrongAnswersNotice() != nullptr && dash->WrongAnswersNotice()->isVisible() &&
+             dash->Core().WrongAnswers().answers == answers;
+    });
   }
   // Seat n as "unit present", read without moving the seating cursor.
   QString Seat(int number) {
@@ -213,12 +221,57 @@ TEST_F(RollCallMainWindowTest, VerifyMethodRejectsEveryAnswerOnASeatWithoutUnit)
   dash->Navigator(TRollCallDashForm::kLast)->click();
   EXPECT_EQ(dash->SeatField(QStringLiteral("SeatNumber"))->text(), QStringLiteral("40"));
   Press(140);
-  ASSERT_TRUE(WaitForMessage(12639));
-  prompts.messages.clear();
+  ASSERT_TRUE(WaitForWrongAnswers(1));
   Press(102);
-  ASSERT_TRUE(WaitForMessage(12639));
+  ASSERT_TRUE(WaitForWrongAnswers(2));
   EXPECT_EQ(Count(), 1);
   EXPECT_EQ(Seat(40), QStringLiteral("0 ") + no_);
+}
+
+TEST_F(RollCallMainWindowTest, WrongAnswersGatherInOneOpenNoticeAndFinishKeepsTheResultInView) {
+  dash->show();
+  StartWith(RollCallMethod::VerifyUnitIdentity);
+  Press(101);
+  ASSERT_TRUE(WaitForCount(1));
+  dash->Navigator(TRollCallDashForm::kNext)->click();
+  Press(102);
+  ASSERT_TRUE(WaitForCount(2));
+  // Seat 2 is current: a busy hall answers from other units.
+  int answers = 0;
+  for (std::uint32_t unit : {110u, 111u, 110u}) {
+    Press(unit);
+    ASSERT_TRUE(WaitForWrongAnswers(++answers));
+  }
+  QDialog* notice = dash->WrongAnswersNotice();
+  EXPECT_FALSE(notice->isModal());
+  EXPECT_EQ(dash->WrongAnswersLabel()->text(),
+            Str(12639) + QStringLiteral("\nПульты: 110 (2), 111\nВсего ответов: 3"));
+  EXPECT_TRUE(prompts.messages.isEmpty()) << "no message box for a wrong answer";
+
+  // The operator goes on while the notice is open.
+  dash->Navigator(TRollCallDashForm::kNext)->click();
+  Press(103);
+  ASSERT_TRUE(WaitForCount(3));
+  EXPECT_TRUE(notice->isVisible());
+
+  // Closed, it is opened anew by the next wrong answer, with that answer alone.
+  notice->findChild<QPushButton*>(QStringLiteral("WrongAnswersOkButton"))->click();
+  EXPECT_FALSE(notice->isVisible());
+  Press(120);
+  ASSERT_TRUE(WaitForWrongAnswers(1));
+  EXPECT_TRUE(
+      dash->WrongAnswersLabel()->text().endsWith(QStringLiteral("Пульты: 120\nВсего ответов: 1")));
+
+  // Готово: the count on screen starts again at 0, the result stays in view.
+  EXPECT_FALSE(dash->ResultLabel()->isVisible());
+  dash->StartButton()->click();
+  EXPECT_EQ(Count(), 0);
+  EXPECT_TRUE(dash->ResultLabel()->isVisible());
+  EXPECT_EQ(dash->ResultLabel()->text(), QStringLiteral("Присутствует: 3 из 40"));
+  // Until the next start.
+  StartWith(RollCallMethod::FreeArrival);
+  EXPECT_FALSE(dash->ResultLabel()->isVisible());
+  EXPECT_FALSE(notice->isVisible());
 }
 
 TEST_F(RollCallMainWindowTest, FreeArrivalShowsTheArrivalsOneAfterAnotherAndFinishFeedsTheVote) {

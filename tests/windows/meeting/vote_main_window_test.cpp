@@ -2,6 +2,7 @@
 // demo delegate database (40 seats, units 101-140): the units press their vote keys.
 #include "app/demo_profile.h"
 #include "app/display_adapter.h"
+#include "app/list_table_model.h"
 #include "app/prompt_message_sink.h"
 #include "app/vote_dash_adapter.h"
 #include "app/vote_report_adapter.h"
@@ -26,6 +27,7 @@
 #include "windows/meeting/vote_decision_panel.h"
 #include "windows/reports/report_service.h"
 #include "windows/units/handle_bad_readings_form.h"
+#include "windows/widgets/time_edit.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -76,6 +78,7 @@ class ChosenFileDialogs : public ReportDialogs {
  public:
   bool RunPrintDialog(QWidget*, PrintSettings&) override { return false; }
   std::optional<ExportChoice> RunSaveDialog(QWidget*, const QString&, const QString&,
+                                            const QString&,
                                             const QList<ReportFormat>& formats) override {
     ++saveDialogs;
     return ExportChoice{saveAs, formats.value(0)};
@@ -228,6 +231,27 @@ class VoteMainWindowTest : public testing::MainFormTest {
   VoteDecisionPanel& Decision() { return *Dash().DecisionPanel(); }
 };
 
+// The units report their preparation one by one; the controller is held so that the test
+// gives the reports itself.
+TEST_F(VoteMainWindowTest, ThePreparationProgressStaysUntilTheLastPresentVoterIsPrepared) {
+  form->Link().controller().Pause();
+  ASSERT_TRUE(form->VoteMenuClick());
+  auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("VotePrepareProgress"));
+  ASSERT_NE(progress, nullptr);
+  const int voters = form->Seats().Read()->PresentVoterTotal;
+  ASSERT_GT(voters, 1);
+  EXPECT_EQ(progress->maximum(), voters);
+  for (int position = 0; position < voters; ++position) {
+    Session().VotePrepareProgress(position);
+    ASSERT_TRUE(progress->isVisible()) << position;
+    ASSERT_EQ(State(), VoteDashState::Preparing) << position;
+  }
+  Session().VotePrepareProgress(voters);
+  EXPECT_FALSE(progress->isVisible());
+  EXPECT_EQ(State(), VoteDashState::Waiting);
+  form->Link().controller().Resume();
+}
+
 TEST_F(VoteMainWindowTest, ACompleteOpenVoteCountsTheKeysAndStoresEachResult) {
   OpenDashboard();
   EXPECT_TRUE(form->Commands().State().voteMode);
@@ -338,7 +362,7 @@ TEST_F(VoteMainWindowTest, TheDisplayShowsOnlyDuringTheVoteAndFollowsItsFiguresA
   EXPECT_EQ(Display().VoteTime(), Dash().VoteTimeLeftShow()->text());
   Dash().YesVoteDescriptionEdit()->setText(QStringLiteral("For the budget"));
   Dash().NoVoteDescriptionEdit()->setText(QStringLiteral("Against it"));
-  Dash().VoteTimeEdit()->setText(QStringLiteral("1:30"));
+  Dash().VoteTimeEdit()->setTime(QTime(0, 1, 30));
   ASSERT_TRUE(Dash().VoteTimeEditExit());
   Dash().VoteExecuteButton()->click();
   EXPECT_EQ(Display().YesDescription(), QStringLiteral("For the budget"));
@@ -539,6 +563,27 @@ TEST_F(VoteMainWindowTest, ExitDuringAVoteAsksFirst) {
   EXPECT_EQ(MarkedRecords(), 0);
 }
 
+TEST_F(VoteMainWindowTest, LeavingTheDashboardKeepsTheFloorAsItWas) {
+  // Three on the channels, two waiting in the speaker list.
+  for (int unit = 101; unit <= 105; ++unit)
+    simulator->PostScriptLine(QStringLiteral("speak %1").arg(unit));
+  const auto floorKept = [&] {
+    return form->ListModel(ListKind::Speaker)->Count() == 2 && form->FreeButton(1)->isEnabled() &&
+           form->FreeButton(2)->isEnabled() && form->FreeButton(3)->isEnabled();
+  };
+  ASSERT_TRUE(WaitUntil(floorKept));
+  OpenDashboard();
+  Dash().ExitVoteButton()->click();
+  ASSERT_FALSE(Dash().isVisible());
+  // Long enough for the controller to have sent anything the exit asked of it.
+  const qsizetype sent = record.Frames().size();
+  ASSERT_TRUE(WaitUntil([&] { return record.Frames().size() > sent + 40; }));
+  QApplication::processEvents();
+  EXPECT_TRUE(floorKept()) << form->ListModel(ListKind::Speaker)->Count();
+  EXPECT_FALSE(record.Frames().mid(sent).contains(QStringLiteral("01 00 01")))
+      << "no microphone was switched off";
+}
+
 TEST_F(VoteMainWindowTest, TheFirstVoteIsNumberOneAndItsAutomaticExportIsNamedAfterTheMatter) {
   RecordingReports reports;
   form->VoteHost()->SetReports(&reports);
@@ -619,16 +664,16 @@ TEST_F(VoteMainWindowTest, TheReportsOfAFinishedVoteReadBackWithItsTallies) {
 
 TEST_F(VoteMainWindowTest, TheVoteTimeFieldTakesOnlyTimesTheControllerAccepts) {
   OpenDashboard();
-  QLineEdit* time = Dash().VoteTimeEdit();
+  DurationEdit* time = Dash().VoteTimeEdit();
   struct Case {
-    const char* text;
+    QTime time;
     int message;  // 0: accepted
   };
   for (const Case& c :
-       {Case{"5:00:00", 171}, Case{"30:01", 171}, Case{"1:2:3:4", 67}, Case{"1:30", 0}}) {
-    SCOPED_TRACE(c.text);
+       {Case{QTime(5, 0), 171}, Case{QTime(0, 30, 1), 171}, Case{QTime(0, 1, 30), 0}}) {
+    SCOPED_TRACE(c.time.toString().toStdString());
     prompts.messages.clear();
-    time->setText(QString::fromLatin1(c.text));
+    time->setTime(c.time);
     EXPECT_EQ(Dash().VoteTimeEditExit(), c.message == 0);
     EXPECT_EQ(prompts.messages, c.message == 0 ? QStringList() : QStringList{Str(c.message)});
   }
@@ -636,6 +681,32 @@ TEST_F(VoteMainWindowTest, TheVoteTimeFieldTakesOnlyTimesTheControllerAccepts) {
   Dash().VoteExecuteButton()->click();
   EXPECT_EQ(form->Link().controller().GetDelegateVoteTime(), 90);
   EXPECT_EQ(Dash().VoteTimeLeftShow()->text(), QStringLiteral("1 Мин 30 Сек"));
+  EXPECT_FALSE(Dash().VoteExecuteButton()->isEnabled());
+}
+
+TEST_F(VoteMainWindowTest, TheVoteTimeIsEditedByFieldsAndAppliedWithOneClick) {
+  OpenDashboard();
+  DurationEdit* time = Dash().VoteTimeEdit();
+  time->setFocus();
+  // Digits replace the field's value; they never go in beside the text.
+  time->setSelectedSection(QDateTimeEdit::MinuteSection);
+  QTest::keyClicks(time, QStringLiteral("45"));
+  EXPECT_EQ(time->text().size(), 8) << time->text().toStdString();
+  EXPECT_EQ(time->time().minute(), 45);
+  // Ctrl+A and Delete act on the field as in any editor.
+  time->setSelectedSection(QDateTimeEdit::SecondSection);
+  QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
+  auto* text = time->findChild<QLineEdit*>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->selectedText(), time->text());
+  time->setSelectedSection(QDateTimeEdit::MinuteSection);
+  QTest::keyClick(time, Qt::Key_Delete);
+  QTest::keyClicks(time, QStringLiteral("02"));
+  EXPECT_EQ(time->time().minute(), 2);
+  // Edited, Apply is offered at once: one click applies the time.
+  ASSERT_TRUE(Dash().VoteExecuteButton()->isEnabled());
+  QTest::mouseClick(Dash().VoteExecuteButton(), Qt::LeftButton);
+  EXPECT_EQ(form->Link().controller().GetDelegateVoteTime(), time->time().second() + 120);
   EXPECT_FALSE(Dash().VoteExecuteButton()->isEnabled());
 }
 
@@ -1091,6 +1162,27 @@ TEST_F(VoteMainWindowTest, StartWithoutQuorumAsksAndTheDecisionSaysSo) {
       << Decision().DecisionShow()->text().toStdString();
   // Once the vote has started the rule is fixed.
   EXPECT_FALSE(Decision().RuleEdit()->isEnabled());
+}
+
+TEST_F(VoteMainWindowTest, BackBesideNextReturnsToThePreviousMatter) {
+  form->DataModule().AgendaTable().First();
+  OpenDashboard();
+  QPushButton* back = Dash().PriorMatterButton();
+  QPushButton* next = Dash().NextMatterButton();
+  EXPECT_EQ(back->text(), Str(22203));
+  EXPECT_EQ(back->toolTip(), Str(22204));
+  EXPECT_EQ(Dash().MatterOrderEdit()->text(), QStringLiteral("1"));
+  EXPECT_FALSE(back->isEnabled());
+  next->click();
+  next->click();
+  EXPECT_EQ(Dash().MatterOrderEdit()->text(), QStringLiteral("3"));
+  ASSERT_TRUE(back->isEnabled());
+  back->click();
+  EXPECT_EQ(Dash().MatterOrderEdit()->text(), QStringLiteral("2"));
+  back->click();
+  EXPECT_EQ(Dash().MatterOrderEdit()->text(), QStringLiteral("1"));
+  EXPECT_FALSE(back->isEnabled());
+  EXPECT_TRUE(next->isEnabled());
 }
 
 // Pictures for the documentation, saved only when MURMEX_SNAPSHOT_DIR names a folder.

@@ -144,6 +144,54 @@ TEST_F(EditDelegateFormTest, FilterOffOrWithEmptyListsShowsEveryone) {
   EXPECT_EQ(Rows(Grid::kDelegates), 3);
 }
 
+TEST_F(EditDelegateFormTest, ARefilledFilterListKeepsTheRegisterAndItsListsInStep) {
+  QComboBox* orgFilter = form_->FilterList(RegisterEditorHooks::FilterList::Organisation);
+  form_->UseFilterCheckBox()->click();
+  orgFilter->setCurrentText("Рига");
+  ASSERT_EQ(Rows(Grid::kDelegates), 2);
+  // A new organisation refills the list: the choice stays and so does the subset it selects.
+  Table& org = data_.Dm().OrganisationTable();
+  org.Insert();
+  org.SetValue(QStringLiteral("OrganisationName"), QStringLiteral("Вильнюс"));
+  ASSERT_TRUE(org.Post());
+  EXPECT_EQ(orgFilter->currentText(), "Рига");
+  EXPECT_EQ(Rows(Grid::kDelegates), 2);
+  // A list refilled without the chosen entry shows everyone again, as its empty entry says.
+  orgFilter->setCurrentText("Вильнюс");
+  EXPECT_EQ(Rows(Grid::kDelegates), 0);
+  org.First();
+  while (!org.Eof() && org.Value(QStringLiteral("OrganisationName")).toString() != "Вильнюс")
+    org.Next();
+  ASSERT_FALSE(org.Eof());
+  org.Delete();
+  EXPECT_EQ(orgFilter->currentText(), "");
+  EXPECT_EQ(Rows(Grid::kDelegates), 3);
+}
+
+TEST_F(EditDelegateFormTest, AFilteredRegisterIsPrintedOrExportedOnlyAfterAYes) {
+  host_.printer = true;
+  form_->show();
+  ASSERT_TRUE(Command("PrintDelegatesMenu")->isEnabled());
+  form_->UseFilterCheckBox()->click();
+  struct Case {
+    const char* item;
+    int question;
+    int* done;
+  };
+  for (const Case& c : {Case{"PrintDelegatesMenu", 10314, &host_.prints},
+                        Case{"ExportDelegatesToRTFMenu", 10316, &host_.exports}}) {
+    SCOPED_TRACE(c.item);
+    data_.Sink().Clear();
+    data_.Sink().answers = {kResultNo};
+    Command(c.item)->trigger();
+    EXPECT_EQ(data_.Sink().Ids(), std::vector<int>{c.question});
+    EXPECT_EQ(*c.done, 0);
+    data_.Sink().answers = {kResultYes};
+    Command(c.item)->trigger();
+    EXPECT_EQ(*c.done, 1);
+  }
+}
+
 TEST_F(EditDelegateFormTest, CopyAndPasteByColumn) {
   ShowActive();
   EXPECT_FALSE(Enabled("EditPasteMenu"));

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace murmex {
 namespace {
 
@@ -214,6 +216,55 @@ TEST_F(EditSeatingFormTest, ARefusedNewSeatIsToldOnceAndNoOtherSeatChanges) {
   form_->ReloadGrid();
   EXPECT_EQ(seat(0), seat1);
   EXPECT_EQ(seat(1), seat2);
+}
+
+TEST_F(EditSeatingFormTest, SelectDelegateTakesTheDelegateChosenNowAndTellsNamesakesApart) {
+  // A second Анна Петрова: the list tells the two apart by organisation and function.
+  Table& delegates = data_.Dm().DelegateTable();
+  for (const auto& [id, organisation, function] :
+       {std::tuple{anna_, "Рига", "Секретарь"}, std::tuple{0, "Минск", "Депутат"}}) {
+    if (id == 0) {
+      const int other = data_.AddDelegate("Анна", "Петрова");
+      ASSERT_TRUE(delegates.GotoKey(other));
+    } else {
+      ASSERT_TRUE(delegates.GotoKey(id));
+    }
+    delegates.Edit();
+    delegates.SetValue(QStringLiteral("Organisation"), QString::fromUtf8(organisation));
+    delegates.SetValue(QStringLiteral("Function"), QString::fromUtf8(function));
+    ASSERT_TRUE(delegates.Post());
+  }
+  data_.Dm().DelegateLookupTable().Refresh();
+  QStringList texts;
+  for (const auto& choice : form_->Delegates())
+    texts << choice.first;
+  EXPECT_EQ(texts, (QStringList{"Анна Петрова — Минск, Депутат", "Анна Петрова — Рига, Секретарь",
+                                "Иван Сидоров"}));
+
+  // Seat 2 (Иван): the register's current record is Анна, but only the choice made now counts.
+  form_->show();
+  ASSERT_TRUE(delegates.GotoKey(anna_));
+  Focus(1, kDelegate);
+  data_.Dm().SeatingTable().SetPosition(1);
+  QVariant offered;
+  form_->SetDelegateAsker([&](const TEditSeatingForm::DelegateChoices&, const QVariant& current) {
+    offered = current;
+    return std::optional<QVariant>();
+  });
+  form_->Command(QStringLiteral("SelectDelegateMenu"))->trigger();
+  EXPECT_EQ(offered.toInt(), ivan_) << "the seat's delegate is preselected";
+  data_.Dm().SeatingTable().SetPosition(1);
+  EXPECT_EQ(data_.Dm().SeatingTable().IntValue(QStringLiteral("DelegateID")), ivan_)
+      << "Cancel keeps the seat as it was";
+
+  const QVariant minsk = form_->Delegates().front().second;
+  form_->SetDelegateAsker([&](const TEditSeatingForm::DelegateChoices&, const QVariant&) {
+    return std::optional<QVariant>(minsk);
+  });
+  Focus(1, kDelegate);
+  form_->Command(QStringLiteral("SelectDelegateMenu"))->trigger();
+  data_.Dm().SeatingTable().SetPosition(1);
+  EXPECT_EQ(data_.Dm().SeatingTable().Value(QStringLiteral("DelegateID")), minsk);
 }
 
 TEST_F(EditSeatingFormTest, FindByNameFromTheKeyboardAndFocusLossRebuilds) {

@@ -24,10 +24,13 @@ class FakeRegisterHost : public RegisterEditorHost {
  public:
   void RebuildSeatInfo() override { ++rebuilds; }
   void RegisterEditorShown(bool on) override { shown = on; }
-  bool PrinterAvailable() const override { return false; }
-  void PrintRegister() override {}
-  void ExportRegister(bool) override {}
+  bool PrinterAvailable() const override { return printer; }
+  void PrintRegister() override { ++prints; }
+  void ExportRegister(bool) override { ++exports; }
 
+  bool printer = false;
+  int prints = 0;
+  int exports = 0;
   bool shown = false;
   int rebuilds = 0;
 };

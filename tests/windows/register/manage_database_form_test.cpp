@@ -73,6 +73,45 @@ TEST_F(ManageDatabaseFormTest, NewDatabasesTakeTheSmallestFreeFolderAndUniqueNam
   EXPECT_EQ(Catalog().Count(), 2);
 }
 
+TEST_F(ManageDatabaseFormTest, NamesAreRequiredAndLimited) {
+  form_->show();
+  const QString limit(TManageDatabaseForm::kNameLength, u'Ш');
+  names_ = {"", "   ", QString(200, u'Ш'), limit};
+  Click("AddButton");
+  EXPECT_EQ(data_.Sink().Ids(), (std::vector<int>{22404, 22404, 22404}));
+  ASSERT_EQ(Catalog().Count(), 2);
+  EXPECT_EQ(Catalog().Name(1), limit);
+  names_ = {"  Совет  "};
+  Select(1);
+  Click("RenameButton");
+  EXPECT_EQ(Catalog().Name(1), "Совет") << "names are stored without surrounding blanks";
+}
+
+TEST_F(ManageDatabaseFormTest, SwitchingToAnotherDatabaseIsAVisibleCommandThatAsksFirst) {
+  names_ = {"Второй"};
+  form_->show();
+  Click("AddButton");
+  QAbstractButton* switchTo = form_->Button("SwitchButton");
+  ASSERT_NE(switchTo, nullptr);
+  EXPECT_EQ(switchTo->text(), Str(22402));
+  Select(0);
+  EXPECT_FALSE(switchTo->isEnabled()) << "the open database";
+  Select(1);
+  EXPECT_TRUE(switchTo->isEnabled());
+  data_.Sink().Clear();
+  data_.Sink().answers = {kResultNo, kResultNo};
+  switchTo->click();
+  emit form_->AvailableDatabasesListBox()->itemDoubleClicked(
+      form_->AvailableDatabasesListBox()->item(1));
+  EXPECT_EQ(data_.Sink().Ids(), (std::vector<int>{22403, 22403}));
+  EXPECT_TRUE(form_->isVisible()) << "No stays in the manager";
+  data_.Sink().answers = {kResultYes};
+  switchTo->click();
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_EQ(form_->result(), QDialog::Accepted);
+  EXPECT_EQ(Catalog().CurrentDatabaseDir(), Catalog().Directory(1));
+}
+
 TEST_F(ManageDatabaseFormTest, DeletingTheOpenDatabaseRemovesTheMarkAndOpensItsSuccessor) {
   form_->show();
   Click("DeleteButton");
@@ -97,7 +136,8 @@ TEST_F(ManageDatabaseFormTest, RestoreOnlyAfterABackupAndWithoutTheMarkerFile) {
   form_->show();
   QAbstractButton* restore = form_->Button("RestoreButton");
   EXPECT_FALSE(restore->isEnabled());
-  EXPECT_EQ(form_->DatabaseDirectoryEdit()->text(), Str(14046));
+  EXPECT_EQ(form_->DatabaseDirectoryEdit()->text(), Str(14046) + Str(22405))
+      << "the line says why there is nothing to restore";
   Click("BackupButton");
   EXPECT_TRUE(restore->isEnabled());
   EXPECT_TRUE(form_->DatabaseDirectoryEdit()->text().startsWith(Str(14047)));
@@ -124,9 +164,9 @@ TEST_F(ManageDatabaseFormTest, TheKeyboardReachesEveryCommandAndEscapeCloses) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     reached << QApplication::focusWidget()->objectName();
   }
-  for (const char* button :
-       {"AddButton", "AddServerButton", "CopyButton", "PublishButton", "DeleteButton",
-        "BackupButton", "RestoreButton", "RenameButton", "ServerSettingsButton", "CloseButton"})
+  for (const char* button : {"AddButton", "AddServerButton", "CopyButton", "PublishButton",
+                             "DeleteButton", "BackupButton", "RestoreButton", "RenameButton",
+                             "ServerSettingsButton", "SwitchButton", "CloseButton"})
     EXPECT_TRUE(reached.contains(QString::fromLatin1(button)) ||
                 !form_->Button(button)->isEnabled())
         << button;

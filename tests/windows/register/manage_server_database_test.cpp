@@ -156,7 +156,7 @@ TEST_F(ManageServerDatabaseTest, AServerDatabaseIsBackedUpAndRestoredFromTheMana
   form_->show();
   List()->setCurrentRow(1);
   EXPECT_FALSE(Enabled("RestoreButton"));
-  EXPECT_EQ(form_->DatabaseDirectoryEdit()->text(), Str(14046));
+  EXPECT_EQ(form_->DatabaseDirectoryEdit()->text(), Str(14046) + Str(22405));
   Click("BackupButton");
   EXPECT_TRUE(data_.Sink().Ids().empty());
   List()->setCurrentRow(1);

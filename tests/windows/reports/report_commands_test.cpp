@@ -90,6 +90,8 @@ TEST_F(ReportCommandsTest, FeeExportAsSpreadsheetAndNextDialogStartsInTheLastFol
   const QList<QStringList> rows = test::XlsxRows(dialogs_.saveAs);
   ASSERT_FALSE(rows.isEmpty());
   EXPECT_EQ(rows[0].value(0), QStringLiteral("Совет - ") + Str(12703));
+  EXPECT_EQ(dialogs_.fileNames, QStringList{QStringLiteral("Совет - ") + Str(12703)})
+      << "the dialog offers the report's name";
   EXPECT_TRUE(dash_->Session().FeesExported());
 
   dialogs_.saveAs.clear();

@@ -3,6 +3,7 @@
 #include "data_test_support.h"
 #include "fake_editor_dialogs.h"
 #include "rules/display/seating_view_demo_hall.h"
+#include "settings/settings_store.h"
 #include "wait_until.h"
 #include "windows/seating_view_editor/edit_vr_seating_toolbar_form.h"
 
@@ -14,6 +15,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +185,120 @@ TEST_F(EditVRSeatingFormTest, CheckAgainstTheSeatingListAddsAndRemovesSeats) {
             templateSeat->Object(kVrsPresent).xPos);
   EXPECT_TRUE(tools_->SaveButton()->isEnabled());
   EXPECT_EQ(data.Sink().Ids().back(), 6234);
+}
+
+TEST_F(EditVRSeatingFormTest, EscapeInEitherWindowAsksTheSaveQuestionToo) {
+  dialogs_.texts = {QStringLiteral("41")};
+  tools_->AddSeatCommand(false);
+  for (QWidget* window : {static_cast<QWidget*>(form_.get()), static_cast<QWidget*>(tools_)}) {
+    dialogs_.messages.clear();
+    dialogs_.messageAnswers = {kCancel};
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(dialogs_.messages, QStringList{Str(6221)});
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(tools_->isVisible());
+  }
+  dialogs_.messageAnswers = {kYes};
+  QTest::keyClick(form_.get(), Qt::Key_Escape);
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_EQ(StoredSeats(), 41u);
+}
+
+TEST_F(EditVRSeatingFormTest, WhenTheViewCannotBeWrittenOrDeletedNothingIsLost) {
+  dialogs_.texts = {QStringLiteral("41")};
+  tools_->AddSeatCommand(false);
+  // The view goes from under the editor: saving and deleting it must fail.
+  ASSERT_EQ(dm_.SelectView(hallId_), hallId_);
+  ASSERT_TRUE(dm_.DeleteCurrentView());
+  tools_->SaveButton()->click();
+  EXPECT_EQ(dialogs_.messages, QStringList{Str(20710)});
+  EXPECT_TRUE(tools_->SaveButton()->isEnabled()) << "the changes are still pending";
+
+  dialogs_.messages.clear();
+  dialogs_.messageAnswers = {kYes};
+  tools_->DeleteView();
+  EXPECT_EQ(dialogs_.messages.value(1), Str(22401).arg(Str(20700)));
+  dm_.ReadViewList(views_, 0);
+  ASSERT_EQ(views_.size(), 1u) << "the other view stays";
+  EXPECT_EQ(views_[0].ViewName, Str(6220));
+  EXPECT_EQ(form_->Model().Seats().size(), 41u);
+  EXPECT_TRUE(tools_->SaveButton()->isEnabled());
+
+  dialogs_.messages.clear();
+  dialogs_.messageAnswers = {kCancel};
+  form_->close();
+  EXPECT_EQ(dialogs_.messages, QStringList{Str(6221)});
+  EXPECT_TRUE(form_->isVisible());
+}
+
+TEST_F(EditVRSeatingFormTest, TheArrowsMoveTheSeatChosenByNumberOrByClickAndItIsFramed) {
+  dialogs_.messageAnswers = {kYes};
+  tools_->SelectSeatRzSpinEdit()->setValue(3);
+  tools_->RemoveSeatCommand();
+  tools_->SelectSeatRzSpinEdit()->setValue(1);
+  tools_->SelectSeatRzSpinEdit()->setValue(10);
+  EXPECT_EQ(form_->Model().CurrentSeatNumber(), 10u) << "seat 10, not the ninth seat on";
+
+  const QRect seat20 = VrsSeatBounds(*form_->Model().Seats().at(20));
+  ASSERT_FALSE(seat20.isEmpty());
+  QTest::mouseClick(form_->Canvas(), Qt::LeftButton, {}, seat20.center());
+  EXPECT_EQ(form_->Model().CurrentSeatNumber(), 20u);
+  EXPECT_EQ(tools_->SelectSeatRzSpinEdit()->value(), 20);
+
+  std::map<quint32, int> before;
+  for (const auto& [number, seat] : form_->Model().Seats())
+    before[number] = seat->Object(kVrsPresent).xPos;
+  QToolButton* right = nullptr;
+  for (QToolButton* b : tools_->findChildren<QToolButton*>())
+    if (b->accessibleName() == Str(6037).remove(u'&').simplified() + u' ' + Str(20704))
+      right = b;
+  ASSERT_NE(right, nullptr);
+  right->click();
+  for (const auto& [number, seat] : form_->Model().Seats())
+    EXPECT_EQ(seat->Object(kVrsPresent).xPos, before[number] + (number == 20 ? 1 : 0)) << number;
+
+  const QImage shown = form_->Canvas()->grab().toImage();
+  const QRect frame = VrsSeatBounds(*form_->Model().Seats().at(20)).adjusted(-3, -3, 3, 3);
+  bool framed = false;
+  for (int x = frame.left(); x <= frame.right() && !framed; ++x) {
+    const QColor c = shown.pixelColor(x, frame.top());
+    framed = c.blue() > 150 && c.red() < 100;
+  }
+  EXPECT_TRUE(framed) << "the selected seat is framed";
+}
+
+TEST_F(EditVRSeatingFormTest, NamesAndScaleAreLimitedWhereTheyAreTyped) {
+  dialogs_.texts = {QString(40, u'Б')};
+  tools_->NewView(false);
+  ASSERT_FALSE(dialogs_.limits.empty());
+  EXPECT_EQ(dialogs_.limits[0], (std::pair<int, int>{32, 0}));
+  EXPECT_EQ(dialogs_.messages, QStringList{Str(20709)}) << "a longer name is refused, not cut";
+  EXPECT_EQ(views_.size(), 2u);
+
+  dialogs_.messages.clear();
+  const int x = form_->Model().CurrentSeat()->Object(kVrsPresent).xSize;
+  dialogs_.texts = {QStringLiteral("1000")};
+  tools_->ScaleCommand();
+  EXPECT_EQ(dialogs_.limits.back(), (std::pair<int, int>{0, 200}));
+  EXPECT_EQ(dialogs_.messages, QStringList{Str(6236)}) << "1000 is not 100";
+  EXPECT_EQ(form_->Model().CurrentSeat()->Object(kVrsPresent).xSize, x);
+}
+
+TEST_F(EditVRSeatingFormTest, OpensOnScreenAndStoresNoPlaceOffScreen) {
+  form_.reset();
+  QTemporaryDir dir;
+  auto settings = SettingsStore::OpenFile(dir.filePath(QStringLiteral("s.ini")));
+  settings->WriteIntSetting(QStringLiteral("EditVRSeatingFormLeft"), 0);
+  settings->WriteIntSetting(QStringLiteral("EditVRSeatingFormTop"), -40);
+  form_ = std::make_unique<TEditVRSeatingForm>(dm_, views_, hallId_, dialogs_, settings.get());
+  form_->show();
+  const int top = form_->y();
+  EXPECT_GE(top, 0);
+  form_->move(form_->x(), -500);
+  form_->close();
+  form_.reset();
+  EXPECT_EQ(settings->ReadIntSetting(QStringLiteral("EditVRSeatingFormTop")), top)
+      << "the last place on a screen";
 }
 
 }  // namespace

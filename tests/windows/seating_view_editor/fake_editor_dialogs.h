@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <deque>
+#include <utility>
+#include <vector>
 
 namespace murmex::testing {
 
@@ -16,6 +18,8 @@ class FakeEditorDialogs : public VrsEditorDialogs {
   std::deque<std::optional<QColor>> colors;
   QString picture;
   QStringList messages;
+  // The limits of every text question asked, as {maxLength, maxNumber}.
+  std::vector<std::pair<int, int>> limits;
 
   int Message(const QString& text, int, int, int) override {
     messages << text;
@@ -25,7 +29,8 @@ class FakeEditorDialogs : public VrsEditorDialogs {
     messageAnswers.pop_front();
     return answer;
   }
-  std::optional<QString> Ask(const QString&) override {
+  std::optional<QString> Ask(const QString&, int maxLength, int maxNumber) override {
+    limits.emplace_back(maxLength, maxNumber);
     if (texts.empty())
       return std::nullopt;
     std::optional<QString> text = texts.front();

@@ -35,11 +35,10 @@ int main(int argc, char** argv) {
   form.show();
   if (!testing::WaitUntil([&form] { return form.Tools()->isVisible(); }))
     return 1;
-  // Seat 12 lit in the preview, its Yes object chosen.
+  // Every seat with its number, seat 12 selected (framed), its Yes object chosen.
   TEditVRSeatingToolbarForm& tools = *form.Tools();
   tools.SelectSeatRzSpinEdit()->setValue(12);
   tools.ObjectButton(kVrsYes)->click();
-  tools.findChildren<QRadioButton*>().at(1)->click();
   QApplication::processEvents();
   const bool ok = form.grab().save(out.filePath(QStringLiteral("seating-view-editor.png"))) &&
                   tools.grab().save(out.filePath(QStringLiteral("seating-view-editor-tools.png")));

@@ -55,10 +55,10 @@ TEST(StatusBoxTest, ChannelStatesAndLevels) {
   EXPECT_EQ(status.ChannelStatusField(1)->text(), Str(9600));
   EXPECT_EQ(status.ChannelStatusField(2)->text(), QStringLiteral("- - - -"));
   EXPECT_EQ(status.ChannelStatusField(3)->text(), Str(9601));
-  EXPECT_EQ(status.LevelField(1)->text(), QStringLiteral("5.00 Volt"));
-  EXPECT_EQ(status.LevelField(2)->text(), QStringLiteral("1.00 Volt"));
-  EXPECT_EQ(status.LevelField(4)->text(), QStringLiteral("2.00 Volt"));
-  EXPECT_EQ(status.MuteLevelField(3)->text(), QStringLiteral("0.51 Volt"));
+  EXPECT_EQ(status.LevelField(1)->text(), QStringLiteral("5.00 В"));
+  EXPECT_EQ(status.LevelField(2)->text(), QStringLiteral("1.00 В"));
+  EXPECT_EQ(status.LevelField(4)->text(), QStringLiteral("2.00 В"));
+  EXPECT_EQ(status.MuteLevelField(3)->text(), QStringLiteral("0.51 В"));
 }
 
 }  // namespace

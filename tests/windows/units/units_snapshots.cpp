@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace murmex;
@@ -66,8 +67,7 @@ int main(int argc, char* argv[]) {
                        out.filePath(QStringLiteral("units-battery-status.png")));
     form.SetConferenceState(0);
 
-    // A contact test that the operator ends at once: the running pass completes; one unit
-    // does not answer.
+    // A contact test that the operator ends after the first pass; one unit does not answer.
     simulator->PostScriptLine(QStringLiteral("silent 107"));
     const auto test = units.MakeUnitTestWindow();
     test->resize(700, 520);
@@ -75,6 +75,14 @@ int main(int argc, char* argv[]) {
     test->RetryCountUpDown()->setValue(1);
     test->TimeoutUpDown()->setValue(2);
     test->StartButtonClick();
+    ok &= murmex::testing::WaitUntil(
+        [&test] {
+          const std::vector<murmex::testunit>& entries = test->Run().Entries();
+          return std::all_of(entries.begin(), entries.end(), [](const murmex::testunit& entry) {
+            return entry.goodCount > 0 || entry.failedCount > 0;
+          });
+        },
+        std::chrono::seconds(60));
     test->DoneButtonClick();
     ok &= murmex::testing::WaitUntil(
         [&test] { return test->Run().CurrentState() == murmex::UnitTestRun::kFinished; },

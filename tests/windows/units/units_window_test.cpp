@@ -9,7 +9,9 @@
 #include "rules/units/battery_table_model.h"
 #include "rules/units/unit_test_table.h"
 #include "scripted_dialogs.h"
+#include "settings/time_text.h"
 #include "storage/delegate_database.h"
+#include "windows/config/configure_dialog.h"
 #include "windows/reports/report_service.h"
 #include "windows/units/batt_stat_form.h"
 #include "windows/units/delegate_setting_form.h"
@@ -24,12 +26,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -72,7 +76,10 @@ class UnitsWindowTest : public MainFormTest {
     StartWith(cuVersion, duVersion);
     CreateForm();
     ASSERT_EQ(form->Link().ConnectionState(), ConsoleLink::kConnected);
-    // Both push cycles have sent what the connection marked dirty.
+    WaitForTheConnectionsValues(cuVersion);
+  }
+  // Both push cycles have sent what the connection marked dirty.
+  void WaitForTheConnectionsValues(std::uint16_t cuVersion = 206) {
     const QString lastOfCycle = cuVersion >= 206 ? QStringLiteral("4B") : QStringLiteral("33");
     ASSERT_TRUE(WaitUntil([&] {
       const QStringList frames = record.Frames();
@@ -153,6 +160,14 @@ class UnitTestWindowTest : public UnitsWindowTest {
   bool Finished() {
     return WaitUntil([&] { return window->Run().CurrentState() == UnitTestRun::kFinished; },
                      std::chrono::seconds(30));
+  }
+  // Every unit of the list has answered at least once.
+  bool AllAnswered() {
+    return WaitUntil([&] {
+      const std::vector<testunit>& entries = window->Run().Entries();
+      return std::all_of(entries.begin(), entries.end(),
+                         [](const testunit& entry) { return entry.goodCount > 0; });
+    });
   }
 
   std::unique_ptr<TDelegateUnitTestForm> window;
@@ -335,6 +350,36 @@ TEST_F(UnitsWindowTest, DelegateSlidersUseTheScaleAndAreSentTwice) {
   EXPECT_FALSE(AudioFrames().join(u'|').contains(QLatin1String("0C")));
 }
 
+// The console starts on a port that does not open and is moved to the central unit later: the
+// delegate unit window, built at start-up, sends the levels its sliders show.
+TEST_F(UnitsWindowTest, DelegateSlidersAfterALateConnectionSendWhatTheyShow) {
+  settings->WriteStringSetting(QStringLiteral("ComPort"), QStringLiteral("/nonexistent/tty"));
+  CreateForm();
+  ASSERT_FALSE(form->Link().IsConnected());
+  StartWith(206, 130);
+  QTimer::singleShot(0, form.get(), [this] {
+    TConfigure* dialog = form->ConfigureDialog();
+    dialog->ComRadioButton(0)->setChecked(true);
+    dialog->OtherPortComboBox()->setEditText(simulator->SlavePath());
+    dialog->OkButtonClick();
+  });
+  form->ConfigureMenuClick();
+  ASSERT_TRUE(form->Link().IsConnected());
+  WaitForTheConnectionsValues();
+
+  TDelegateSettingForm& window = OpenDelegate();
+  EXPECT_EQ(window.LowSlider(DelegateGroup::Speaker)->value(), 20);
+  EXPECT_EQ(window.HighSlider(DelegateGroup::Speaker)->value(), 22);
+  window.HighSlider(DelegateGroup::Speaker)->setValue(30);
+  EXPECT_TRUE(Sent(QStringLiteral("0B A0 F0 00"))) << AudioFrames().join(u'|').toStdString();
+  window.LowSlider(DelegateGroup::Headphones)->setValue(10);
+  EXPECT_TRUE(Sent(QStringLiteral("0C 50 B1 00"))) << AudioFrames().join(u'|').toStdString();
+  window.hide();
+  EXPECT_TRUE(Sent(QStringLiteral("0B A0 F0 01")));
+  EXPECT_EQ(settings->ReadIntSetting(QStringLiteral("DelegateSpeakerTopLevel"), -1), 240);
+  EXPECT_EQ(settings->ReadIntSetting(QStringLiteral("DelegateHeadphonesBaseLevel"), -1), 80);
+}
+
 TEST_F(UnitsWindowTest, DelegateSlidersCoupleAtZero) {
   StartConnected();
   TDelegateSettingForm& window = OpenDelegate();
@@ -389,13 +434,13 @@ TEST_F(UnitsWindowTest, StatusWindowShowsTheCentralUnit) {
   EXPECT_EQ(status.ProgramVersionField()->text(), QStringLiteral("2.06"));
   EXPECT_EQ(status.DelegateVersionField()->text(), QStringLiteral("1.24"));
   // The simulator's mute levels 24, 24, 24 and 16.
-  EXPECT_EQ(status.MuteLevelField(1)->text(), QStringLiteral("0.47 Volt"));
-  EXPECT_EQ(status.MuteLevelField(4)->text(), QStringLiteral("0.31 Volt"));
+  EXPECT_EQ(status.MuteLevelField(1)->text(), QStringLiteral("0.47 В"));
+  EXPECT_EQ(status.MuteLevelField(4)->text(), QStringLiteral("0.31 В"));
   EXPECT_TRUE(status.UpdateTimer().isActive());
   EXPECT_EQ(status.UpdateTimer().interval(), 1000);
   ASSERT_TRUE(WaitUntil([&] { return status.ChannelStatusField(1)->text() == Str(9601); }));
   EXPECT_EQ(status.ChannelStatusField(2)->text(), QStringLiteral("- - - -"));
-  EXPECT_TRUE(status.LevelField(4)->text().endsWith(QLatin1String(" Volt")));
+  EXPECT_TRUE(status.LevelField(4)->text().endsWith(QLatin1String(" В")));
   EXPECT_EQ(status.ErrorField()->text(), Str(9650));
   status.hide();
   EXPECT_FALSE(status.UpdateTimer().isActive());
@@ -457,20 +502,22 @@ TEST_F(UnitTestWindowTest, ContactTestOfThePresentUnitsStoppedByDone) {
   // Retry 3: (3 + 1) × 5 units × 2 s.
   EXPECT_EQ(window->TestTimeEdit()->text(), QStringLiteral("00:00:40"));
   EXPECT_FALSE(window->PrintButton()->isEnabled());
+  // One unit reads low (5.5 V and below), the others 5.9 V.
+  simulator->PostScriptLine(QStringLiteral("battery 103 186"));
   window->StartButtonClick();
   EXPECT_EQ(window->StateField()->text(), Str(17061));
   EXPECT_FALSE(window->StartButton()->isEnabled());
   EXPECT_FALSE(window->RetryCountUpDown()->isEnabled());
+  ASSERT_TRUE(AllAnswered());
   window->DoneButtonClick();  // the operator confirms
   EXPECT_EQ(prompts.messages.value(0), Str(17003));
-  EXPECT_EQ(window->StateField()->text(), Str(17062));
-  ASSERT_TRUE(Finished());
-  // The pass that was running completed: every unit was called once and answered.
-  EXPECT_EQ(Calls(), (QList<std::uint32_t>{101, 102, 103, 104, 105}));
+  // Ended at once, not after the rest of the pass.
+  EXPECT_EQ(window->Run().CurrentState(), UnitTestRun::kFinished);
+  EXPECT_EQ(Calls().mid(0, 5), (QList<std::uint32_t>{101, 102, 103, 104, 105}));
   for (const testunit& entry : window->Run().Entries()) {
     EXPECT_EQ(entry.statusText, Str(17076));
-    EXPECT_EQ(entry.goodCount, 1);
-    EXPECT_TRUE(entry.batteryText.endsWith(QLatin1String(" Volt")));
+    EXPECT_GE(entry.goodCount, 1);
+    EXPECT_TRUE(entry.batteryText.endsWith(QLatin1String(" В")));
   }
   const QString summary = Str(17090) + QStringLiteral("\r\n\r\n") + Str(17094);
   EXPECT_EQ(window->Run().Summary(), summary);
@@ -485,6 +532,20 @@ TEST_F(UnitTestWindowTest, ContactTestOfThePresentUnitsStoppedByDone) {
   EXPECT_EQ(rows[0].seatNumber, 1);
   EXPECT_EQ(rows[4].unit, 105u);
   EXPECT_EQ(rows[2].status, Str(17076));
+}
+
+// Every unit reads 5.9 V, as the battery window's "normal": the closing message says nothing
+// about charging.
+TEST_F(UnitTestWindowTest, TheClosingMessageFollowsTheBatteryReadings) {
+  window->TestWhatButton(1)->click();
+  window->StartButtonClick();
+  ASSERT_TRUE(AllAnswered());
+  for (const testunit& entry : window->Run().Entries())
+    EXPECT_EQ(entry.batteryText, QStringLiteral("5.9 Volt"));
+  window->DoneButtonClick();
+  ASSERT_EQ(window->Run().CurrentState(), UnitTestRun::kFinished);
+  EXPECT_EQ(prompts.messages.last(), window->Run().Summary());
+  EXPECT_FALSE(prompts.messages.last().contains(Str(17096)));
 }
 
 TEST_F(UnitTestWindowTest, ASilentUnitIsDeclaredWithoutContactAndSkipped) {
@@ -516,7 +577,11 @@ TEST_F(UnitTestWindowTest, FinishedTestExportsItsReportAsRichTextAndSpreadsheet)
   test::ScriptedDialogs dialogs;
   form->Reports().UseDialogs(dialogs);
   window->TestWhatButton(1)->click();
+  // A test time far from what the test will run: the report shows the time it ran.
+  window->TestTimeEdit()->setText(QStringLiteral("01:00:00"));
+  window->TestTimeEditExit();
   window->StartButtonClick();
+  ASSERT_TRUE(AllAnswered());
   window->DoneButtonClick();
   ASSERT_TRUE(Finished());
   const QString rtfPath = dir.filePath(QStringLiteral("units.rtf"));
@@ -527,6 +592,11 @@ TEST_F(UnitTestWindowTest, FinishedTestExportsItsReportAsRichTextAndSpreadsheet)
   const QString text = test::RtfText(rtf.readAll());
   for (const QString& expected : {Str(17100), Str(17016), Str(17090), Str(17076)})
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+  const QString ran = FormatTimeText(window->Run().ElapsedSeconds());
+  EXPECT_TRUE(text.contains(Str(17107).trimmed())) << text.toStdString();
+  EXPECT_TRUE(text.contains(ran)) << text.toStdString();
+  // Not what was left of the hour.
+  EXPECT_FALSE(text.contains(QStringLiteral("00:59:"))) << text.toStdString();
   EXPECT_EQ(dialogs.titles.last(), Str(17034).remove(u'&').trimmed());
 
   const QString xlsxPath = dir.filePath(QStringLiteral("units.xlsx"));
@@ -538,6 +608,54 @@ TEST_F(UnitTestWindowTest, FinishedTestExportsItsReportAsRichTextAndSpreadsheet)
     cells << row;
   EXPECT_TRUE(cells.contains(Str(17076)));
   EXPECT_EQ(cells.count(Str(17076)), 5);
+}
+
+// Delegates' names in full: the columns take the width of their texts and share what is left.
+TEST_F(UnitTestWindowTest, TheBatteryWindowShowsWholeNames) {
+  window.reset();
+  MenuItem(MainCommand::BatteryStatus)->trigger();
+  TBattStatForm& battery = *form->Units().BatteryStatus();
+  BatteryTableModel& model = *battery.Model();
+  simulator->PostScriptLine(QStringLiteral("speak 101"));
+  ASSERT_TRUE(WaitUntil([&] { return model.rowCount() == 1; }));
+  QTableView* table = battery.findChild<QTableView*>(QStringLiteral("DelegateBatteryStatusTable"));
+  ASSERT_NE(table, nullptr);
+  int used = table->columnWidth(0);
+  for (int column = 1; column <= 4; ++column) {
+    const QString text = model.index(0, column).data().toString();
+    ASSERT_FALSE(text.isEmpty()) << column;
+    EXPECT_GE(table->columnWidth(column), table->fontMetrics().horizontalAdvance(text) + 6)
+        << text.toStdString();
+    used += table->columnWidth(column);
+  }
+  // Nothing wasted beside them either.
+  EXPECT_GE(used, table->viewport()->width() - 4);
+}
+
+// Never placed before: the maintenance windows stand side by side, not on one another; a place
+// of their own is kept.
+TEST_F(UnitsWindowTest, MaintenanceWindowsOpenAtTheirOwnPlaces) {
+  settings->WriteIntSetting(QStringLiteral("DelegateSettingsFormLeft"), 17);
+  settings->WriteIntSetting(QStringLiteral("DelegateSettingsFormTop"), 23);
+  StartConnected();
+  MenuItem(MainCommand::SystemStatus)->trigger();
+  MenuItem(MainCommand::BatteryStatus)->trigger();
+  MenuItem(MainCommand::CentralUnitAudio)->trigger();
+  TDelegateSettingForm& delegate = OpenDelegate();
+  EXPECT_EQ(delegate.pos(), QPoint(17, 23));
+  const QWidget* status = form->Units().StatusBox();
+  const QWidget* battery = form->Units().BatteryStatus();
+  const QWidget* sound = form->Units().SoundControl();
+  for (const QWidget* window : {status, battery, sound})
+    ASSERT_TRUE(window->isVisible());
+  EXPECT_FALSE(status->frameGeometry().intersects(battery->frameGeometry()));
+  // The third stands beside or below the first two where the screen has room for it.
+  const QRect screen = form->screen()->availableGeometry();
+  if (screen.width() >= status->width() + battery->width() + sound->width() + 24 ||
+      screen.height() >= status->height() + sound->height() + 64) {
+    EXPECT_FALSE(sound->frameGeometry().intersects(status->frameGeometry()));
+    EXPECT_FALSE(sound->frameGeometry().intersects(battery->frameGeometry()));
+  }
 }
 
 TEST_F(UnitTestWindowTest, TheTestCommandShowsTheWindowModally) {

@@ -69,6 +69,44 @@ TEST(InputString, EscapeAndCancelGiveNothing) {
             QStringLiteral("abc"));
 }
 
+TEST(InputString, OnlyWhatTheQuestionAllowsCanBeTyped) {
+  struct Case {
+    int maxLength;
+    int maxNumber;
+    bool required;
+    const char* typed;
+    const char* answer;  // nullptr: OK stays disabled and Enter answers nothing
+  };
+  const QString name40(40, u'W');
+  for (const Case& c : {Case{32, 0, true, "", nullptr}, Case{32, 0, true, "   ", nullptr},
+                        Case{0, 200, false, "1000", "100"}, Case{0, 200, false, "12a5", "125"},
+                        Case{32, 0, true, "Hall 2", "Hall 2"}}) {
+    SCOPED_TRACE(c.typed);
+    AskStringRequest request;
+    request.prompt = QStringLiteral("?");
+    request.maxLength = c.maxLength;
+    request.maxNumber = c.maxNumber;
+    request.required = c.required;
+    const auto text = Ask(request, [&](TInputStringForm& form) {
+      QTest::keyClicks(form.TextInput(), QString::fromUtf8(c.typed));
+      EXPECT_EQ(form.OKButton()->isEnabled(), c.answer != nullptr);
+      if (c.answer == nullptr)
+        QTest::keyClick(form.TextInput(), Qt::Key_Return);
+      if (form.isVisible())
+        QTest::keyClick(form.TextInput(), c.answer == nullptr ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    EXPECT_EQ(text, c.answer == nullptr ? std::nullopt
+                                        : std::optional<QString>(QString::fromUtf8(c.answer)));
+  }
+  AskStringRequest request;
+  request.maxLength = 32;
+  const auto text = Ask(request, [&](TInputStringForm& form) {
+    QTest::keyClicks(form.TextInput(), name40);
+    QTest::keyClick(form.TextInput(), Qt::Key_Return);
+  });
+  EXPECT_EQ(text, name40.left(32)) << "the 33rd character cannot be typed";
+}
+
 TEST(InputString, MaskedTextAndCallerButtonTexts) {
   AskStringRequest request;
   request.prompt = Str(60);

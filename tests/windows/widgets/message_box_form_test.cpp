@@ -202,6 +202,37 @@ TEST_F(MessageBoxTest, MessageWhileTheBoxIsOpenGetsABoxOfItsOwn) {
   EXPECT_EQ(TMessageBoxForm::Shared(), &form_);
 }
 
+// An editor in front of the main window speaks: its box must not pull the main window above it.
+TEST_F(MessageBoxTest, TheBoxBelongsToTheWindowItSpeaksFor) {
+  QWidget main;
+  form_.setParent(&main, form_.windowFlags());  // as the main window makes it at start-up
+  QWidget editor(&main, Qt::Window);
+  main.show();
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  QWidget* owner = nullptr;
+  QWidget* nestedOwner = nullptr;
+  Show(0, 0, [&] {
+    owner = form_.parentWidget();
+    // A second message while the first is up belongs to the first.
+    RunModal(
+        [] { return ShowMessageBox(QStringLiteral("Ошибка связи"), 6, ApplicationTitle(), 0, 0); },
+        [&] {
+          auto* nested = qobject_cast<TMessageBoxForm*>(QApplication::activeModalWidget());
+          ASSERT_NE(nested, nullptr);
+          nestedOwner = nested->parentWidget();
+          QTest::mouseClick(nested->Button(0), Qt::LeftButton);
+        });
+    QTest::mouseClick(form_.Button(0), Qt::LeftButton);
+  });
+  EXPECT_EQ(owner, &editor);
+  EXPECT_EQ(nestedOwner, &form_);
+  // Afterwards the box is the main window's again.
+  EXPECT_EQ(form_.parentWidget(), &main);
+  form_.setParent(nullptr, form_.windowFlags());
+}
+
 TEST_F(MessageBoxTest, TextIsShownAsPlainText) {
   form_.Prepare(QStringLiteral("<b>Иванов & Co</b>"), 2, ApplicationTitle(), 0, 0);
   EXPECT_EQ(form_.MessageLabel()->textFormat(), Qt::PlainText);
