@@ -2,50 +2,51 @@
 // it receives on standard output.
 
 #include "cameras/simulated_camera.h"
+#include "common/command_line.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("murmex-camsim"));
-  QCoreApplication::setApplicationVersion(QStringLiteral(MURMEX_VERSION));
-
-  QCommandLineParser p;
-  p.setApplicationDescription(QStringLiteral(
-      "Simulated camera: answers VISCA over IP on 127.0.0.1 and prints each command it receives. "
-      "The first line names the port."));
-  p.addHelpOption();
-  p.addVersionOption();
-  p.addOptions({
-      {QStringLiteral("port"), QStringLiteral("UDP port, 0 for a free one."),
-       QStringLiteral("port"), QStringLiteral("52381")},
-      {QStringLiteral("silent"), QStringLiteral("Answer nothing (a camera that is off).")},
-  });
-  if (!p.parse(app.arguments())) {
-    std::fprintf(stderr, "murmex-camsim: %s\n", qPrintable(p.errorText()));
-    return 2;
+  const QList<murmex::CommandLineOption> options = {
+      {QStringLiteral("port"), QStringLiteral("PORT"),
+       QStringLiteral("UDP port on 127.0.0.1, 0 for a free one (default 52381)")},
+      {QStringLiteral("silent"), {}, QStringLiteral("answer nothing, as a camera that is off")}};
+  const murmex::CommandLine line = murmex::ParseCommandLine(app.arguments().mid(1), options);
+  switch (line.request) {
+    case murmex::CommandLine::Request::Help:
+      std::fputs(qPrintable(murmex::CommandLineHelp(
+                     QStringLiteral("murmex-camsim [--port PORT] [--silent]"),
+                     QStringLiteral("A simulated camera: answers VISCA over IP and prints each "
+                                    "command it receives; the first line names the port."),
+                     options)),
+                 stdout);
+      return 0;
+    case murmex::CommandLine::Request::Version:
+      std::fputs(qPrintable(murmex::VersionLine(QStringLiteral("murmex-camsim"))), stdout);
+      return 0;
+    case murmex::CommandLine::Request::Refused:
+      std::fprintf(stderr, "murmex-camsim: %s\n", qPrintable(line.error));
+      return murmex::kCommandLineRefused;
+    case murmex::CommandLine::Request::Run:
+      break;
   }
-  if (p.isSet(QStringLiteral("help")))
-    p.showHelp(0);
-  if (p.isSet(QStringLiteral("version")))
-    p.showVersion();
-  if (!p.positionalArguments().isEmpty()) {
+  if (!line.positional.isEmpty()) {
     std::fprintf(stderr, "murmex-camsim: unexpected argument %s\n",
-                 qPrintable(p.positionalArguments().constFirst()));
-    return 2;
+                 qPrintable(line.positional.constFirst()));
+    return murmex::kCommandLineRefused;
   }
-  bool ok = false;
-  const uint port = p.value(QStringLiteral("port")).toUInt(&ok);
+  bool ok = true;
+  const uint port = line.values.value(QStringLiteral("port"), QStringLiteral("52381")).toUInt(&ok);
   if (!ok || port > 65535) {
     std::fprintf(stderr, "murmex-camsim: bad port\n");
-    return 2;
+    return murmex::kCommandLineRefused;
   }
 
   murmex::SimulatedCamera camera;
-  camera.SetSilent(p.isSet(QStringLiteral("silent")));
+  camera.SetSilent(line.IsSet(QStringLiteral("silent")));
   if (!camera.Listen(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(port))) {
     std::fprintf(stderr, "murmex-camsim: port %u is not free\n", port);
     return 1;
