@@ -8,6 +8,7 @@ set(MURMEX_LAYERS
   "storage"
   "link"
   "cusim"
+  "cameras"
   "rules/meeting rules/display rules/units"
   "reports"
   "web"

@@ -51,6 +51,7 @@ struct SeatViews;
 class DelegateDatabase;
 class ListTableModel;
 class SettingsStore;
+class CameraAdapter;
 class ReportService;
 class StandardReportDialogs;
 class TConferenceDashForm;
@@ -251,6 +252,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   void CreateConferenceDashboard();
   void CreateVoteDashboard();
   std::optional<QString> SeatName(std::uint32_t unit) const;
+  std::optional<int> SeatNumber(std::uint32_t unit) const;
   SpeakerIdentity SpeakerAt(std::uint32_t unit) const;
   void CreateMeetingArchive();
 
@@ -297,6 +299,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<StandardReportDialogs> reportDialogs_;
   std::unique_ptr<ReportService> reports_;
   std::unique_ptr<DisplayAdapter> display_;
+  std::unique_ptr<CameraAdapter> cameras_;
   std::unique_ptr<ConferenceDashAdapter> dashHost_;
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;

@@ -1,4 +1,5 @@
 // The controller's events and the buttons of the channel panel and the list action panels.
+#include "app/camera_adapter.h"
 #include "app/display_adapter.h"
 #include "app/list_selection.h"
 #include "app/list_table_model.h"
@@ -131,6 +132,8 @@ void TMainForm::ChannelChanged(int channel, std::uint32_t unit) {
   ShowSpeakingTime(channel);
   if (display_)
     display_->SetCurrentSpeakers(channels_.CurrentSpeakers());
+  if (cameras_)
+    cameras_->ChannelChanged(channel, unit, unit != 0 && unit == controller.GetChairmanUnit());
 }
 
 void TMainForm::ShowSpeakingTime(int channel) {

@@ -1,5 +1,6 @@
 // Creation, activation, the configuration command and the shutdown of the main window.
 #include "app/app_logging.h"
+#include "app/camera_adapter.h"
 #include "app/conference_dash_adapter.h"
 #include "app/configure_adapter.h"
 #include "app/data_editors_adapter.h"
@@ -41,6 +42,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace murmex {
@@ -49,6 +51,8 @@ namespace {
 
 // The controller counts its times in ticks of this length.
 constexpr int kControllerTickMs = 100;
+// How long a camera message stays in the status bar.
+constexpr int kCameraMessageMs = 10000;
 
 }  // namespace
 
@@ -127,6 +131,9 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   configure_ = new TConfigure(*configureTarget_, settings_, program_, prompts_, this);
   TSplashForm::AdvanceStartupProgress();
   display_ = std::make_unique<DisplayAdapter>(*this, settings_, prompts_);
+  cameras_ = std::make_unique<CameraAdapter>(
+      settings_, [this](std::uint32_t unit) { return SeatNumber(unit); },
+      [this](const QString& text) { statusBar()->showMessage(text, kCameraMessageMs); });
   CreateConferenceDashboard();
   rollCall_ = std::make_unique<RollCallAdapter>(*this, *dataMessages_);
   units_ = std::make_unique<UnitsAdapter>(*this);
@@ -236,6 +243,17 @@ std::optional<QString> TMainForm::SeatName(std::uint32_t unit) const {
     return std::nullopt;
   const QString name = snapshot->seats[static_cast<std::size_t>(*seat)].DelegateName.ToString();
   return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+}
+
+std::optional<int> TMainForm::SeatNumber(std::uint32_t unit) const {
+  if (!seats_)
+    return std::nullopt;
+  const SeatInformation::Reader snapshot = seats_->Read();
+  const std::optional<int> seat =
+      SeatInformation::FindSeatByUnit(*snapshot, static_cast<std::int32_t>(unit));
+  if (!seat)
+    return std::nullopt;
+  return snapshot->seats[static_cast<std::size_t>(*seat)].SeatNumber;
 }
 
 void TMainForm::LoadSettings() {
