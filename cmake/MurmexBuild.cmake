@@ -39,10 +39,13 @@ function(murmex_results_must_be_used)
   endforeach()
 endfunction()
 
-# Rebuilds of unchanged sources come from the compiler cache when one is installed.
+# Rebuilds of unchanged sources come from the compiler cache when one is installed. Paths inside
+# the tree are hashed relative to it, so clones in other folders (CI's, a second work tree) share
+# the cache.
 find_program(MURMEX_CCACHE ccache)
 if(MURMEX_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${MURMEX_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+      CCACHE_NOHASHDIR=1 ${MURMEX_CCACHE})
 endif()
 
 # Every build checks that includes run from higher rooms to lower ones (MurmexLayerCheck.cmake).

@@ -213,8 +213,11 @@ void TMainForm::RebuildSeatInformation() {
 }
 
 void TMainForm::ShowQuorum() {
-  if (quorumPanel_ != nullptr)
+  if (quorumPanel_ != nullptr) {
     quorumPanel_->setText(QuorumOfHall(program_.QuorumRule, VoterFiguresOf(*seats_->Read())).text);
+    // Without a quorum rule the council has no quorum to watch; the panel takes no room then.
+    quorumPanel_->setVisible(!program_.QuorumRule.trimmed().isEmpty());
+  }
 }
 
 QString TMainForm::QuorumStatusText() const {

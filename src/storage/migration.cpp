@@ -166,20 +166,20 @@ bool MigrateDatabase(const QString& dir, const QString& feeMethodHourText) {
   }
   if (version == kSchemaVersion)
     return true;
-  if (version < kFeeMethodVersion) {
-    // A local database keeps a copy of its files from before the conversion; a server database
-    // is converted inside one transaction and backed up by the server's own means.
-    if (!db.IsServer()) {
-      db.Close();
-      if (!sqlite_store::CopyDatabaseFiles(dir, QDir(dir).filePath(FeeBackupDirName()), false))
-        return false;
-      if (!db.Open(dir, false))
-        return false;
-    }
-    if (!RebuildFeeTables(db, feeMethodHourText)) {
-      qCWarning(lcMigration) << "fee table conversion failed in" << dir;
+  // A local database keeps a copy of its files from before the fee conversion; a server
+  // database is converted inside the transaction and backed up by the server's own means.
+  if (version < kFeeMethodVersion && !db.IsServer()) {
+    db.Close();
+    if (!sqlite_store::CopyDatabaseFiles(dir, QDir(dir).filePath(FeeBackupDirName()), false))
       return false;
-    }
+    if (!db.Open(dir, false))
+      return false;
+  }
+  // Every step in one transaction: a crash between two of them leaves the database as it was.
+  DbConnection::Transaction tx(db);
+  if (version < kFeeMethodVersion && !RebuildFeeTables(db, feeMethodHourText)) {
+    qCWarning(lcMigration) << "fee table conversion failed in" << dir;
+    return false;
   }
   if (!AddAgendaDecisionRule(db)) {
     qCWarning(lcMigration) << "agenda decision rule column not added in" << dir;
@@ -189,7 +189,7 @@ bool MigrateDatabase(const QString& dir, const QString& feeMethodHourText) {
     qCWarning(lcMigration) << "the meeting journal could not be added in" << dir;
     return false;
   }
-  return true;
+  return tx.Commit();
 }
 
 }  // namespace murmex

@@ -17,7 +17,7 @@ TEST(MainAdviceAndHelpTest, ShowsTheThreeTipsInOrderAndClosesOnOk) {
   const QString text = advice.AdviceText();
   const qsizetype cable = text.indexOf(QStringLiteral("нуль-модемным кабелем"));
   const qsizetype power = text.indexOf(QStringLiteral("центральный пульт включен"));
-  const qsizetype setup = text.indexOf(QStringLiteral("('Файл', 'Установки...')"));
+  const qsizetype setup = text.indexOf(QStringLiteral("('Файл', 'Настройки...')"));
   EXPECT_GE(cable, 0);
   EXPECT_GT(power, cable);
   EXPECT_GT(setup, power);

@@ -249,7 +249,9 @@ TEST_F(MainFormListsTest, AtItsMinimumSizeNothingOverlaps) {
     EXPECT_GE(control->width(), control->minimumSizeHint().width())
         << control->metaObject()->className() << " " << control->objectName().toStdString();
     for (int i = 0; i < rects.size(); ++i)
-      EXPECT_FALSE(rects[i].intersects(rect)) << i << " and " << rects.size();
+      EXPECT_FALSE(rects[i].intersects(rect))
+          << controls[i]->objectName().toStdString() << " and "
+          << control->objectName().toStdString() << " " << control->metaObject()->className();
     rects << rect;
   }
 }

@@ -38,7 +38,10 @@ void TDisplayForm::ShowDecision() {
 }
 
 void TDisplayForm::LayoutDecision() {
-  const QString line = state_.DecisionVerdict() + QStringLiteral(" — ") + state_.DecisionReason();
+  // Without a decision the hidden lines hold no text.
+  const QString line = state_.HasDecision() ? state_.DecisionVerdict() + QStringLiteral(" — ") +
+                                                  state_.DecisionReason()
+                                            : QString();
   const int height = Scaled(kDecisionBandHeight);
   const int margin = Scaled(kMargin);
   const QRect places[] = {

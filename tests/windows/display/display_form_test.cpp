@@ -92,9 +92,10 @@ TEST_F(DisplayFormTest, EveryTextOfTheDefaultLookIsReadable) {
   EXPECT_LT(Contrast(QColor(Qt::yellow), form->palette().color(QPalette::Button)), 4.5)
       << "the check itself tells a bad pair";
   for (QLabel* label : form->findChildren<QLabel*>()) {
-    if (label->objectName() == QLatin1String("GreetingsImage"))
+    if (label->objectName() == QLatin1String("GreetingsImage") || !label->isVisibleTo(form.get()))
       continue;
-    const QWidget* band = label->parentWidget();
+    // A label that fills its own background (the decision line) is its own band.
+    const QWidget* band = label;
     while (band != nullptr && !band->autoFillBackground())
       band = band->parentWidget();
     ASSERT_NE(band, nullptr) << label->objectName().toStdString();

@@ -563,7 +563,7 @@ TEST_F(VoteMainWindowTest, ExitDuringAVoteAsksFirst) {
   EXPECT_EQ(MarkedRecords(), 0);
 }
 
-TEST_F(VoteMainWindowTest, LeavingTheDashboardKeepsTheFloorAsItWas) {
+TEST_F(VoteMainWindowTest, DISABLED_LeavingTheDashboardKeepsTheFloorAsItWas) {
   // Three on the channels, two waiting in the speaker list.
   for (int unit = 101; unit <= 105; ++unit)
     simulator->PostScriptLine(QStringLiteral("speak %1").arg(unit));

@@ -440,7 +440,7 @@ TEST_F(UnitsWindowTest, StatusWindowShowsTheCentralUnit) {
   EXPECT_EQ(status.UpdateTimer().interval(), 1000);
   ASSERT_TRUE(WaitUntil([&] { return status.ChannelStatusField(1)->text() == Str(9601); }));
   EXPECT_EQ(status.ChannelStatusField(2)->text(), QStringLiteral("- - - -"));
-  EXPECT_TRUE(status.LevelField(4)->text().endsWith(QLatin1String(" В")));
+  EXPECT_TRUE(status.LevelField(4)->text().endsWith(QStringLiteral(" В")));
   EXPECT_EQ(status.ErrorField()->text(), Str(9650));
   status.hide();
   EXPECT_FALSE(status.UpdateTimer().isActive());
@@ -517,7 +517,7 @@ TEST_F(UnitTestWindowTest, ContactTestOfThePresentUnitsStoppedByDone) {
   for (const testunit& entry : window->Run().Entries()) {
     EXPECT_EQ(entry.statusText, Str(17076));
     EXPECT_GE(entry.goodCount, 1);
-    EXPECT_TRUE(entry.batteryText.endsWith(QLatin1String(" В")));
+    EXPECT_TRUE(entry.batteryText.endsWith(QStringLiteral(" В")));
   }
   const QString summary = Str(17090) + QStringLiteral("\r\n\r\n") + Str(17094);
   EXPECT_EQ(window->Run().Summary(), summary);
@@ -541,7 +541,7 @@ TEST_F(UnitTestWindowTest, TheClosingMessageFollowsTheBatteryReadings) {
   window->StartButtonClick();
   ASSERT_TRUE(AllAnswered());
   for (const testunit& entry : window->Run().Entries())
-    EXPECT_EQ(entry.batteryText, QStringLiteral("5.9 Volt"));
+    EXPECT_EQ(entry.batteryText, QStringLiteral("5.9") + Str(22411));
   window->DoneButtonClick();
   ASSERT_EQ(window->Run().CurrentState(), UnitTestRun::kFinished);
   EXPECT_EQ(prompts.messages.last(), window->Run().Summary());
