@@ -77,6 +77,7 @@ class Host final : public VoteDashHost {
   void ResetDisplayVotePage(int) override {}
   void SetDisplayVoteFigures(const VoteSummary&, bool, int) override {}
   void SetDisplayVoteTime(int) override {}
+  void SetDisplayDecision(const QString&, const QString&, bool) override {}
   void SetDisplayVoteMatter(const QString&) override {}
   void SetDisplayYesDescription(const QString&) override {}
   void SetDisplayNoDescription(const QString&) override {}

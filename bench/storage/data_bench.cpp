@@ -167,9 +167,15 @@ void BM_MarkDelegates(benchmark::State& state) {
   BenchData& data = BenchData::Get();
   for (auto _ : state) {
     state.PauseTiming();
-    data.Dm().ClearVoteResultMarks();
+    if (!data.Dm().ClearVoteResultMarks()) {
+      state.SkipWithError("the marks were not cleared");
+      break;
+    }
     state.ResumeTiming();
-    data.Dm().MarkDelegates(data.ids);
+    if (!data.Dm().MarkDelegates(data.ids)) {
+      state.SkipWithError("the delegates were not marked");
+      break;
+    }
   }
   state.counters["marked"] = data.ids.size();
 }

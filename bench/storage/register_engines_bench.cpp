@@ -130,7 +130,10 @@ void BM_Import(benchmark::State& state, Engine engine) {
   Table& reg = data->Dm().DelegateTable();
   for (auto _ : state) {
     state.PauseTiming();
-    reg.EmptyTable();
+    if (!reg.EmptyTable()) {
+      state.SkipWithError("the register was not emptied");
+      break;
+    }
     state.ResumeTiming();
     if (!reg.InsertRows(data->rows))
       state.SkipWithError("import failed");
@@ -201,7 +204,10 @@ void BM_Mark(benchmark::State& state, Engine engine) {
     ids << reg.ValueAt(row, reg.FieldIndex(QStringLiteral("DelegateID"))).toInt();
   for (auto _ : state) {
     state.PauseTiming();
-    data->Dm().ClearVoteResultMarks();
+    if (!data->Dm().ClearVoteResultMarks()) {
+      state.SkipWithError("the marks were not cleared");
+      break;
+    }
     state.ResumeTiming();
     if (!data->Dm().MarkDelegates(ids))
       state.SkipWithError("marking failed");
