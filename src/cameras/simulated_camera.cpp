@@ -1,11 +1,14 @@
 #include "cameras/simulated_camera.h"
 
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QUdpSocket>
 
 namespace murmex {
 
 SimulatedCamera::SimulatedCamera(QObject* parent) : QObject(parent), socket_(new QUdpSocket(this)) {
+  // Cameras sit on the hall network: no proxy, and no system proxy lookup on a thread of its own.
+  socket_->setProxy(QNetworkProxy::NoProxy);
   connect(socket_, &QUdpSocket::readyRead, this, &SimulatedCamera::ReadDatagrams);
 }
 

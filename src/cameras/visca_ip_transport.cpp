@@ -4,6 +4,7 @@
 
 #include <QHostInfo>
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -13,6 +14,8 @@ Q_LOGGING_CATEGORY(lcCameras, "murmex.cameras")
 
 ViscaIpTransport::ViscaIpTransport(Timing timing, QObject* parent)
     : QObject(parent), timing_(timing), socket_(new QUdpSocket(this)) {
+  // Cameras sit on the hall network: no proxy, and no system proxy lookup on a thread of its own.
+  socket_->setProxy(QNetworkProxy::NoProxy);
   connect(socket_, &QUdpSocket::readyRead, this, &ViscaIpTransport::ReadDatagrams);
 }
 
