@@ -58,8 +58,9 @@ TEST_P(ParadoxTableTest, ReadsBackEveryFieldAsWritten) {
       const QVariant got = read.table.rows[r][f];
       SCOPED_TRACE(testing::Message() << "row " << r << " field " << f);
       EXPECT_EQ(got.isValid(), want.isValid());
-      if (want.isValid())
+      if (want.isValid()) {
         EXPECT_EQ(got.toString(), want.toString());
+      }
     }
 }
 
