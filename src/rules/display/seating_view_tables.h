@@ -1,6 +1,7 @@
 #pragma once
 
-// SeatingViewTables is the data module older documents call TDM2; SeatingViewEntry is their vrsviews.
+// SeatingViewTables is the data module older documents call TDM2; SeatingViewEntry is their
+// vrsviews.
 
 #include "rules/display/seat_object.h"
 #include "storage/db_connection.h"
@@ -28,6 +29,15 @@ struct SeatingViewRecord {
   int height = 0;
   QString backgroundImage;
   quint32 backgroundColor = 0xFFFFFF;
+};
+
+// A view brought in from another installation: its record (the id is given on import) and its
+// object records as stored there, each with the values Seat, Object, XSize, YSize, XPos, YPos,
+// Angle, Shape, ONColor, OFFColor, ONOutlineThickness, OFFOutlineThickness, ONOutlineColor,
+// OFFOutlineColor in that order.
+struct ImportedSeatingView {
+  SeatingViewRecord record;
+  std::vector<QVariantList> objects;
 };
 
 // The seating views and their objects (four records per seat: Present, Yes, No, Abstain), kept
@@ -68,6 +78,12 @@ class SeatingViewTables {
   // Writes size, picture and colour of the current view (not its name).
   bool WriteCurrentView(const SeatingViewRecord& record);
   bool RenameCurrentView(const QString& name);
+  // The name a new view would get for wanted: wanted itself when free, otherwise with " (2)",
+  // " (3)", ... cut to the name length.
+  QString FreeViewName(const QString& wanted);
+  // Adds every view with its objects in one transaction, each under FreeViewName of its name: a
+  // failed write stores none of them. Answers the names given, nothing on failure.
+  std::optional<QStringList> ImportViews(const std::vector<ImportedSeatingView>& views);
 
   // Replaces the contents of seats with the current view's seats (created in editorMode). The
   // records are read by seat and object; a seat's missing records keep the defaults, and a value
