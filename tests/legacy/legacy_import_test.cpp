@@ -287,6 +287,17 @@ TEST_F(LegacyImportTest, CommandLineImportsTheSameAndAnswersWithItsExitCodes) {
   EXPECT_FALSE(bad.err.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(dataRoot));
   EXPECT_EQ(RunProgram({QStringLiteral("--frobnicate")}).exitCode, kImportBadInput);
+  // A damaged registry export stops the whole import before anything is written.
+  QFile damaged(profile.filePath(QStringLiteral("damaged.reg")));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write("REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\Murmex\\VEDidarur\r\n");
+  damaged.close();
+  const ProgramRun badRegistry =
+      RunProgram({source.path(), QStringLiteral("--profile"), profile.path(),
+                  QStringLiteral("--registry"), damaged.fileName()});
+  EXPECT_EQ(badRegistry.exitCode, kImportBadInput);
+  EXPECT_FALSE(badRegistry.err.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(dataRoot));
   EXPECT_EQ(RunProgram({QStringLiteral("--help")}).exitCode, kImportDone);
 
   const ProgramRun run = RunProgram({source.path(), QStringLiteral("--profile"), profile.path()});
