@@ -408,9 +408,10 @@ std::vector<QVariantList> MapLegacyRows(const ParadoxTable& source, const TableD
                                         const QString& database) {
   const std::vector<const FieldDef*> fields = StoredFields(def);
   std::vector<int> sourceIndex;
+  // A table without its key (the attendance log) gets keys in file order: not a missing field.
   for (const FieldDef* f : fields) {
     sourceIndex.push_back(source.FieldIndex(f->name));
-    if (sourceIndex.back() < 0)
+    if (sourceIndex.back() < 0 && f->name != def.keyField)
       summary.absentFields << f->name;
   }
   for (const ParadoxField& f : source.fields)
