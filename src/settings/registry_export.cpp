@@ -127,6 +127,24 @@ std::optional<QVariant> Convert(const QString& data, SettingKind kind, bool unic
   return std::nullopt;
 }
 
+// Whether the data of a value line are written as the registry editor writes them: a whole
+// quoted string, a dword of eight hex digits, or a list of hex bytes.
+bool WellFormed(const QString& data) {
+  if (data.startsWith(u'"')) {
+    int pos = 0;
+    return Unquote(data, pos) && data.mid(pos).trimmed().isEmpty();
+  }
+  if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
+    bool ok = false;
+    const QString digits = data.mid(6).trimmed();
+    digits.toUInt(&ok, 16);
+    return ok && digits.size() == 8;
+  }
+  static const QRegularExpression hex(QStringLiteral("^hex(\\([0-9a-fA-F]+\\))?:(.*)$"));
+  const QRegularExpressionMatch m = hex.match(data);
+  return m.hasMatch() && HexBytes(m.captured(2)).has_value();
+}
+
 }  // namespace
 
 std::optional<RegistrySettings> ReadRegistryExport(const QByteArray& bytes, QString* error) {
@@ -177,7 +195,13 @@ std::optional<RegistrySettings> ReadRegistryExport(const QByteArray& bytes, QStr
       return std::nullopt;
     }
     const QString data = line.mid(pos + 1).trimmed();
-    if (!inKey || name.isEmpty() || data == QLatin1String("-"))
+    if (data == QLatin1String("-"))
+      continue;
+    if (!WellFormed(data)) {
+      *error = Str(kBadLine).arg(lineNumber);
+      return std::nullopt;
+    }
+    if (!inKey || name.isEmpty())
       continue;
     const std::optional<SettingKind> kind = KindOf(name);
     if (!kind) {
@@ -186,12 +210,7 @@ std::optional<RegistrySettings> ReadRegistryExport(const QByteArray& bytes, QStr
     }
     const std::optional<QVariant> value = Convert(data, *kind, unicodeFile);
     if (!value) {
-      // A value the console cannot read is refused; data that is no value at all is damage.
-      if (!data.startsWith(u'"') && !data.startsWith(QLatin1String("dword:")) &&
-          !data.startsWith(QLatin1String("hex"))) {
-        *error = Str(kBadLine).arg(lineNumber);
-        return std::nullopt;
-      }
+      // Well-formed data of another kind than the console keeps the value in.
       settings.refused << Str(kWrongType).arg(name);
       continue;
     }
