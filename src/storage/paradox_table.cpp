@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 // The library's header declares its functions without C linkage.
@@ -10,8 +11,12 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <unordered_set>
 
 namespace murmex {
 namespace {
@@ -24,6 +29,51 @@ constexpr long kParadoxDayZero = 1721425;
 void BootLibrary() {
   static std::once_flag once;
   std::call_once(once, [] { PX_boot(); });
+}
+
+// Every allocation of one document, so that the library's own slips on a damaged file cannot
+// free a block twice: a block it frees a second time is no longer known and is left alone, and
+// what it leaves behind is freed with the document.
+class Arena {
+ public:
+  ~Arena() {
+    for (void* block : live_)
+      std::free(block);
+  }
+  void* Allocate(size_t size) {
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block != nullptr)
+      live_.insert(block);
+    return block;
+  }
+  void* Reallocate(void* block, size_t size) {
+    if (block == nullptr || live_.erase(block) == 0)
+      return Allocate(size);
+    void* moved = std::realloc(block, size == 0 ? 1 : size);
+    live_.insert(moved != nullptr ? moved : block);
+    return moved;
+  }
+  void Free(void* block) {
+    if (block != nullptr && live_.erase(block) != 0)
+      std::free(block);
+  }
+
+ private:
+  std::unordered_set<void*> live_;
+};
+
+// The library hands its allocation functions the document, but not while it makes the document
+// itself; readers of one thread use one document at a time.
+thread_local Arena* currentArena = nullptr;
+
+void* ArenaAllocate(pxdoc_t*, size_t size, const char*) {
+  return currentArena->Allocate(size);
+}
+void* ArenaReallocate(pxdoc_t*, void* block, size_t size, const char*) {
+  return currentArena->Reallocate(block, size);
+}
+void ArenaFree(pxdoc_t*, void* block) {
+  currentArena->Free(block);
 }
 
 void CollectError(pxdoc_t*, int, const char* message, void* data) {
@@ -73,9 +123,10 @@ ParadoxFieldType TypeOf(char code) {
 // Owns one open document of the library, and the stream it reads when it came from memory.
 class Document {
  public:
-  Document() {
+  Document() : outerArena_(currentArena) {
     BootLibrary();
-    doc_ = PX_new3(CollectError, nullptr, nullptr, nullptr, &errors_);
+    currentArena = &arena_;
+    doc_ = PX_new3(CollectError, ArenaAllocate, ArenaReallocate, ArenaFree, &errors_);
   }
   ~Document() {
     if (doc_ != nullptr) {
@@ -85,30 +136,70 @@ class Document {
     }
     if (stream_ != nullptr)
       std::fclose(stream_);
+    currentArena = outerArena_;
   }
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 
-  bool OpenFile(const QString& path) {
-    open_ = doc_ != nullptr && PX_open_file(doc_, QFile::encodeName(path).constData()) >= 0;
-    return open_;
-  }
   bool OpenBytes(const QByteArray& bytes) {
-    bytes_ = bytes;
-    if (doc_ == nullptr || bytes_.isEmpty())
+    if (doc_ == nullptr || bytes.isEmpty())
       return false;
-    stream_ = fmemopen(bytes_.data(), static_cast<size_t>(bytes_.size()), "rb");
+    source_.bytes = bytes;
+    // A legible table is read in a few passes; a damaged one can send the library round a loop
+    // of blocks, and the stream then runs dry instead.
+    source_.budget = 64 * quint64(bytes.size()) + (1u << 20);
+    cookie_io_functions_t io{};
+    io.read = &ByteSource::Read;
+    io.seek = &ByteSource::Seek;
+    stream_ = fopencookie(&source_, "rb", io);
     open_ = stream_ != nullptr && PX_open_fp(doc_, stream_) >= 0;
     return open_;
   }
+
+  // The reading one record may do: the library looks for its block from the first one.
+  void RefillBudget() { source_.budget = 4 * quint64(source_.bytes.size()) + (1u << 20); }
 
   pxdoc_t* doc() const { return doc_; }
   QString Errors() const { return errors_.join(QStringLiteral("; ")); }
 
  private:
+  Arena arena_;
+  Arena* outerArena_;
+  // The bytes of a table behind a stream with a bound on the reading done through it.
+  struct ByteSource {
+    QByteArray bytes;
+    qint64 pos = 0;
+    quint64 budget = 0;
+    static ssize_t Read(void* cookie, char* buffer, size_t size) {
+      auto* self = static_cast<ByteSource*>(cookie);
+      const qint64 left = std::max<qint64>(0, self->bytes.size() - self->pos);
+      const size_t n = std::min<size_t>({size, size_t(left), size_t(self->budget)});
+      std::memcpy(buffer, self->bytes.constData() + self->pos, n);
+      self->pos += qint64(n);
+      self->budget -= n;
+      return ssize_t(n);
+    }
+    static int Seek(void* cookie, off64_t* offset, int whence) {
+      auto* self = static_cast<ByteSource*>(cookie);
+      // Seeking costs a little budget too, so that a loop of seeks alone ends.
+      if (self->budget < 16)
+        return -1;
+      self->budget -= 16;
+      const qint64 base = whence == SEEK_SET   ? 0
+                          : whence == SEEK_CUR ? self->pos
+                                               : self->bytes.size();
+      const qint64 target = base + *offset;
+      if (target < 0)
+        return -1;
+      self->pos = target;
+      *offset = target;
+      return 0;
+    }
+  };
+
   pxdoc_t* doc_ = nullptr;
   QStringList errors_;
-  QByteArray bytes_;
+  ByteSource source_;
   FILE* stream_ = nullptr;
   bool open_ = false;
 };
@@ -212,7 +303,7 @@ RawValue ReadValue(pxdoc_t* doc, const ParadoxField& field, char* data, QStringL
   return raw;
 }
 
-ParadoxReadResult ReadOpen(Document& document) {
+ParadoxReadResult ReadOpen(Document& document, qint64 fileSize) {
   ParadoxReadResult result;
   pxdoc_t* doc = document.doc();
   ParadoxTable& table = result.table;
@@ -240,12 +331,19 @@ ParadoxReadResult ReadOpen(Document& document) {
   std::vector<std::vector<RawValue>> rawRows;
   QByteArray textSample;
   QByteArray record(recordSize, '\0');
-  const int recordCount = PX_get_num_records(doc);
-  for (int r = 0; r < recordCount; ++r) {
+  // Every record takes its size in the file: a damaged header that claims more records than
+  // fit is not believed, and reading stops after a few records that cannot be read.
+  constexpr int kMaxUnreadable = 10;
+  const qint64 fit = fileSize / recordSize;
+  const int recordCount = static_cast<int>(std::min<qint64>(PX_get_num_records(doc), fit));
+  int unreadable = 0;
+  for (int r = 0; r < recordCount && unreadable < kMaxUnreadable; ++r) {
     int deleted = 0;
     pxdatablockinfo_t info{};
+    document.RefillBudget();
     if (PX_get_record2(doc, r, record.data(), &deleted, &info) == nullptr) {
       table.notes << QStringLiteral("record %1 cannot be read").arg(r + 1);
+      ++unreadable;
       continue;
     }
     std::vector<RawValue> row;
@@ -311,15 +409,13 @@ QString DecodeCyrillic(const QByteArray& bytes, const QString& encoding) {
 }
 
 ParadoxReadResult ReadParadoxTable(const QString& path) {
-  Document document;
-  if (!document.OpenFile(path)) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
     ParadoxReadResult result;
-    result.error = document.Errors();
-    if (result.error.isEmpty())
-      result.error = QStringLiteral("not a Paradox table");
+    result.error = file.errorString();
     return result;
   }
-  return ReadOpen(document);
+  return ReadParadoxBytes(file.readAll());
 }
 
 ParadoxReadResult ReadParadoxBytes(const QByteArray& bytes) {
@@ -331,7 +427,7 @@ ParadoxReadResult ReadParadoxBytes(const QByteArray& bytes) {
       result.error = QStringLiteral("not a Paradox table");
     return result;
   }
-  return ReadOpen(document);
+  return ReadOpen(document, bytes.size());
 }
 
 QDataStream& operator<<(QDataStream& out, const ParadoxTable& table) {
