@@ -142,7 +142,7 @@ int RunImportLegacyCommand(const QStringList& args, QTextStream& out, QTextStrea
                                        QString::number(plan.refusals.size())})
         << Qt::endl;
   }
-  return plan.refusals.isEmpty() ? kImportDone : kImportDoneWithRefusals;
+  return plan.HasProblems() ? kImportDoneWithRefusals : kImportDone;
 }
 
 }  // namespace murmex

@@ -399,6 +399,19 @@ int LegacyImportPlan::DatabaseRowCount() const {
   return count;
 }
 
+bool LegacyImportPlan::HasProblems() const {
+  if (!refusals.isEmpty())
+    return true;
+  for (const LegacyDatabasePlan& db : databases)
+    for (const LegacyTableSummary& t : db.tables)
+      if (!t.error.isEmpty())
+        return true;
+  for (const LegacyTableSummary& t : views.tables)
+    if (!t.error.isEmpty())
+      return true;
+  return false;
+}
+
 QString LegacyPictureFolder(const QString& dataRoot) {
   return QDir(dataRoot).filePath(QStringLiteral("pictures"));
 }

@@ -63,6 +63,8 @@ struct LegacyImportPlan {
   QList<LegacyRefusal> refusals;
 
   int DatabaseRowCount() const;
+  // Rows refused or tables that could not be read: the import goes on, and says so.
+  bool HasProblems() const;
 };
 
 // Reads the older data root: the database list ("mxdbconf2", or the older "mxdbconf" with full

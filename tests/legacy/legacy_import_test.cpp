@@ -1,6 +1,7 @@
 #include "legacy/legacy_import.h"
 #include "legacy/import_legacy_command.h"
 #include "older_root.h"
+#include "rules/display/metafile_pictures.h"
 #include "rules/display/seating_view_renderer.h"
 #include "rules/display/seating_view_tables.h"
 #include "settings/console_profile.h"
@@ -257,6 +258,46 @@ TEST_F(LegacyImportTest, OlderListAndAbsentTablesAreReportedNotFatal) {
   EXPECT_FALSE(PlanLegacyImport(empty.path(), console.catalog, nullptr).error.isEmpty());
 }
 
+// The old libraries run in the helper process: a table or a picture that makes it crash is
+// reported by its file, and everything else of the folder still comes over.
+TEST_F(LegacyImportTest, AHelperThatCrashesOnAFileCostsOnlyThatFile) {
+  test::WriteOlderRoot(source.path());
+  const QString real = LegacyHelperProgram();
+  const QString fake = profile.filePath(QStringLiteral("crashing-helper"));
+  QFile script(fake);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(
+      QStringLiteral("#!/bin/sh\ncase \"$2\" in *Agenda*|*agenda*|*.emf|*.EMF) kill -SEGV $$;; "
+                     "esac\nexec \"%1\" \"$@\"\n")
+          .arg(real)
+          .toUtf8());
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  UseLegacyHelperProgram(fake);
+  Console console(profile.path());
+  const LegacyImportPlan plan = PlanLegacyImport(source.path(), console.catalog, &console.views);
+  for (const LegacyDatabasePlan& db : plan.databases)
+    for (const LegacyTableSummary& t : db.tables) {
+      SCOPED_TRACE(t.table.toStdString());
+      if (t.table == QLatin1String("Agenda")) {
+        EXPECT_TRUE(t.error.startsWith(QLatin1String("Agenda.db: "))) << t.error.toStdString();
+        EXPECT_TRUE(t.error.contains(QLatin1String("crashed")));
+      } else {
+        EXPECT_TRUE(t.error.isEmpty()) << t.error.toStdString();
+      }
+    }
+  EXPECT_TRUE(plan.HasProblems());
+  const LegacyImportResult result = ApplyLegacyImport(plan, console.catalog, &console.views);
+  EXPECT_TRUE(result.ok) << result.error.toStdString();
+  const MetafilePicture picture =
+      LoadMetafilePicture(QDir(source.path()).filePath(QStringLiteral("Bilder/HALL.EMF")));
+  EXPECT_TRUE(picture.image.isNull());
+  EXPECT_TRUE(picture.error.contains(QLatin1String("crashed"))) << picture.error.toStdString();
+  UseLegacyHelperProgram(QString());
+  EXPECT_FALSE(LoadMetafilePicture(QDir(source.path()).filePath(QStringLiteral("Bilder/HALL.EMF")))
+                   .image.isNull());
+}
+
 struct ProgramRun {
   int exitCode = -1;
   QString out;
@@ -300,7 +341,14 @@ TEST_F(LegacyImportTest, CommandLineImportsTheSameAndAnswersWithItsExitCodes) {
   EXPECT_FALSE(QFileInfo::exists(dataRoot));
   EXPECT_EQ(RunProgram({QStringLiteral("--help")}).exitCode, kImportDone);
 
-  const ProgramRun run = RunProgram({source.path(), QStringLiteral("--profile"), profile.path()});
+  QFile registry(profile.filePath(QStringLiteral("old.reg")));
+  ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
+  registry.write(
+      "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Murmex\\VEDidarur]\r\n"
+      "\"ComPort\"=\"COM4\"\r\n\"DelegateVoteTime\"=dword:0000003c\r\n");
+  registry.close();
+  const ProgramRun run = RunProgram({source.path(), QStringLiteral("--profile"), profile.path(),
+                                     QStringLiteral("--registry"), registry.fileName()});
   ASSERT_EQ(run.exitCode, kImportDoneWithRefusals) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("Delegate\t501"))) << run.out.toStdString();
   Console console(profile.path());
@@ -311,6 +359,8 @@ TEST_F(LegacyImportTest, CommandLineImportsTheSameAndAnswersWithItsExitCodes) {
     ExpectDatabase(console.catalog.Directory(index), db);
   }
   ExpectViews(console, older, {QStringLiteral("Стандарт (2)"), QStringLiteral("Балкон")});
+  EXPECT_EQ(console.settings->ReadStringSetting(QStringLiteral("ComPort")), QStringLiteral("COM4"));
+  EXPECT_EQ(console.settings->ReadIntSetting(QStringLiteral("DelegateVoteTime")), 60);
 }
 
 }  // namespace

@@ -35,6 +35,11 @@ QHash<QString, CachedPicture>& Cache() {
   return cache;
 }
 
+QString& HelperOverride() {
+  static QString program;
+  return program;
+}
+
 MetafilePicture Convert(const QString& path) {
   MetafilePicture result;
   const HelperRun run =
@@ -57,8 +62,17 @@ bool IsMetafilePicturePath(const QString& path) {
 }
 
 QString LegacyHelperProgram() {
+  QMutexLocker locker(&CacheLock());
+  if (!HelperOverride().isEmpty())
+    return HelperOverride();
   return FindHelperProgram(QStringLiteral("murmex-legacy-helper"),
                            QStringLiteral(MURMEX_LEGACY_HELPER_BUILD_PATH));
+}
+
+void UseLegacyHelperProgram(const QString& program) {
+  QMutexLocker locker(&CacheLock());
+  HelperOverride() = program;
+  Cache().clear();
 }
 
 QImage RenderSvgPicture(const QByteArray& svg) {

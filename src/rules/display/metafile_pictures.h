@@ -23,6 +23,9 @@ QImage RenderSvgPicture(const QByteArray& svg);
 
 // The helper program that converts metafiles and reads older tables.
 QString LegacyHelperProgram();
+// Runs another program as the helper from now on (tests give one that crashes or hangs); an
+// empty path goes back to the real one. Forgets the pictures converted so far.
+void UseLegacyHelperProgram(const QString& program);
 // How long one conversion may take before the helper is stopped.
 constexpr int kMetafileTimeoutMs = 15000;
 
