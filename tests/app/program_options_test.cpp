@@ -35,6 +35,10 @@ const Program kPrograms[] = {
      MURMEX_DEMO_PROFILE_PROGRAM,
      {QStringLiteral("a"), QStringLiteral("b")}},
     {"murmex-report", MURMEX_REPORT_PROGRAM, {QStringLiteral("attendance")}},
+    {"murmex-import-legacy",
+     MURMEX_IMPORT_LEGACY_PROGRAM,
+     {QStringLiteral("a"), QStringLiteral("b")}},
+    {"murmex-legacy-helper", MURMEX_LEGACY_HELPER_PROGRAM, {QStringLiteral("table")}},
 };
 
 class ProgramOptionsTest : public ::testing::Test {
