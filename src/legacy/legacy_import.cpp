@@ -6,6 +6,7 @@
 #include "storage/db_connection.h"
 #include "storage/message_sink.h"
 #include "storage/schema.h"
+#include "storage/server_address.h"
 #include "storage/store.h"
 #include "storage/table_def.h"
 
@@ -376,6 +377,55 @@ bool WriteDatabase(const QString& dir, const LegacyDatabasePlan& plan, MessageSi
   return ok;
 }
 
+bool ServerDatabaseIsEmpty(DbConnection& db) {
+  for (const TableDef* def : AllTableDefs()) {
+    QSqlQuery query(db.Database());
+    if (!query.exec(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(QuotedIdentifier(def->name))) ||
+        query.next())
+      return false;
+  }
+  return true;
+}
+
+// Writes a database into an empty server database, its tables made first when it has none.
+bool WriteServerDatabase(const QString& location, const LegacyDatabasePlan& plan,
+                         MessageSink* progress) {
+  DbConnection db;
+  if (!db.Open(location, true))
+    return false;
+  const int version = ReadSchemaVersion(db);
+  if (version >= 0 && (version != kSchemaVersion || !ServerDatabaseIsEmpty(db)))
+    return false;
+  bool ok = false;
+  {
+    DbConnection::Transaction tx(db);
+    ok = version >= 0 || CreateSchema(db);
+    for (const TableDef* def : OlderTableDefs()) {
+      const auto it = plan.rows.find(def->name);
+      if (ok && it != plan.rows.end())
+        ok = WriteRows(db, *def, it->second);
+      if (progress != nullptr)
+        progress->StepProgress();
+    }
+    ok = ok && tx.Commit();
+  }
+  db.Close();
+  return ok;
+}
+
+// Empties a server database this import filled, when a later step failed.
+void EmptyServerDatabase(const QString& location) {
+  DbConnection db;
+  if (!db.Open(location, false))
+    return;
+  DbConnection::Transaction tx(db);
+  for (const TableDef* def : AllTableDefs())
+    if (!db.Exec(QStringLiteral("DELETE FROM %1").arg(QuotedIdentifier(def->name))))
+      return;
+  if (!tx.Commit())
+    qCWarning(lcLegacy) << "a server database filled by the import could not be emptied again";
+}
+
 // Copies a picture into the pictures folder under a name not yet used by another file there.
 QString CopyPicture(const QString& from, const QString& folder, QStringList& copied) {
   const QFileInfo info(from);
@@ -541,7 +591,10 @@ LegacyImportResult ApplyLegacyImport(const LegacyImportPlan& plan, DatabaseCatal
                            static_cast<int>(plan.databases.size()) * tableCount + 1);
   const int countBefore = catalog.Count();
   QStringList copiedPictures;
+  QStringList filledServers;
   auto undo = [&](const QString& why) {
+    for (const QString& location : filledServers)
+      EmptyServerDatabase(location);
     // Later databases first, so that the indexes of the earlier ones stay valid.
     for (int i = catalog.Count() - 1; i >= countBefore; --i)
       if (!catalog.DeleteDatabase(i))
@@ -556,6 +609,18 @@ LegacyImportResult ApplyLegacyImport(const LegacyImportPlan& plan, DatabaseCatal
   };
   for (const LegacyDatabasePlan& db : plan.databases) {
     const QString name = catalog.FreeName(db.targetName);
+    if (!db.serverLocation.isEmpty()) {
+      const std::optional<ServerAddress> address = ServerAddress::Parse(db.serverLocation);
+      const bool written = address && WriteServerDatabase(db.serverLocation, db, progress);
+      if (written)
+        filledServers << db.serverLocation;
+      if (!written || !catalog.AddServerDatabase(name, *address)) {
+        undo(Text(kDatabaseNotWritten, db.name));
+        return result;
+      }
+      result.databases << name;
+      continue;
+    }
     if (!catalog.AddWrittenDatabase(
             name, [&](const QString& dir) { return WriteDatabase(dir, db, progress); })) {
       undo(Text(kDatabaseNotWritten, db.name));

@@ -39,6 +39,9 @@ struct LegacyTableSummary {
 struct LegacyDatabasePlan {
   QString name;        // as the older list names it
   QString targetName;  // the name it gets here: the same, or a free one when it is taken
+  // An empty database on a PostgreSQL server to write it into (its address); empty for a new
+  // local database.
+  QString serverLocation;
   QString sourceDir;
   QString encoding;  // the code page its texts were read with ("IBM866", "windows-1251")
   std::vector<LegacyTableSummary> tables;
@@ -83,9 +86,10 @@ struct [[nodiscard]] LegacyImportResult {
   QStringList views;      // and to the views
 };
 
-// Writes the plan: every database as a new local database of the catalog, each in one
-// transaction, then the views in one transaction, with their background pictures copied into
-// the data root's "pictures" folder. A failure removes what this import already wrote, so the
+// Writes the plan: every database as a new local database of the catalog (or into the empty
+// server database its plan names), each in one transaction, then the views in one transaction,
+// with their background pictures copied into the data root's "pictures" folder. A failure removes
+// what this import already wrote (a server database is emptied again and forgotten), so the
 // databases and views stay as they were.
 LegacyImportResult ApplyLegacyImport(const LegacyImportPlan& plan, DatabaseCatalog& catalog,
                                      SeatingViewTables* views, MessageSink* progress = nullptr);

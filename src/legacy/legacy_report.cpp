@@ -2,6 +2,7 @@
 
 #include "common/string_table.h"
 #include "legacy/legacy_import.h"
+#include "storage/server_address.h"
 
 namespace murmex {
 
@@ -27,6 +28,15 @@ QString LegacyTableNote(const LegacyTableSummary& table) {
   return notes.join(QStringLiteral("; "));
 }
 
+QString LegacyDatabaseLine(const LegacyDatabasePlan& db) {
+  if (db.serverLocation.isEmpty())
+    return FormatTextArgs(Str(23219), {db.name, db.targetName, db.encoding});
+  const std::optional<ServerAddress> address = ServerAddress::Parse(db.serverLocation);
+  return FormatTextArgs(
+      Str(23239),
+      {db.name, db.targetName, address ? address->DisplayText() : db.serverLocation, db.encoding});
+}
+
 QString LegacyPlanText(const LegacyImportPlan& plan) {
   QString text;
   auto tableLine = [&text](const LegacyTableSummary& t) {
@@ -37,7 +47,7 @@ QString LegacyPlanText(const LegacyImportPlan& plan) {
     text += u'\n';
   };
   for (const LegacyDatabasePlan& db : plan.databases) {
-    text += FormatTextArgs(Str(23219), {db.name, db.targetName, db.encoding}) + u'\n';
+    text += LegacyDatabaseLine(db) + u'\n';
     for (const LegacyTableSummary& t : db.tables)
       tableLine(t);
   }

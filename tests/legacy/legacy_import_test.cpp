@@ -4,6 +4,7 @@
 #include "rules/display/metafile_pictures.h"
 #include "rules/display/seating_view_renderer.h"
 #include "rules/display/seating_view_tables.h"
+#include "scratch_server_database.h"
 #include "settings/console_profile.h"
 #include "settings/data_root.h"
 #include "settings/settings_store.h"
@@ -296,6 +297,34 @@ TEST_F(LegacyImportTest, AHelperThatCrashesOnAFileCostsOnlyThatFile) {
   UseLegacyHelperProgram(QString());
   EXPECT_FALSE(LoadMetafilePicture(QDir(source.path()).filePath(QStringLiteral("Bilder/HALL.EMF")))
                    .image.isNull());
+}
+
+// A database can go into an empty database on the organisation's PostgreSQL server instead; it
+// comes over row for row and the catalog names it by its address.
+TEST_F(LegacyImportTest, ADatabaseGoesIntoAnEmptyServerDatabase) {
+  test::ScratchServerDatabase server;
+  if (server.Location().isEmpty())
+    GTEST_SKIP() << "no test server";
+  const test::OlderRoot older = test::WriteOlderRoot(source.path());
+  Console console(profile.path());
+  LegacyImportPlan plan = PlanLegacyImport(source.path(), console.catalog, &console.views);
+  plan.databases[1].serverLocation = server.Location();
+  plan.databases[1].targetName = QStringLiteral("Ассамблея на сервере");
+  const LegacyImportResult result = ApplyLegacyImport(plan, console.catalog, &console.views);
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  const int index = IndexOf(console.catalog, QStringLiteral("Ассамблея на сервере"));
+  ASSERT_GE(index, 0);
+  EXPECT_TRUE(console.catalog.IsServerDatabase(index));
+  ExpectDatabase(server.Location(), older.databases[1]);
+  ExpectDatabase(console.catalog.Directory(IndexOf(console.catalog, QStringLiteral("Совет"))),
+                 older.databases[0]);
+
+  // A server database that already holds a register is not written into: nothing is kept.
+  const int before = console.catalog.Count();
+  const LegacyImportResult again = ApplyLegacyImport(plan, console.catalog, &console.views);
+  EXPECT_FALSE(again.ok);
+  EXPECT_EQ(console.catalog.Count(), before);
+  ExpectDatabase(server.Location(), older.databases[1]);
 }
 
 struct ProgramRun {

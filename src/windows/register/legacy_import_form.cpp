@@ -4,6 +4,7 @@
 #include "legacy/legacy_report.h"
 #include "storage/database_catalog.h"
 #include "storage/message_sink.h"
+#include "storage/server_address.h"
 #include "windows/widgets/message_box_form.h"
 #include "windows/widgets/progress_bar_form.h"
 
@@ -90,6 +91,9 @@ TLegacyImportForm::TLegacyImportForm(DatabaseCatalog& catalog, SeatingViewTables
       }),
       tell_([](const QString& text, bool failure) {
         ShowMessageBox(text, failure ? kIconStop : kIconInformation, ApplicationTitle(), 0, 0);
+      }),
+      askServer_([this](const QString& title, const ServerEntry& initial) {
+        return AskServerEntry(title, initial, this);
       }) {
   setObjectName(QStringLiteral("LegacyImportForm"));
   setWindowTitle(Str(23201));
@@ -116,6 +120,12 @@ TLegacyImportForm::TLegacyImportForm(DatabaseCatalog& catalog, SeatingViewTables
   preview_->setColumnWidth(1, 60);
   preview_->setColumnWidth(2, 80);
 
+  server_ = new QPushButton(Str(23240), this);
+  server_->setObjectName(QStringLiteral("ServerButton"));
+  server_->setAccessibleName(Str(23240));
+  server_->setToolTip(Str(23241));
+  server_->setEnabled(false);
+
   auto* refusalCaption = new QLabel(Str(23216), this);
   refusals_ = new QPlainTextEdit(this);
   refusals_->setObjectName(QStringLiteral("RefusalText"));
@@ -137,6 +147,7 @@ TLegacyImportForm::TLegacyImportForm(DatabaseCatalog& catalog, SeatingViewTables
   folderRow->addWidget(choose_);
   folderRow->addWidget(check_);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(server_);
   buttons->addStretch(1);
   buttons->addWidget(import_);
   buttons->addWidget(cancel_);
@@ -153,6 +164,8 @@ TLegacyImportForm::TLegacyImportForm(DatabaseCatalog& catalog, SeatingViewTables
   connect(check_, &QPushButton::clicked, this, &TLegacyImportForm::Check);
   connect(folder_, &QLineEdit::returnPressed, this, &TLegacyImportForm::Check);
   connect(import_, &QPushButton::clicked, this, &TLegacyImportForm::Import);
+  connect(server_, &QPushButton::clicked, this, &TLegacyImportForm::ServerClick);
+  connect(preview_, &QTreeWidget::currentItemChanged, this, [this] { SetBusy(false); });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(folder_, &QLineEdit::textEdited, this, [this] {
     planned_ = false;
@@ -173,6 +186,37 @@ void TLegacyImportForm::SetBusy(bool busy) {
     button->setEnabled(!busy);
   folder_->setEnabled(!busy);
   import_->setEnabled(!busy && planned_);
+  server_->setEnabled(!busy && planned_ && SelectedDatabase() >= 0);
+}
+
+int TLegacyImportForm::SelectedDatabase() const {
+  QTreeWidgetItem* item = preview_->currentItem();
+  while (item != nullptr && item->parent() != nullptr)
+    item = item->parent();
+  const int index = item != nullptr ? preview_->indexOfTopLevelItem(item) : -1;
+  return index >= 0 && index < int(plan_.databases.size()) ? index : -1;
+}
+
+void TLegacyImportForm::ServerClick() {
+  const int index = SelectedDatabase();
+  if (index < 0)
+    return;
+  LegacyDatabasePlan& db = plan_.databases[size_t(index)];
+  ServerEntry initial;
+  initial.name = db.targetName;
+  if (const std::optional<ServerAddress> address = ServerAddress::Parse(db.serverLocation))
+    initial.address = *address;
+  // Cancelling the connection settings writes the database as a local one again.
+  const std::optional<ServerEntry> entry = askServer_(Str(23240), initial);
+  if (entry) {
+    db.targetName = entry->name;
+    db.serverLocation = entry->address.ToString();
+  } else if (!db.serverLocation.isEmpty()) {
+    db.serverLocation.clear();
+    db.targetName = catalog_.FreeName(db.name);
+  }
+  ShowPlan();
+  preview_->setCurrentItem(preview_->topLevelItem(index));
 }
 
 void TLegacyImportForm::Check() {
@@ -201,9 +245,8 @@ void TLegacyImportForm::ShowPlan() {
       rows += t.rows;
       refused += t.refused;
     }
-    auto* item =
-        new QTreeWidgetItem({FormatTextArgs(Str(23219), {db.name, db.targetName, db.encoding}),
-                             QString::number(rows), QString::number(refused), QString()});
+    auto* item = new QTreeWidgetItem(
+        {LegacyDatabaseLine(db), QString::number(rows), QString::number(refused), QString()});
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     for (const LegacyTableSummary& t : db.tables)

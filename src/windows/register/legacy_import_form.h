@@ -1,6 +1,7 @@
 #pragma once
 
 #include "legacy/legacy_import.h"
+#include "windows/register/server_database_form.h"
 
 #include <QDialog>
 
@@ -37,6 +38,11 @@ class TLegacyImportForm : public QDialog {
   void SetChooseFolder(ChooseFolder choose) { chooseFolder_ = std::move(choose); }
   // Replaces the message box (tests read the texts).
   void SetTell(Tell tell) { tell_ = std::move(tell); }
+  // Asks for the server database the selected database is written into; nothing to write it as
+  // a local database.
+  using AskServer =
+      std::function<std::optional<ServerEntry>(const QString& title, const ServerEntry& initial)>;
+  void SetAskServer(AskServer ask) { askServer_ = std::move(ask); }
   // Reads the folder in the folder field and shows the preview.
   void Check();
   // Writes what the preview shows; closes the form when done.
@@ -47,6 +53,7 @@ class TLegacyImportForm : public QDialog {
   QPlainTextEdit* RefusalText() const { return refusals_; }
   QPushButton* ImportButton() const { return import_; }
   QPushButton* CheckButton() const { return check_; }
+  QPushButton* ServerButton() const { return server_; }
   const LegacyImportPlan& Plan() const { return plan_; }
   const LegacyImportResult& Result() const { return result_; }
 
@@ -54,18 +61,23 @@ class TLegacyImportForm : public QDialog {
   void ChooseClick();
   void ShowPlan();
   void SetBusy(bool busy);
+  void ServerClick();
+  // The database of the preview's current row (or of its table rows), -1 for none.
+  int SelectedDatabase() const;
 
   DatabaseCatalog& catalog_;
   SeatingViewTables* views_;
   MessageSink& messages_;
   ChooseFolder chooseFolder_;
   Tell tell_;
+  AskServer askServer_;
   QLineEdit* folder_ = nullptr;
   QPushButton* choose_ = nullptr;
   QPushButton* check_ = nullptr;
   QTreeWidget* preview_ = nullptr;
   QPlainTextEdit* refusals_ = nullptr;
   QPushButton* import_ = nullptr;
+  QPushButton* server_ = nullptr;
   QPushButton* cancel_ = nullptr;
   LegacyImportPlan plan_;
   LegacyImportResult result_;

@@ -5,6 +5,7 @@
 #include "data_test_support.h"
 #include "older_root.h"
 #include "rules/display/seating_view_tables.h"
+#include "storage/server_address.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -54,6 +55,27 @@ TEST(LegacyImportFormTest, ManagerImportsAnOlderInstallationAfterThePreview) {
     EXPECT_TRUE(form.RefusalText()->toPlainText().contains(QStringLiteral("Seating · 121")))
         << form.RefusalText()->toPlainText().toStdString();
     EXPECT_TRUE(form.ImportButton()->isEnabled());
+    // A database can be sent to a server database instead; cancelling the settings keeps it
+    // local.
+    EXPECT_FALSE(form.ServerButton()->isEnabled()) << "no database chosen yet";
+    tree->setCurrentItem(tree->topLevelItem(0)->child(3));
+    ASSERT_TRUE(form.ServerButton()->isEnabled());
+    form.SetAskServer([](const QString&, const ServerEntry& initial) -> std::optional<ServerEntry> {
+      EXPECT_EQ(initial.name, QStringLiteral("Совет"));
+      ServerEntry entry{
+          QStringLiteral("Совет-сервер"),
+          *ServerAddress::Parse(QStringLiteral("postgresql://hall@db.example/council"))};
+      return entry;
+    });
+    form.ServerButton()->click();
+    EXPECT_EQ(form.Plan().databases[0].serverLocation,
+              QStringLiteral("postgresql://hall@db.example/council"));
+    EXPECT_TRUE(tree->topLevelItem(0)->text(0).contains(QStringLiteral("Совет-сервер")));
+    form.SetAskServer([](const QString&, const ServerEntry&) -> std::optional<ServerEntry> {
+      return std::nullopt;
+    });
+    form.ServerButton()->click();
+    EXPECT_TRUE(form.Plan().databases[0].serverLocation.isEmpty());
     if (const QByteArray dir = qgetenv("MURMEX_SNAPSHOT_DIR"); !dir.isEmpty()) {
       form.show();
       tree->collapseItem(tree->topLevelItem(1));
