@@ -57,7 +57,8 @@ struct ParadoxReadResult {
   ParadoxTable table;
 };
 
-// Reads the table file at path (a .DB file).
+// Reads the table file at path (a .DB file). The reading functions are in the library
+// murmex_paradox, which only the helper program links.
 ParadoxReadResult ReadParadoxTable(const QString& path);
 // Reads a table from its bytes (the fuzz target feeds arbitrary ones).
 ParadoxReadResult ReadParadoxBytes(const QByteArray& bytes);
