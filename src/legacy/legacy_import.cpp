@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSet>
 #include <QSqlError>
@@ -635,20 +636,22 @@ LegacyImportResult ApplyLegacyImport(const LegacyImportPlan& plan, DatabaseCatal
     }
     std::vector<ImportedSeatingView> written = plan.views.views;
     const QString folder = LegacyPictureFolder(catalog.DataRoot());
+    // Views that share a picture share its copy.
+    QHash<QString, QString> copies;
     for (ImportedSeatingView& view : written) {
       const QString source = view.record.backgroundImage;
       if (!plan.views.pictureFiles.contains(source))
         continue;
-      if (!QDir().mkpath(folder)) {
-        undo(Str(kViewsNotWritten));
-        return result;
+      if (!copies.contains(source)) {
+        const QString copy =
+            QDir().mkpath(folder) ? CopyPicture(source, folder, copiedPictures) : QString();
+        if (copy.isEmpty()) {
+          undo(Str(kViewsNotWritten));
+          return result;
+        }
+        copies.insert(source, copy);
       }
-      const QString copy = CopyPicture(source, folder, copiedPictures);
-      if (copy.isEmpty()) {
-        undo(Str(kViewsNotWritten));
-        return result;
-      }
-      view.record.backgroundImage = copy;
+      view.record.backgroundImage = copies.value(source);
     }
     const std::optional<QStringList> names = views->ImportViews(written);
     if (!names) {

@@ -16,6 +16,7 @@ namespace murmex {
 class DatabaseCatalog;
 class MessageSink;
 class SeatingViewTables;
+struct TableDef;
 
 // A row of an older table that does not come over, and why (a text for the operator).
 struct LegacyRefusal {
@@ -96,7 +97,7 @@ LegacyImportResult ApplyLegacyImport(const LegacyImportPlan& plan, DatabaseCatal
 
 // Maps the rows of an older table to the stored fields of def by field name (the key kept; a
 // table without its key numbers its rows in file order). Refused rows are added to refusals.
-std::vector<QVariantList> MapLegacyRows(const ParadoxTable& source, const struct TableDef& def,
+std::vector<QVariantList> MapLegacyRows(const ParadoxTable& source, const TableDef& def,
                                         LegacyTableSummary& summary, QList<LegacyRefusal>& refusals,
                                         const QString& database);
 
