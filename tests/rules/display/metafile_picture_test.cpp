@@ -1,5 +1,6 @@
 #include "metafile_samples.h"
 #include "rules/display/metafile_pictures.h"
+#include "rules/display/seating_view_page.h"
 #include "rules/display/seating_view_renderer.h"
 
 #include <QFile>
@@ -70,6 +71,42 @@ TEST(MetafileBackgroundTest, DamagedFilesAreRefusedWithAReasonAndRemembered) {
     EXPECT_TRUE(first.image.isNull());
     EXPECT_FALSE(first.error.isEmpty());
     EXPECT_EQ(LoadMetafilePicture(path).error, first.error);
+  }
+}
+
+// The display's seating page draws the view with its metafile background, and says why when a
+// background cannot be drawn (the display tells the operator that file's name).
+TEST(MetafileBackgroundTest, TheSeatingPageDrawsItOrSaysWhyNot) {
+  QTemporaryDir dir;
+  SeatingViewTables dm;
+  std::vector<SeatingViewEntry> views;
+  ASSERT_TRUE(dm.Startup(dir.path(), QStringLiteral("Стандарт"), views, 0));
+  const int id = dm.CreateView(QStringLiteral("Зал"), false);
+  ASSERT_GT(id, 0);
+  const QString good = WriteFile(dir, "hall.emf", test::EmfFilledRectangle(100, 100, 0xFF0000));
+  const QString bad = WriteFile(dir, "hall.wmf", QByteArray(64, '\x02'));
+  for (const QString& path : {good, bad}) {
+    SCOPED_TRACE(path.toStdString());
+    SeatingViewRecord record = *dm.CurrentView();
+    record.width = 300;
+    record.height = 200;
+    record.backgroundImage = path;
+    ASSERT_TRUE(dm.WriteCurrentView(record));
+    VrsSeatingPage page;
+    ASSERT_TRUE(page.Open(dm, id, {}, QSize(300, 200)));
+    EXPECT_EQ(page.BackgroundPath(), path);
+    QImage drawn(300, 200, QImage::Format_RGB32);
+    {
+      QPainter painter(&drawn);
+      page.Paint(painter, drawn.size());
+    }
+    if (path == good) {
+      EXPECT_TRUE(page.BackgroundError().isEmpty());
+      EXPECT_EQ(drawn.pixelColor(150, 100), QColor(0, 0, 255));
+    } else {
+      EXPECT_FALSE(page.BackgroundError().isEmpty());
+      EXPECT_EQ(drawn.pixelColor(150, 100), QColor(Qt::white));
+    }
   }
 }
 
