@@ -1,6 +1,7 @@
 #include "database_faults.h"
 
 #include "storage/delegate_database.h"
+#include "storage/sqlite_store.h"
 #include "storage/table_def.h"
 
 #include <QSqlError>
@@ -33,6 +34,21 @@ DatabaseFault::DatabaseFault(DelegateDatabase& dm, Kind kind, int writtenRows)
     Run(dm_, QStringLiteral("PRAGMA query_only = 1"));
     return;
   }
+  if (kind == Kind::Locked) {
+    // The console keeps its file locked; in normal locking mode it lets the lock go at its next
+    // read, and the second connection takes the write lock the console's next write needs.
+    Run(dm_, QStringLiteral("PRAGMA locking_mode = NORMAL"));
+    Run(dm_, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    lockConnection_ = QStringLiteral("fault_lock_%1").arg(reinterpret_cast<quintptr>(this));
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockConnection_);
+    other.setDatabaseName(sqlite_store::DatabaseFilePath(dm_.Connection().Directory()));
+    other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    EXPECT_TRUE(other.open()) << other.lastError().text().toStdString();
+    QSqlQuery begin(other);
+    EXPECT_TRUE(begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        << begin.lastError().text().toStdString();
+    return;
+  }
   // Temporary triggers live in the connection only: the file keeps its schema. Each written
   // row spends one unit of the budget; an empty budget refuses the write as a full disk does.
   const int budget = kind == Kind::DiskFullAtOnce ? 0 : writtenRows;
@@ -61,6 +77,19 @@ DatabaseFault::~DatabaseFault() {
     Run(dm_, QStringLiteral("PRAGMA query_only = 0"));
     return;
   }
+  if (kind_ == Kind::Locked) {
+    {
+      QSqlDatabase other = QSqlDatabase::database(lockConnection_, false);
+      QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+      other.close();
+    }
+    QSqlDatabase::removeDatabase(lockConnection_);
+    // The console holds its file alone again, as it did when it opened it.
+    Run(dm_, QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    Run(dm_, QStringLiteral("BEGIN EXCLUSIVE"));
+    Run(dm_, QStringLiteral("COMMIT"));
+    return;
+  }
   // Dropping the budget table takes its triggers' condition away; the triggers go with it.
   QSqlQuery query(dm_.Connection().Database());
   query.exec(QStringLiteral("SELECT name FROM temp.sqlite_master WHERE type = 'trigger'"));
@@ -81,8 +110,29 @@ const char* DatabaseFault::Name(Kind kind) {
       return "disk full";
     case Kind::DiskFullMidway:
       return "disk full midway";
+    case Kind::Locked:
+      return "locked by another connection";
   }
   return "";
+}
+
+std::vector<DatabaseFault::Kind> AllFaults() {
+  return {DatabaseFault::Kind::ReadOnly, DatabaseFault::Kind::DiskFullAtOnce,
+          DatabaseFault::Kind::DiskFullMidway, DatabaseFault::Kind::Locked};
+}
+
+std::string FaultName(const testing::TestParamInfo<DatabaseFault::Kind>& info) {
+  switch (info.param) {
+    case DatabaseFault::Kind::ReadOnly:
+      return "ReadOnly";
+    case DatabaseFault::Kind::DiskFullAtOnce:
+      return "DiskFull";
+    case DatabaseFault::Kind::DiskFullMidway:
+      return "DiskFullMidway";
+    case DatabaseFault::Kind::Locked:
+      return "Locked";
+  }
+  return {};
 }
 
 QStringList StoredRows(DelegateDatabase& dm) {

@@ -3,6 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 namespace murmex {
 class DelegateDatabase;
 }
@@ -10,11 +15,12 @@ class DelegateDatabase;
 namespace murmex::test {
 
 // Makes the open local delegate database refuse writes from now on, through SQLite itself: a
-// connection switched to read-only, or a disk that fills after a number of rows. The fault is
-// lifted when the object goes.
+// connection switched to read-only, a disk that fills after a number of rows, or a second
+// connection to the file that holds a write transaction open. The fault is lifted when the
+// object goes.
 class DatabaseFault {
  public:
-  enum class Kind { ReadOnly, DiskFullAtOnce, DiskFullMidway };
+  enum class Kind { ReadOnly, DiskFullAtOnce, DiskFullMidway, Locked };
 
   // DiskFullMidway lets the first writtenRows row writes through and refuses every later one, so
   // that an operation fails in the middle of its walk.
@@ -28,7 +34,12 @@ class DatabaseFault {
  private:
   DelegateDatabase& dm_;
   Kind kind_;
+  QString lockConnection_;
 };
+
+// Every kind, and its name for a test's parameter.
+std::vector<DatabaseFault::Kind> AllFaults();
+std::string FaultName(const testing::TestParamInfo<DatabaseFault::Kind>& info);
 
 // Every committed row of every table of the open database, one text per row in key order: the
 // state a database holds before and after an operation is compared with it.

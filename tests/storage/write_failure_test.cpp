@@ -33,7 +33,7 @@ class Room {
     dm().SetConferenceProbe([] { return true; }, [] { return QStringLiteral("10:15:00"); });
     EXPECT_TRUE(dm().LogPresentSeats(true, QStringLiteral("09:00:00")));
     commands = std::make_unique<SeatingCommands>(
-        dm(), data.Sink(), [] { return true; }, [] { return QStringLiteral("10:15:00"); });
+        dm(), data.Sink(), [this] { return running; }, [] { return QStringLiteral("10:15:00"); });
   }
   ~Room() { dm().SetConferenceProbe({}, {}); }
 
@@ -56,6 +56,9 @@ class Room {
 
   test::DataFixture data;
   int anna = 0, boris = 0, vera = 0;
+  // Whether the seating editor sees a conference running: seats are added and erased only
+  // between meetings.
+  bool running = true;
   std::unique_ptr<SeatingCommands> commands;
 };
 
@@ -109,6 +112,21 @@ std::vector<WritePath> WritePaths() {
        },
        {22113}},
       {"every seat voting", [](Room& r) { return r.commands->AllVote(); }, {22113}},
+      {"a new seat",
+       [](Room& r) {
+         r.running = false;
+         return r.commands->NewSeat();
+       },
+       {22143},
+       true},
+      {"a seat erased",
+       [](Room& r) {
+         r.running = false;
+         r.OnSeat(2);
+         return r.commands->EraseSeat();
+       },
+       {22146},
+       true},
       {"a vote weight typed in the register",
        [](Room& r) {
          return r.Type(r.dm().DelegateTable(), QStringLiteral("VoteWeight"),
@@ -181,20 +199,8 @@ TEST_P(EditorWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeated
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, EditorWriteFailureTest,
-                         testing::Values(Fault::ReadOnly, Fault::DiskFullAtOnce,
-                                         Fault::DiskFullMidway),
-                         [](const testing::TestParamInfo<Fault>& info) {
-                           switch (info.param) {
-                             case Fault::ReadOnly:
-                               return std::string("ReadOnly");
-                             case Fault::DiskFullAtOnce:
-                               return std::string("DiskFull");
-                             case Fault::DiskFullMidway:
-                               return std::string("DiskFullMidway");
-                           }
-                           return std::string();
-                         });
+INSTANTIATE_TEST_SUITE_P(Faults, EditorWriteFailureTest, testing::ValuesIn(test::AllFaults()),
+                         test::FaultName);
 
 }  // namespace
 }  // namespace murmex
