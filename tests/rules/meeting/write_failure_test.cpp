@@ -12,8 +12,11 @@
 #include "rules/meeting/vote_register.h"
 #include "storage/seat_info.h"
 
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -60,6 +63,13 @@ class Meeting {
   }
 
   DelegateDatabase& dm() { return data.Dm(); }
+  // The presence of seat number as the database holds it; the seating cursor stays where it is.
+  bool SeatPresent(int number) {
+    QSqlQuery query(dm().Connection().Database());
+    query.prepare(QStringLiteral("SELECT Present FROM Seating WHERE SeatNumber = ?"));
+    query.addBindValue(number);
+    return query.exec() && query.next() && query.value(0).toString() == dm().YesText();
+  }
   QHash<int, QString> Results() {
     QHash<int, QString> results;
     for (int id : delegates)
@@ -84,13 +94,14 @@ struct WritePath {
   const char* name;
   std::function<void(Meeting&)> before;
   std::function<bool(Meeting&)> run;
-  int failureText;
+  // The texts that may tell the failure: which one depends on the step that failed.
+  std::vector<int> failureTexts;
   std::function<void(Meeting&)> expectUnchanged;
 };
 
-bool Told(const test::RecordingSink& sink, int id) {
+bool Told(const test::RecordingSink& sink, const std::vector<int>& ids) {
   for (const test::RecordedMessage& m : sink.messages)
-    if (m.id == id && m.icon == MessageIcon::Stop)
+    if (std::find(ids.begin(), ids.end(), m.id) != ids.end() && m.icon == MessageIcon::Stop)
       return true;
   return false;
 }
@@ -101,23 +112,38 @@ std::vector<WritePath> WritePaths() {
     ASSERT_EQ(m.host.state, ConferenceState::Running);
     m.rollCallHost.conference = true;
   };
+  // A roll call during a conference, standing on seat 1 (its unit is 101).
+  const auto rollCallRunning = [conferenceRunning](Meeting& m, RollCallMethod method) {
+    conferenceRunning(m);
+    ASSERT_TRUE(m.rollCall->Start(method));
+    ASSERT_TRUE(m.dm().SeatingTable().Locate(QStringLiteral("SeatNumber"), 1));
+    ASSERT_FALSE(m.SeatPresent(1));
+  };
+  const auto rollCallGoesOnWith = [](int present) {
+    return [present](Meeting& m) {
+      EXPECT_TRUE(m.rollCall->Running());
+      EXPECT_EQ(m.rollCall->NumberPresent(), present);
+    };
+  };
   return {
-      {"conference start", [](Meeting&) {},
+      {"conference start",
+       [](Meeting&) {},
        [](Meeting& m) {
          m.session->Start(QTime(9, 0));
          return m.host.state == ConferenceState::Running;
        },
-       22103,
+       {22103},
        [](Meeting& m) {
          EXPECT_EQ(m.host.state, ConferenceState::NotStarted);
          EXPECT_TRUE(m.session->Controls().start);
        }},
-      {"conference stop", conferenceRunning,
+      {"conference stop",
+       conferenceRunning,
        [](Meeting& m) {
          m.session->Stop(QTime(11, 0));
          return m.host.state == ConferenceState::Stopped;
        },
-       22104,
+       {22104},
        [](Meeting& m) {
          EXPECT_EQ(m.host.state, ConferenceState::Running);
          EXPECT_TRUE(m.session->Controls().stop);
@@ -129,16 +155,21 @@ std::vector<WritePath> WritePaths() {
          m.session->Stop(QTime(11, 0));
          ASSERT_EQ(m.host.state, ConferenceState::Stopped);
        },
-       [](Meeting& m) { return m.session->Close(); }, 22106,
+       [](Meeting& m) { return m.session->Close(); },
+       {22106},
        [](Meeting& m) { EXPECT_EQ(m.host.state, ConferenceState::Stopped); }},
-      {"roll call start", [](Meeting&) {},
-       [](Meeting& m) { return m.rollCall->Start(RollCallMethod::ConnectUnitIdentity); }, 22109,
+      {"roll call start",
+       [](Meeting&) {},
+       [](Meeting& m) { return m.rollCall->Start(RollCallMethod::ConnectUnitIdentity); },
+       {22109},
        [](Meeting& m) {
          EXPECT_FALSE(m.rollCall->Running());
          EXPECT_FALSE(m.rollCallHost.running);
        }},
-      {"roll call start during a conference (departures)", conferenceRunning,
-       [](Meeting& m) { return m.rollCall->Start(RollCallMethod::VerifyUnitIdentity); }, 22109,
+      {"roll call start during a conference (departures)",
+       conferenceRunning,
+       [](Meeting& m) { return m.rollCall->Start(RollCallMethod::VerifyUnitIdentity); },
+       {22109},
        [](Meeting& m) { EXPECT_FALSE(m.rollCall->Running()); }},
       {"roll call cancel",
        [](Meeting& m) { ASSERT_TRUE(m.rollCall->Start(RollCallMethod::ConnectUnitIdentity)); },
@@ -146,19 +177,71 @@ std::vector<WritePath> WritePaths() {
          m.rollCall->Cancel();
          return !m.rollCall->Running();
        },
-       22110, [](Meeting& m) { EXPECT_TRUE(m.rollCall->Running()); }},
-      {"vote marks", [](Meeting&) {},
+       {22110},
+       [](Meeting& m) { EXPECT_TRUE(m.rollCall->Running()); }},
+      // Each seat's mark during a conference is the seat's post and its attendance line.
+      {"roll call mark present",
+       [rollCallRunning](Meeting& m) { rollCallRunning(m, RollCallMethod::VerifyUnitIdentity); },
+       [](Meeting& m) {
+         m.rollCall->MarkPresent();
+         return m.SeatPresent(1);
+       },
+       {22111, 22114},
+       rollCallGoesOnWith(0)},
+      {"roll call mark absent",
+       [rollCallRunning](Meeting& m) {
+         rollCallRunning(m, RollCallMethod::VerifyUnitIdentity);
+         m.rollCall->MarkPresent();
+         ASSERT_TRUE(m.SeatPresent(1));
+       },
+       [](Meeting& m) {
+         m.rollCall->MarkAbsent();
+         return !m.SeatPresent(1);
+       },
+       {22111, 22114},
+       rollCallGoesOnWith(1)},
+      {"roll call answer of the seat's own unit",
+       [rollCallRunning](Meeting& m) { rollCallRunning(m, RollCallMethod::VerifyUnitIdentity); },
+       [](Meeting& m) {
+         m.rollCall->RequestReceived(101);
+         m.rollCall->Tick();
+         return m.SeatPresent(1);
+       },
+       {22111, 22114},
+       rollCallGoesOnWith(0)},
+      {"roll call unit bound to its seat",
+       [rollCallRunning](Meeting& m) { rollCallRunning(m, RollCallMethod::ConnectUnitIdentity); },
+       [](Meeting& m) {
+         m.rollCall->RequestReceived(101);
+         m.rollCall->Tick();
+         return m.SeatPresent(1);
+       },
+       {22111, 22114},
+       rollCallGoesOnWith(0)},
+      {"roll call free arrival",
+       [rollCallRunning](Meeting& m) { rollCallRunning(m, RollCallMethod::FreeArrival); },
+       [](Meeting& m) {
+         m.rollCall->RequestReceived(101);
+         m.rollCall->Tick();
+         return m.SeatPresent(1);
+       },
+       {22112},
+       rollCallGoesOnWith(0)},
+      {"vote marks",
+       [](Meeting&) {},
        [](Meeting& m) {
          const SeatInformation::Reader snapshot = m.seats.Read();
          return Tell(m.data.Sink(), m.votes->MarkVoters(*snapshot));
        },
-       22100, [](Meeting&) {}},
+       {22100},
+       [](Meeting&) {}},
       {"vote results",
        [](Meeting& m) {
          const SeatInformation::Reader snapshot = m.seats.Read();
          ASSERT_TRUE(m.votes->MarkVoters(*snapshot).Ok());
        },
-       [](Meeting& m) { return Tell(m.data.Sink(), m.votes->WriteResults(m.Results())); }, 22101,
+       [](Meeting& m) { return Tell(m.data.Sink(), m.votes->WriteResults(m.Results())); },
+       {22101},
        [](Meeting&) {}},
       {"vote clearing",
        [](Meeting& m) {
@@ -166,7 +249,8 @@ std::vector<WritePath> WritePaths() {
          ASSERT_TRUE(m.votes->MarkVoters(*snapshot).Ok());
          ASSERT_TRUE(m.votes->WriteResults(m.Results()).Ok());
        },
-       [](Meeting& m) { return Tell(m.data.Sink(), m.votes->ClearMarks()); }, 22102,
+       [](Meeting& m) { return Tell(m.data.Sink(), m.votes->ClearMarks()); },
+       {22102},
        [](Meeting&) {}},
   };
 }
@@ -188,7 +272,7 @@ TEST_P(MeetingWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeate
       done = path.run(m);
     }
     EXPECT_FALSE(done);
-    EXPECT_TRUE(Told(m.data.Sink(), path.failureText))
+    EXPECT_TRUE(Told(m.data.Sink(), path.failureTexts))
         << testing::PrintToString(m.data.Sink().Ids());
     EXPECT_TRUE(test::StoredRows(m.dm()) == stored) << "the database holds the state before";
     path.expectUnchanged(m);
@@ -196,25 +280,13 @@ TEST_P(MeetingWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeate
     // The session goes on: with the database writable again the same operation is stored.
     m.data.Sink().Clear();
     EXPECT_TRUE(path.run(m));
-    EXPECT_FALSE(Told(m.data.Sink(), path.failureText));
+    EXPECT_FALSE(Told(m.data.Sink(), path.failureTexts));
     EXPECT_TRUE(test::StoredRows(m.dm()) != stored) << "the operation is stored";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, MeetingWriteFailureTest,
-                         testing::Values(Fault::ReadOnly, Fault::DiskFullAtOnce,
-                                         Fault::DiskFullMidway),
-                         [](const testing::TestParamInfo<Fault>& info) {
-                           switch (info.param) {
-                             case Fault::ReadOnly:
-                               return std::string("ReadOnly");
-                             case Fault::DiskFullAtOnce:
-                               return std::string("DiskFull");
-                             case Fault::DiskFullMidway:
-                               return std::string("DiskFullMidway");
-                           }
-                           return std::string();
-                         });
+INSTANTIATE_TEST_SUITE_P(Faults, MeetingWriteFailureTest, testing::ValuesIn(test::AllFaults()),
+                         test::FaultName);
 
 }  // namespace
 }  // namespace murmex
