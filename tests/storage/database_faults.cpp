@@ -1,6 +1,8 @@
 #include "database_faults.h"
 
+#include "scratch_server_database.h"
 #include "storage/delegate_database.h"
+#include "storage/server_address.h"
 #include "storage/sqlite_store.h"
 #include "storage/table_def.h"
 
@@ -133,6 +135,14 @@ std::string FaultName(const testing::TestParamInfo<DatabaseFault::Kind>& info) {
       return "Locked";
   }
   return {};
+}
+
+void DropServerConnection(DelegateDatabase& dm) {
+  const std::optional<ServerAddress> address = ServerAddress::Parse(dm.Connection().Directory());
+  ASSERT_TRUE(address.has_value()) << "not a server database";
+  ASSERT_TRUE(test::AdminExec(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM "
+                                             "pg_stat_activity WHERE datname = '%1'")
+                                  .arg(address->database)));
 }
 
 QStringList StoredRows(DelegateDatabase& dm) {

@@ -41,6 +41,10 @@ class DatabaseFault {
 std::vector<DatabaseFault::Kind> AllFaults();
 std::string FaultName(const testing::TestParamInfo<DatabaseFault::Kind>& info);
 
+// Ends every connection to the open server database from the server's side, as a restart of the
+// server or a cut in the network does; the console finds out at its next statement.
+void DropServerConnection(DelegateDatabase& dm);
+
 // Every committed row of every table of the open database, one text per row in key order: the
 // state a database holds before and after an operation is compared with it.
 QStringList StoredRows(DelegateDatabase& dm);

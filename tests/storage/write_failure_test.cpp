@@ -3,6 +3,8 @@
 // writes again), and the database holds the state before the change, never a part of it.
 #include "data_test_support.h"
 #include "database_faults.h"
+#include "scratch_server_database.h"
+#include "storage/db_connection.h"
 #include "storage/post_refusal.h"
 #include "storage/seating_commands.h"
 #include "storage/table_model.h"
@@ -22,8 +24,8 @@ using Fault = DatabaseFault::Kind;
 // A running meeting: two present delegates seated, one in the register without a seat.
 class Room {
  public:
-  Room() {
-    data.Start();
+  explicit Room(test::Engine engine = test::Engine::Local) {
+    data.Start(engine);
     anna = data.AddDelegate(QStringLiteral("Anna"), QStringLiteral("Zorina"));
     boris = data.AddDelegate(QStringLiteral("Boris"), QStringLiteral("Arbatov"));
     vera = data.AddDelegate(QStringLiteral("Vera"), QStringLiteral("Mironova"));
@@ -150,6 +152,24 @@ bool ToldOneOf(const test::RecordingSink& sink, const std::vector<int>& ids) {
   return false;
 }
 
+// The bulk commands get two seats to change, so that a disk full after one row stops them in the
+// middle.
+void PrepareBulk(Room& room, const WritePath& path) {
+  if (std::string(path.name) == "every seat to its ordinary delegate") {
+    room.OnSeat(1);
+    room.OnDelegate(room.vera);
+    ASSERT_TRUE(room.commands->SelectDelegate(SeatingCommands::Column::Delegate, room.vera));
+    room.OnSeat(2);
+    ASSERT_TRUE(room.commands->NoDelegate(SeatingCommands::Column::Delegate));
+  }
+  if (std::string(path.name) == "every seat voting") {
+    for (int seat : {1, 2}) {
+      room.OnSeat(seat);
+      ASSERT_TRUE(room.commands->ToggleVoting());
+    }
+  }
+}
+
 class EditorWriteFailureTest : public testing::TestWithParam<Fault> {};
 
 TEST_P(EditorWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeated) {
@@ -158,21 +178,7 @@ TEST_P(EditorWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeated
       continue;
     SCOPED_TRACE(path.name);
     Room room;
-    // The bulk commands get two seats to change, so that a disk full after one row stops them
-    // in the middle.
-    if (std::string(path.name) == "every seat to its ordinary delegate") {
-      room.OnSeat(1);
-      room.OnDelegate(room.vera);
-      ASSERT_TRUE(room.commands->SelectDelegate(SeatingCommands::Column::Delegate, room.vera));
-      room.OnSeat(2);
-      ASSERT_TRUE(room.commands->NoDelegate(SeatingCommands::Column::Delegate));
-    }
-    if (std::string(path.name) == "every seat voting") {
-      for (int seat : {1, 2}) {
-        room.OnSeat(seat);
-        ASSERT_TRUE(room.commands->ToggleVoting());
-      }
-    }
+    PrepareBulk(room, path);
     room.data.Sink().Clear();
     const QStringList stored = test::StoredRows(room.dm());
     bool done = true;
@@ -196,6 +202,42 @@ TEST_P(EditorWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeated
     EXPECT_TRUE(path.run(room));
     EXPECT_TRUE(room.data.Sink().Ids().empty() || !ToldOneOf(room.data.Sink(), path.failureTexts));
     EXPECT_TRUE(test::StoredRows(room.dm()) != stored) << "the change is stored";
+  }
+}
+
+// A server database's connection drops just before each write: the write waits for the server
+// (the console hears once that the server is away), and once it is back the database holds
+// exactly what the same write stores without a drop.
+TEST(EditorConnectionDropTest, EachWriteWaitsForTheServerAndIsStoredWholeWhenItIsBack) {
+  if (test::TestServerAddress().isEmpty())
+    GTEST_SKIP() << "no test server (MURMEX_TEST_PG)";
+  for (const WritePath& path : WritePaths()) {
+    SCOPED_TRACE(path.name);
+    QStringList expected;
+    {
+      Room clean(test::Engine::Server);
+      PrepareBulk(clean, path);
+      clean.data.Sink().answers = {kResultYes};
+      ASSERT_TRUE(path.run(clean));
+      expected = test::StoredRows(clean.dm());
+    }
+    Room room(test::Engine::Server);
+    PrepareBulk(room, path);
+    std::vector<LinkNews::Kind> news;
+    room.dm().Connection().SetLinkListener(
+        [&news](const LinkNews& heard) { news.push_back(heard.kind); });
+    room.data.Sink().Clear();
+    room.data.Sink().answers = {kResultYes};
+    test::DropServerConnection(room.dm());
+    EXPECT_TRUE(path.run(room)) << "the write waits for the server";
+    for (const test::RecordedMessage& message : room.data.Sink().messages)
+      EXPECT_TRUE(message.question) << "nothing failed: " << message.id;
+    EXPECT_EQ(news, std::vector<LinkNews::Kind>{LinkNews::Kind::Lost});
+
+    room.dm().Connection().RetryPending();
+    EXPECT_EQ(room.dm().Connection().LinkState(), DbConnection::Link::Online);
+    EXPECT_EQ(test::StoredRows(room.dm()).join(u'\n').toStdString(),
+              expected.join(u'\n').toStdString());
   }
 }
 

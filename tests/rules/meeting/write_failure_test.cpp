@@ -10,9 +10,9 @@
 #include "rules/meeting/roll_call.h"
 #include "rules/meeting/roll_call_dash_host.h"
 #include "rules/meeting/vote_register.h"
+#include "scratch_server_database.h"
+#include "storage/db_connection.h"
 #include "storage/seat_info.h"
-
-#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,8 @@ class QuietRollCallHost : public RollCallDashHost {
 // A small meeting: three present delegates on voter seats and one absent seat.
 class Meeting {
  public:
-  Meeting() {
-    data.Start();
+  explicit Meeting(test::Engine engine = test::Engine::Local) {
+    data.Start(engine);
     const int anna = data.AddDelegate(QStringLiteral("Anna"), QStringLiteral("Zorina"));
     const int boris = data.AddDelegate(QStringLiteral("Boris"), QStringLiteral("Arbatov"));
     const int vera = data.AddDelegate(QStringLiteral("Vera"), QStringLiteral("Mironova"));
@@ -63,12 +63,15 @@ class Meeting {
   }
 
   DelegateDatabase& dm() { return data.Dm(); }
-  // The presence of seat number as the database holds it; the seating cursor stays where it is.
+  // The presence of seat number as the seating list shows it; the cursor stays where it is.
   bool SeatPresent(int number) {
-    QSqlQuery query(dm().Connection().Database());
-    query.prepare(QStringLiteral("SELECT Present FROM Seating WHERE SeatNumber = ?"));
-    query.addBindValue(number);
-    return query.exec() && query.next() && query.value(0).toString() == dm().YesText();
+    const Table& t = dm().SeatingTable();
+    const int seat = t.FieldIndex(QStringLiteral("SeatNumber"));
+    const int present = t.FieldIndex(QStringLiteral("Present"));
+    for (int row = 0; row < t.RecordCount(); ++row)
+      if (t.ValueAt(row, seat).toInt() == number)
+        return t.ValueAt(row, present).toString() == dm().YesText();
+    return false;
   }
   QHash<int, QString> Results() {
     QHash<int, QString> results;
@@ -282,6 +285,42 @@ TEST_P(MeetingWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeate
     EXPECT_TRUE(path.run(m));
     EXPECT_FALSE(Told(m.data.Sink(), path.failureTexts));
     EXPECT_TRUE(test::StoredRows(m.dm()) != stored) << "the operation is stored";
+  }
+}
+
+// A server database's connection drops just before each write: the write waits for the server
+// (the console hears once that the server is away), and once it is back the database holds
+// exactly what the same write stores without a drop.
+TEST(MeetingConnectionDropTest, EachWriteWaitsForTheServerAndIsStoredWholeWhenItIsBack) {
+  if (test::TestServerAddress().isEmpty())
+    GTEST_SKIP() << "no test server (MURMEX_TEST_PG)";
+  for (const WritePath& path : WritePaths()) {
+    SCOPED_TRACE(path.name);
+    QStringList expected;
+    {
+      Meeting clean(test::Engine::Server);
+      path.before(clean);
+      if (testing::Test::HasFatalFailure())
+        return;
+      ASSERT_TRUE(path.run(clean));
+      expected = test::StoredRows(clean.dm());
+    }
+    Meeting m(test::Engine::Server);
+    path.before(m);
+    std::vector<LinkNews::Kind> news;
+    m.dm().Connection().SetLinkListener(
+        [&news](const LinkNews& heard) { news.push_back(heard.kind); });
+    m.data.Sink().Clear();
+    test::DropServerConnection(m.dm());
+    EXPECT_TRUE(path.run(m)) << "the write waits for the server";
+    for (const test::RecordedMessage& message : m.data.Sink().messages)
+      EXPECT_TRUE(message.question) << "nothing failed: " << message.id;
+    EXPECT_EQ(news, std::vector<LinkNews::Kind>{LinkNews::Kind::Lost});
+
+    m.dm().Connection().RetryPending();
+    EXPECT_EQ(m.dm().Connection().LinkState(), DbConnection::Link::Online);
+    EXPECT_EQ(test::StoredRows(m.dm()).join(u'\n').toStdString(),
+              expected.join(u'\n').toStdString());
   }
 }
 
