@@ -2,6 +2,7 @@
 
 #include "scratch_server_database.h"
 #include "storage/delegate_database.h"
+#include "storage/meeting_journal.h"
 #include "storage/server_address.h"
 #include "storage/sqlite_store.h"
 #include "storage/table_def.h"
@@ -15,11 +16,20 @@
 namespace murmex::test {
 namespace {
 
-std::vector<Table*> AllTables(DelegateDatabase& dm) {
-  return {&dm.DelegateTable(),     &dm.OrganisationTable(), &dm.FunctionTable(),
-          &dm.SpeakingTimeTable(), &dm.FeeTypeTable(),      &dm.FeeTable(),
-          &dm.SeatingTable(),      &dm.AgendaTable(),       &dm.RegionTable(),
-          &dm.DelegateLogTable()};
+// The register's tables and the meetings' journal: every table a write of the console reaches.
+std::vector<const TableDef*> AllTables(DelegateDatabase& dm) {
+  std::vector<const TableDef*> defs;
+  for (Table* table : {&dm.DelegateTable(), &dm.OrganisationTable(), &dm.FunctionTable(),
+                       &dm.SpeakingTimeTable(), &dm.FeeTypeTable(), &dm.FeeTable(),
+                       &dm.SeatingTable(), &dm.AgendaTable(), &dm.RegionTable(),
+                       &dm.DelegateLogTable()})
+    defs.push_back(&table->Def());
+  for (const TableDef* def : {&MeetingTableDef(), &MeetingStepTableDef(), &MeetingSpeechTableDef(),
+                              &MeetingVoteTableDef(), &MeetingVoteKeyTableDef(),
+                              &MeetingRollCallTableDef(), &MeetingPresenceTableDef(),
+                              &MeetingStayTableDef(), &MeetingFeeTableDef()})
+    defs.push_back(def);
+  return defs;
 }
 
 void Run(DelegateDatabase& dm, const QString& sql) {
@@ -57,8 +67,8 @@ DatabaseFault::DatabaseFault(DelegateDatabase& dm, Kind kind, int writtenRows)
   Run(dm_, QStringLiteral("CREATE TEMP TABLE fault_budget (n INTEGER)"));
   Run(dm_, QStringLiteral("INSERT INTO temp.fault_budget VALUES (%1)").arg(budget));
   int number = 0;
-  for (Table* table : AllTables(dm_)) {
-    const QString name = QuotedIdentifier(table->Def().name);
+  for (const TableDef* def : AllTables(dm_)) {
+    const QString name = QuotedIdentifier(def->name);
     for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
       ++number;
       Run(dm_, QStringLiteral("CREATE TEMP TRIGGER fault_refuse_%1 BEFORE %2 ON main.%3 "
@@ -147,8 +157,8 @@ void DropServerConnection(DelegateDatabase& dm) {
 
 QStringList StoredRows(DelegateDatabase& dm) {
   QStringList rows;
-  for (Table* table : AllTables(dm)) {
-    const TableDef& def = table->Def();
+  for (const TableDef* table : AllTables(dm)) {
+    const TableDef& def = *table;
     QSqlQuery query(dm.Connection().Database());
     const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY %2")
                             .arg(QuotedIdentifier(def.name), QuotedIdentifier(def.keyField));

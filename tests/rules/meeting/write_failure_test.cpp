@@ -7,11 +7,13 @@
 #include "database_faults.h"
 #include "fake_dash_host.h"
 #include "rules/meeting/conference_session.h"
+#include "rules/meeting/meeting_recorder.h"
 #include "rules/meeting/roll_call.h"
 #include "rules/meeting/roll_call_dash_host.h"
 #include "rules/meeting/vote_register.h"
 #include "scratch_server_database.h"
 #include "storage/db_connection.h"
+#include "storage/meeting_journal.h"
 #include "storage/seat_info.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,13 @@ class Meeting {
     session =
         std::make_unique<ConferenceSession>(dm(), data.Sink(), host, [] { return QTime(10, 0); });
     rollCall = std::make_unique<RollCall>(dm(), data.Sink(), rollCallHost);
+    recorder = std::make_unique<MeetingRecorder>(
+        dm(), data.Sink(), [] { return QDateTime(QDate(2026, 12, 13), QTime(10, 0)); });
+    recorder->SetContextSource([] {
+      return MeetingRecorder::Context{QStringLiteral("DB"), QStringLiteral("Hall"), 0};
+    });
+    session->SetRecorder(recorder.get());
+    rollCall->SetRecorder(recorder.get());
     votes = std::make_unique<VoteRegister>(dm(), data.Sink());
     seats.Rebuild(dm().SeatingTable(), dm().YesText());
   }
@@ -85,6 +94,7 @@ class Meeting {
   QuietRollCallHost rollCallHost;
   SeatInformation seats;
   QList<int> delegates;
+  std::unique_ptr<MeetingRecorder> recorder;
   std::unique_ptr<ConferenceSession> session;
   std::unique_ptr<RollCall> rollCall;
   std::unique_ptr<VoteRegister> votes;
@@ -288,6 +298,113 @@ TEST_P(MeetingWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeate
   }
 }
 
+// The meeting's journal, one transaction per event: a refused event is told once per kind with
+// what was kept, the journal holds nothing of it, and the meeting goes on (the next such event is
+// journaled).
+struct JournalWrite {
+  const char* name;
+  std::function<void(Meeting&)> before;
+  std::function<void(Meeting&)> run;
+  int failureText;
+  // One row written: a disk that fills after the first row does not stop it.
+  bool oneRow = false;
+  // The next event of the meeting, journaled once the database takes writes again; the same
+  // event again when none is given.
+  std::function<void(Meeting&)> next = {};
+};
+
+std::vector<JournalWrite> JournalWrites() {
+  const auto started = [](Meeting& m) {
+    m.session->Start(QTime(9, 0));
+    ASSERT_EQ(m.host.state, ConferenceState::Running);
+  };
+  const auto anna = [](Meeting& m) {
+    return SpeakerIdentity{m.delegates[0], QStringLiteral("Anna Zorina"), 1};
+  };
+  return {
+      {"meeting begins", [](Meeting&) {},
+       [](Meeting& m) {
+         m.recorder->MeetingStarted(QTime(9, 0), "1", "Budget");
+         // Nothing of a meeting the journal lacks is tried, nor told again.
+         m.recorder->SpeakerChanged(1, 101, {m.delegates[0], QStringLiteral("Anna Zorina"), 1});
+       },
+       22700, true},
+      {"next matter", started, [](Meeting& m) { m.recorder->MatterShown("2", "Elections"); }, 22706,
+       true, [](Meeting& m) { m.recorder->MatterShown("3", "Taxes"); }},
+      {"speech starts", started,
+       [anna](Meeting& m) { m.recorder->SpeakerChanged(1, 101, anna(m)); }, 22701, true},
+      {"speech ends",
+       [started, anna](Meeting& m) {
+         started(m);
+         m.recorder->SpeakerChanged(1, 101, anna(m));
+       },
+       [](Meeting& m) { m.recorder->SpeakerChanged(1, 0, {}); }, 22701, true},
+      {"vote with its keys", started,
+       [](Meeting& m) {
+         JournalVote vote;
+         vote.serialNumber = 1;
+         vote.matter = QStringLiteral("Budget");
+         vote.takenAt = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
+         vote.yesCount = 3;
+         vote.yesWeight = 3;
+         vote.result = QStringLiteral("Yes");
+         for (int i = 0; i < m.delegates.size(); ++i)
+           vote.keys.append({m.delegates[i], QString(), i + 1, QStringLiteral("yes")});
+         m.recorder->VoteCompleted(vote);
+       },
+       22702},
+      {"roll call with who was present", started,
+       [](Meeting& m) {
+         QList<JournalPresence> present;
+         for (int i = 0; i < m.delegates.size(); ++i)
+           present.append({m.delegates[i], i + 1});
+         m.recorder->RollCallTaken(QStringLiteral("verify unit identity"), present);
+       },
+       22703},
+      {"meeting stops with stays and fees", started,
+       [](Meeting& m) { m.recorder->MeetingStopped(QTime(11, 0), 120); }, 22704, false,
+       [](Meeting& m) { m.recorder->MeetingClosed(); }},
+      {"meeting sealed",
+       [started](Meeting& m) {
+         started(m);
+         m.session->Stop(QTime(11, 0));
+         ASSERT_EQ(m.host.state, ConferenceState::Stopped);
+       },
+       [](Meeting& m) { m.recorder->MeetingClosed(); }, 22705},
+  };
+}
+
+class JournalWriteFailureTest : public testing::TestWithParam<Fault> {};
+
+TEST_P(JournalWriteFailureTest, EachEventIsToldOnceLeavesNothingOfItAndTheNextIsJournaled) {
+  for (const JournalWrite& write : JournalWrites()) {
+    if (write.oneRow && GetParam() == Fault::DiskFullMidway)
+      continue;
+    SCOPED_TRACE(write.name);
+    Meeting m;
+    write.before(m);
+    if (testing::Test::HasFatalFailure())
+      return;
+    m.data.Sink().Clear();
+    const QStringList stored = test::StoredRows(m.dm());
+    {
+      DatabaseFault fault(m.dm(), GetParam());
+      write.run(m);
+    }
+    ASSERT_EQ(m.data.Sink().messages.size(), 1u) << testing::PrintToString(m.data.Sink().Ids());
+    EXPECT_EQ(m.data.Sink().messages[0].id, write.failureText);
+    EXPECT_TRUE(test::StoredRows(m.dm()) == stored) << "nothing of the event is journaled";
+
+    m.data.Sink().Clear();
+    (write.next ? write.next : write.run)(m);
+    EXPECT_TRUE(m.data.Sink().messages.empty()) << testing::PrintToString(m.data.Sink().Ids());
+    EXPECT_TRUE(test::StoredRows(m.dm()) != stored) << "the meeting goes on being journaled";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, JournalWriteFailureTest, testing::ValuesIn(test::AllFaults()),
+                         test::FaultName);
+
 // A server database's connection drops just before each write: the write waits for the server
 // (the console hears once that the server is away), and once it is back the database holds
 // exactly what the same write stores without a drop.
@@ -313,12 +430,21 @@ TEST(MeetingConnectionDropTest, EachWriteWaitsForTheServerAndIsStoredWholeWhenIt
     m.data.Sink().Clear();
     test::DropServerConnection(m.dm());
     EXPECT_TRUE(path.run(m)) << "the write waits for the server";
+    // Sealing reads the meeting's rows, which a server that is away cannot give: the operator
+    // hears that it waits for the next start.
+    const bool sealWaits = std::string(path.name) == "conference close";
+    std::vector<int> told;
     for (const test::RecordedMessage& message : m.data.Sink().messages)
-      EXPECT_TRUE(message.question) << "nothing failed: " << message.id;
+      if (!message.question)
+        told.push_back(message.id);
+    EXPECT_EQ(told, sealWaits ? std::vector<int>{22705} : std::vector<int>{});
     EXPECT_EQ(news, std::vector<LinkNews::Kind>{LinkNews::Kind::Lost});
 
     m.dm().Connection().RetryPending();
     EXPECT_EQ(m.dm().Connection().LinkState(), DbConnection::Link::Online);
+    if (sealWaits) {
+      EXPECT_TRUE(MeetingJournal(m.dm().Connection()).SealOpenMeeting().ok);
+    }
     EXPECT_EQ(test::StoredRows(m.dm()).join(u'\n').toStdString(),
               expected.join(u'\n').toStdString());
   }
