@@ -6,6 +6,8 @@
 #include "scratch_server_database.h"
 #include "storage/db_connection.h"
 #include "storage/post_refusal.h"
+#include "storage/register_import.h"
+#include "storage/schema.h"
 #include "storage/seating_commands.h"
 #include "storage/table_model.h"
 
@@ -129,6 +131,51 @@ std::vector<WritePath> WritePaths() {
        },
        {22146},
        true},
+      {"the ordinary delegate back on a seat",
+       [](Room& r) {
+         r.OnSeat(1);
+         return r.commands->MakeOrdinary();
+       },
+       {22143, 22114}},
+      {"a seat's delegate taken away",
+       [](Room& r) {
+         r.OnSeat(2);
+         return r.commands->NoDelegate(SeatingCommands::Column::Delegate);
+       },
+       {22143, 22114}},
+      {"a seat's voting switched",
+       [](Room& r) {
+         r.OnSeat(2);
+         return r.commands->ToggleVoting();
+       },
+       {22143},
+       true},
+      // The register editor's import tells 20333 when the database refuses the rows.
+      {"a register imported",
+       [](Room& r) {
+         const RegisterImportPlan plan = PlanRegisterImport(
+             QStringLiteral("Фамилия,Имя\nПетрова,Анна\nСидоров,Иван\nОрлова,Нина\n").toUtf8(),
+             DelegateTableDef(), {});
+         return Tell(
+             r.data.Sink(),
+             WriteResult::From(ApplyRegisterImport(r.dm().DelegateTable(), plan), 20333, {0}));
+       },
+       {20333}},
+      // The register and agenda editors' erase commands tell 22146 when the database refuses.
+      {"a delegate erased from the register",
+       [](Room& r) {
+         r.OnDelegate(r.vera);
+         return Tell(r.data.Sink(), WriteResult::From(r.dm().DelegateTable().Delete(), 22146));
+       },
+       {22146},
+       true},
+      {"a matter erased from the agenda",
+       [](Room& r) {
+         r.dm().AgendaTable().First();
+         return Tell(r.data.Sink(), WriteResult::From(r.dm().AgendaTable().Delete(), 22146));
+       },
+       {22146},
+       true},
       {"a vote weight typed in the register",
        [](Room& r) {
          return r.Type(r.dm().DelegateTable(), QStringLiteral("VoteWeight"),
@@ -161,6 +208,11 @@ void PrepareBulk(Room& room, const WritePath& path) {
     ASSERT_TRUE(room.commands->SelectDelegate(SeatingCommands::Column::Delegate, room.vera));
     room.OnSeat(2);
     ASSERT_TRUE(room.commands->NoDelegate(SeatingCommands::Column::Delegate));
+  }
+  if (std::string(path.name) == "the ordinary delegate back on a seat") {
+    room.OnSeat(1);
+    room.OnDelegate(room.vera);
+    ASSERT_TRUE(room.commands->SelectDelegate(SeatingCommands::Column::Delegate, room.vera));
   }
   if (std::string(path.name) == "every seat voting") {
     for (int seat : {1, 2}) {
