@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace murmex {
+class DbConnection;
 class DelegateDatabase;
-}
+}  // namespace murmex
 
 namespace murmex::test {
 
@@ -25,6 +26,9 @@ class DatabaseFault {
   // DiskFullMidway lets the first writtenRows row writes through and refuses every later one, so
   // that an operation fails in the middle of its walk.
   DatabaseFault(DelegateDatabase& dm, Kind kind, int writtenRows = 1);
+  // Another database file the console keeps open: its connection db, the file and the tables its
+  // writes reach.
+  DatabaseFault(DbConnection& db, QString file, QStringList tables, Kind kind, int writtenRows = 1);
   ~DatabaseFault();
   DatabaseFault(const DatabaseFault&) = delete;
   DatabaseFault& operator=(const DatabaseFault&) = delete;
@@ -32,7 +36,11 @@ class DatabaseFault {
   static const char* Name(Kind kind);
 
  private:
-  DelegateDatabase& dm_;
+  void Run(const QString& sql);
+
+  DbConnection& db_;
+  QString file_;
+  QStringList tables_;
   Kind kind_;
   QString lockConnection_;
 };
@@ -48,5 +56,7 @@ void DropServerConnection(DelegateDatabase& dm);
 // Every committed row of every table of the open database, one text per row in key order: the
 // state a database holds before and after an operation is compared with it.
 QStringList StoredRows(DelegateDatabase& dm);
+// The rows of tables in the database of db, each as one text, sorted.
+QStringList StoredRows(DbConnection& db, const QStringList& tables);
 
 }  // namespace murmex::test
