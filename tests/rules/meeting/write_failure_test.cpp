@@ -450,6 +450,44 @@ TEST(MeetingConnectionDropTest, EachWriteWaitsForTheServerAndIsStoredWholeWhenIt
   }
 }
 
+// The journal's events on a server database whose connection drops just before each: the event
+// waits with the other writes and is journaled whole once the server is back. (Sealing reads the
+// meeting's rows and waits for the next start instead; the conference close above shows it.)
+TEST(JournalConnectionDropTest, EachEventWaitsForTheServerAndIsJournaledWholeWhenItIsBack) {
+  if (test::TestServerAddress().isEmpty())
+    GTEST_SKIP() << "no test server (MURMEX_TEST_PG)";
+  for (const JournalWrite& write : JournalWrites()) {
+    if (std::string(write.name) == "meeting sealed")
+      continue;
+    SCOPED_TRACE(write.name);
+    QStringList expected;
+    {
+      Meeting clean(test::Engine::Server);
+      write.before(clean);
+      if (testing::Test::HasFatalFailure())
+        return;
+      write.run(clean);
+      ASSERT_TRUE(clean.data.Sink().messages.empty());
+      expected = test::StoredRows(clean.dm());
+    }
+    Meeting m(test::Engine::Server);
+    write.before(m);
+    std::vector<LinkNews::Kind> news;
+    m.dm().Connection().SetLinkListener(
+        [&news](const LinkNews& heard) { news.push_back(heard.kind); });
+    m.data.Sink().Clear();
+    test::DropServerConnection(m.dm());
+    write.run(m);
+    EXPECT_TRUE(m.data.Sink().messages.empty()) << testing::PrintToString(m.data.Sink().Ids());
+    EXPECT_EQ(news, std::vector<LinkNews::Kind>{LinkNews::Kind::Lost});
+
+    m.dm().Connection().RetryPending();
+    EXPECT_EQ(m.dm().Connection().LinkState(), DbConnection::Link::Online);
+    EXPECT_EQ(test::StoredRows(m.dm()).join(u'\n').toStdString(),
+              expected.join(u'\n').toStdString());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, MeetingWriteFailureTest, testing::ValuesIn(test::AllFaults()),
                          test::FaultName);
 
