@@ -219,12 +219,12 @@ DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages,
     return result;
   }
   if (!QDir().mkpath(dir)) {
-    result.error = QStringLiteral("cannot create %1").arg(dir);
+    result.error = Str(23526).arg(dir);
     return result;
   }
   std::unique_ptr<SettingsStore> settings = SettingsStore::OpenFile(settingsFile);
   if (!settings->IsWritable()) {
-    result.error = QStringLiteral("cannot write %1").arg(settingsFile);
+    result.error = Str(23527).arg(settingsFile);
     return result;
   }
   WriteDemoSettings(*settings, language);
@@ -232,12 +232,12 @@ DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages,
 
   DatabaseCatalog catalog(dataRoot);
   if (!catalog.Startup(*settings, nullptr)) {
-    result.error = QStringLiteral("cannot create the database under %1").arg(dataRoot);
+    result.error = Str(23528).arg(dataRoot);
     return result;
   }
   DelegateDatabase dm(catalog, messages);
   if (!dm.TablesOpen()) {
-    result.error = QStringLiteral("cannot open the database under %1").arg(dataRoot);
+    result.error = Str(23529).arg(dataRoot);
     return result;
   }
   int feeType = 0;
@@ -255,7 +255,7 @@ DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages,
     settings->WriteIntSetting(QStringLiteral("SelectedViewID"), hallView);
   settings->Sync();
   if (!filled || hallView == 0) {
-    result.error = QStringLiteral("the demo data could not be written");
+    result.error = Str(23530);
     return result;
   }
   result.ok = true;
