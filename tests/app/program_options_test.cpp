@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -204,6 +205,30 @@ TEST_F(ProgramOptionsTest, EveryProgramSpeaksTheConsolesLanguage) {
       }
     }
   }
+}
+
+// The menu entry of the console in every language with a table: the plain keys in English, the
+// others under their language code, the Russian in Russian.
+TEST(DesktopEntryTest, NameAndCommentInEveryLanguage) {
+  QFile file(QStringLiteral(MURMEX_DESKTOP_ENTRY));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QHash<QString, QString> keys;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+    if (line.contains(u'='))
+      keys.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+  }
+  for (const char* key : {"Name", "GenericName", "Comment"}) {
+    SCOPED_TRACE(key);
+    const QString plain = QString::fromLatin1(key);
+    EXPECT_FALSE(keys.value(plain).isEmpty());
+    EXPECT_FALSE(HasCyrillic(keys.value(plain))) << keys.value(plain).toStdString();
+    for (const QString& language : TableLanguages()) {
+      if (language == QLatin1String("en"))
+        continue;
+      EXPECT_FALSE(keys.value(plain + u'[' + language + u']').isEmpty()) << language.toStdString();
+    }
+  }
+  EXPECT_TRUE(HasCyrillic(keys.value(QStringLiteral("Comment[ru]"))));
 }
 
 TEST(CommandLineTest, OptionsValuesAndRefusals) {
