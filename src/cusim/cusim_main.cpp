@@ -182,10 +182,10 @@ int main(int argc, char* argv[]) {
   const auto host = std::make_shared<murmex::SimulatorHost>(config);
   std::string error;
   if (!host->Start(&error))
-    return Fail(QString::fromStdString(error));
+    return Fail(Str(23581).arg(QString::fromStdString(error)));
   if (line.IsSet(QStringLiteral("link")) &&
       !host->LinkSlave(Value(line, "link").toStdString(), &error))
-    return Fail(QString::fromStdString(error));
+    return Fail(Str(23582).arg(Value(line, "link"), QString::fromStdString(error)));
   std::printf("%s\n", host->SlavePath().c_str());
   std::fflush(stdout);
 
