@@ -11,11 +11,18 @@
 
 #include <cstdio>
 
+namespace {
+
+// The port VISCA over IP cameras listen on.
+constexpr uint kDefaultPort = 52381;
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   murmex::ApplyProgramLanguage(QLocale::system());
   const QList<murmex::CommandLineOption> options = {
-      {QStringLiteral("port"), QStringLiteral("PORT"), murmex::Str(23540)},
+      {QStringLiteral("port"), QStringLiteral("PORT"), murmex::Str(23540).arg(kDefaultPort)},
       {QStringLiteral("silent"), {}, murmex::Str(23541)}};
   const murmex::CommandLine line = murmex::ParseCommandLine(app.arguments().mid(1), options);
   switch (line.request) {
@@ -40,7 +47,8 @@ int main(int argc, char* argv[]) {
     return murmex::kCommandLineRefused;
   }
   bool ok = true;
-  const uint port = line.values.value(QStringLiteral("port"), QStringLiteral("52381")).toUInt(&ok);
+  const uint port =
+      line.values.value(QStringLiteral("port"), QString::number(kDefaultPort)).toUInt(&ok);
   if (!ok || port > 65535) {
     std::fprintf(stderr, "murmex-camsim: %s\n", qPrintable(murmex::Str(23543)));
     return murmex::kCommandLineRefused;

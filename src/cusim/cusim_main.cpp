@@ -32,22 +32,33 @@ int Fail(const QString& message) {
   return murmex::kCommandLineRefused;
 }
 
-// The options with their descriptions; the defaults of those that have one are in Value's calls.
+// The values of the options that have one when none is given.
+constexpr char kDefaultUnits[] = "101-140";
+constexpr char kDefaultFirmware[] = "2.06/1.30";
+constexpr char kDefaultSeed[] = "1";
+constexpr char kDefaultTurnaround[] = "4";
+constexpr char kDefaultMicDelay[] = "300";
+
 QList<murmex::CommandLineOption> Options() {
   using murmex::Str;
   return {
-      {QStringLiteral("units"), QStringLiteral("LIST"), Str(23551)},
-      {QStringLiteral("firmware"), QStringLiteral("CU/DU"), Str(23552)},
+      {QStringLiteral("units"), QStringLiteral("LIST"),
+       Str(23551).arg(QLatin1String(kDefaultUnits))},
+      {QStringLiteral("firmware"), QStringLiteral("CU/DU"),
+       Str(23552).arg(QLatin1String(kDefaultFirmware))},
       {QStringLiteral("serial"), QStringLiteral("NUMBER"), Str(23553)},
       {QStringLiteral("script"), QStringLiteral("FILE"), Str(23554)},
       {QStringLiteral("stdin"), {}, Str(23555)},
       {QStringLiteral("demo"), {}, Str(23556)},
-      {QStringLiteral("seed"), QStringLiteral("NUMBER"), Str(23557)},
+      {QStringLiteral("seed"), QStringLiteral("NUMBER"),
+       Str(23557).arg(QLatin1String(kDefaultSeed))},
       {QStringLiteral("trace"), {}, Str(23558)},
       {QStringLiteral("trace-file"), QStringLiteral("FILE"), Str(23559)},
       {QStringLiteral("link"), QStringLiteral("PATH"), Str(23560)},
-      {QStringLiteral("turnaround"), QStringLiteral("MS"), Str(23561)},
-      {QStringLiteral("mic-delay"), QStringLiteral("MS"), Str(23562)},
+      {QStringLiteral("turnaround"), QStringLiteral("MS"),
+       Str(23561).arg(QLatin1String(kDefaultTurnaround))},
+      {QStringLiteral("mic-delay"), QStringLiteral("MS"),
+       Str(23562).arg(QLatin1String(kDefaultMicDelay))},
       {QStringLiteral("no-pacing"), {}, Str(23563)},
       {QStringLiteral("silent"), {}, Str(23564)},
       {QStringLiteral("drop"), QStringLiteral("RATE"), Str(23565)},
@@ -101,11 +112,12 @@ int main(int argc, char* argv[]) {
     return Fail(Str(23507).arg(line.positional.constFirst()));
 
   murmex::SimulatorConfig config;
-  const auto units = murmex::ParseUnitList(Value(line, "units", "101-140").toStdString());
+  const auto units = murmex::ParseUnitList(Value(line, "units", kDefaultUnits).toStdString());
   if (!units)
     return Fail(Str(23571));
   config.model.units = *units;
-  const auto firmware = murmex::ParseFirmware(Value(line, "firmware", "2.06/1.30").toStdString());
+  const auto firmware =
+      murmex::ParseFirmware(Value(line, "firmware", kDefaultFirmware).toStdString());
   if (!firmware)
     return Fail(Str(23572));
   config.model.cuVersion = firmware->cu;
@@ -118,17 +130,17 @@ int main(int argc, char* argv[]) {
     config.model.serialNumber = serial;
   }
   bool ok = false;
-  const uint seed = Value(line, "seed", "1").toUInt(&ok);
+  const uint seed = Value(line, "seed", kDefaultSeed).toUInt(&ok);
   if (!ok)
     return Fail(Str(23574));
   config.activitySeed = seed;
   config.wire.seed = seed;
   config.model.seed = seed;
-  const int turnaround = Value(line, "turnaround", "4").toInt(&ok);
+  const int turnaround = Value(line, "turnaround", kDefaultTurnaround).toInt(&ok);
   if (!ok || turnaround < 0)
     return Fail(Str(23575));
   config.wire.turnaround = std::chrono::milliseconds(turnaround);
-  const int micDelay = Value(line, "mic-delay", "300").toInt(&ok);
+  const int micDelay = Value(line, "mic-delay", kDefaultMicDelay).toInt(&ok);
   if (!ok || micDelay < 0)
     return Fail(Str(23576));
   config.model.micDelay = std::chrono::milliseconds(micDelay);
