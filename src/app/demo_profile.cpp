@@ -219,12 +219,14 @@ DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages,
     return result;
   }
   if (!QDir().mkpath(dir)) {
-    result.error = Str(23526).arg(dir);
+    result.errorText = 23526;
+    result.errorPath = dir;
     return result;
   }
   std::unique_ptr<SettingsStore> settings = SettingsStore::OpenFile(settingsFile);
   if (!settings->IsWritable()) {
-    result.error = Str(23527).arg(settingsFile);
+    result.errorText = 23527;
+    result.errorPath = settingsFile;
     return result;
   }
   WriteDemoSettings(*settings, language);
@@ -232,12 +234,14 @@ DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages,
 
   DatabaseCatalog catalog(dataRoot);
   if (!catalog.Startup(*settings, nullptr)) {
-    result.error = Str(23528).arg(dataRoot);
+    result.errorText = 23528;
+    result.errorPath = dataRoot;
     return result;
   }
   DelegateDatabase dm(catalog, messages);
   if (!dm.TablesOpen()) {
-    result.error = Str(23529).arg(dataRoot);
+    result.errorText = 23529;
+    result.errorPath = dataRoot;
     return result;
   }
   int feeType = 0;
@@ -255,7 +259,7 @@ DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages,
     settings->WriteIntSetting(QStringLiteral("SelectedViewID"), hallView);
   settings->Sync();
   if (!filled || hallView == 0) {
-    result.error = Str(23530);
+    result.errorText = 23530;
     return result;
   }
   result.ok = true;

@@ -78,15 +78,17 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "murmex-demo-profile: %s\n", qPrintable(murmex::Str(23523).arg(language)));
     return murmex::kCommandLineRefused;
   }
-  // The council's data is made in its own language; what the program says stays in the
-  // console's.
+  // The council's data is made in its own language (the database's name among them); what the
+  // program says stays in the console's.
   murmex::SetConsoleLanguage(language);
   const QString folder = line.positional.constFirst();
   PrintingSink sink(programLanguage);
   const murmex::DemoProfileResult result = murmex::CreateDemoProfile(folder, sink, language);
   murmex::SetConsoleLanguage(programLanguage);
   if (!result.ok) {
-    std::fprintf(stderr, "murmex-demo-profile: %s\n", qPrintable(result.error));
+    const QString text = murmex::Str(result.errorText);
+    std::fprintf(stderr, "murmex-demo-profile: %s\n",
+                 qPrintable(result.errorPath.isEmpty() ? text : text.arg(result.errorPath)));
     return 1;
   }
   std::printf("%s\n", qPrintable(murmex::Str(result.created ? 23524 : 23525).arg(folder)));

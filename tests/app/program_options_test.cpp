@@ -207,6 +207,33 @@ TEST_F(ProgramOptionsTest, EveryProgramSpeaksTheConsolesLanguage) {
   }
 }
 
+// The demo council may speak another language than the console: what the program says about
+// its work stays in the console's.
+TEST_F(ProgramOptionsTest, TheDemoProfileFailureIsToldInTheConsolesLanguage) {
+  QFile blocker(scratch_.filePath(QStringLiteral("file")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString folder = scratch_.filePath(QStringLiteral("file/profile"));
+  const Program& maker = kPrograms[2];
+  ASSERT_STREQ(maker.name, "murmex-demo-profile");
+  struct Case {
+    const char* system;
+    const char* council;
+    QString speaks;
+  };
+  const Case cases[] = {{"C.UTF-8", "en", QStringLiteral("ru")},
+                        {"en_US.UTF-8", "ru", QStringLiteral("en")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.council);
+    const Outcome run =
+        Start(maker, {QStringLiteral("--language"), QString::fromLatin1(c.council), folder},
+              {{QStringLiteral("LANG"), QString::fromLatin1(c.system)}});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err,
+              QStringLiteral("murmex-demo-profile: ") + StrIn(c.speaks, 23526).arg(folder) + u'\n');
+  }
+}
+
 // The menu entry of the console in every language with a table: the plain keys in English, the
 // others under their language code, the Russian in Russian.
 TEST(DesktopEntryTest, NameAndCommentInEveryLanguage) {
