@@ -229,8 +229,9 @@ TEST_F(ProgramOptionsTest, TheDemoProfileFailureIsToldInTheConsolesLanguage) {
         Start(maker, {QStringLiteral("--language"), QString::fromLatin1(c.council), folder},
               {{QStringLiteral("LANG"), QString::fromLatin1(c.system)}});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err,
-              QStringLiteral("murmex-demo-profile: ") + StrIn(c.speaks, 23526).arg(folder) + u'\n');
+    const QString expected =
+        QStringLiteral("murmex-demo-profile: ") + StrIn(c.speaks, 23526).arg(folder) + u'\n';
+    EXPECT_EQ(run.err.toStdString(), expected.toStdString());
   }
 }
 
