@@ -1,7 +1,6 @@
 #include "reports/report_command.h"
 
 #include "common/command_line.h"
-#include "common/languages.h"
 #include "common/string_table.h"
 #include "reports/database_reports.h"
 #include "reports/meeting_open_data.h"
