@@ -354,6 +354,15 @@ TEST_F(EnglishConsoleTest, Snapshots) {
       [&] { return form->VoteHost()->Session().View().state == VoteDashState::Finished; }));
   QApplication::processEvents();
   EXPECT_TRUE(dash.grab().save(folder + QStringLiteral("/vote-dash-result.png")));
+  // The hall's result pages with the decision line.
+  TDisplayForm& display = form->Display().Form();
+  display.resize(1100, 718);
+  for (const auto& [page, file] :
+       {std::pair{1, "display-vote-decision.png"}, std::pair{3, "display-summary-decision.png"}}) {
+    form->Display().State().SelectVoteResultPage(page);
+    display.ResizeAllPanels();
+    EXPECT_TRUE(display.grab().save(folder + u'/' + QLatin1String(file)));
+  }
 }
 
 }  // namespace
