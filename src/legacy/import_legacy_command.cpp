@@ -24,14 +24,9 @@ constexpr int kDefaultViewName = 6220;
 
 QList<CommandLineOption> Options() {
   return {
-      {QStringLiteral("profile"), QStringLiteral("DIR"),
-       QStringLiteral("the console profile to import into (its settings file and data root); "
-                      "without it the user's own, or MURMEX_PROFILE's")},
-      {QStringLiteral("dry-run"), QString(),
-       QStringLiteral("read everything and show what would come over; write nothing")},
-      {QStringLiteral("registry"), QStringLiteral("FILE"),
-       QStringLiteral("also take the settings from a registry export (.reg) of the older "
-                      "installation")},
+      {QStringLiteral("profile"), QStringLiteral("DIR"), Str(23274)},
+      {QStringLiteral("dry-run"), QString(), Str(23275)},
+      {QStringLiteral("registry"), QStringLiteral("FILE"), Str(23276)},
   };
 }
 
@@ -51,12 +46,7 @@ int RunImportLegacyCommand(const QStringList& args, QTextStream& out, QTextStrea
       out << CommandLineHelp(
           QStringLiteral("murmex-import-legacy SOURCE_DIR [--profile DIR] [--dry-run] "
                          "[--registry FILE]"),
-          QStringLiteral(
-              "Brings the delegate databases and seating views of an older installation's data "
-              "folder (SOURCE_DIR, the folder with mxdbconf2 or mxdbconf) into the console as "
-              "new databases and views. Exit code 0: done; 1: done, with rows that could not "
-              "come over listed; 2: bad input, nothing written."),
-          Options());
+          Str(23273), Options());
       return kImportDone;
     case CommandLine::Request::Version:
       out << VersionLine(program) << Qt::endl;
@@ -68,17 +58,17 @@ int RunImportLegacyCommand(const QStringList& args, QTextStream& out, QTextStrea
       break;
   }
   if (line.positional.size() != 1) {
-    err << program << ": expected one SOURCE_DIR (see --help)" << Qt::endl;
+    err << program << ": " << Str(23277) << Qt::endl;
     return kImportBadInput;
   }
   for (const QString& name : {QStringLiteral("profile"), QStringLiteral("registry")})
     if (line.IsSet(name) && line.values.value(name).isEmpty()) {
-      err << program << ": --" << name << " needs a value (see --help)" << Qt::endl;
+      err << program << ": " << Str(23281).arg(name) << Qt::endl;
       return kImportBadInput;
     }
   const QString source = line.positional[0];
   if (!QFileInfo(source).isDir()) {
-    err << program << ": " << source << ": no such folder" << Qt::endl;
+    err << program << ": " << Str(23278).arg(source) << Qt::endl;
     return kImportBadInput;
   }
   const bool dryRun = line.IsSet(QStringLiteral("dry-run"));
@@ -105,7 +95,7 @@ int RunImportLegacyCommand(const QStringList& args, QTextStream& out, QTextStrea
   std::vector<SeatingViewEntry> viewList;
   if (!dryRun) {
     if (!settings->IsWritable() || !catalog.Startup(*settings, nullptr)) {
-      err << program << ": the console's data in " << dataRoot << " cannot be written" << Qt::endl;
+      err << program << ": " << Str(23279).arg(dataRoot) << Qt::endl;
       return kImportBadInput;
     }
   } else if (QFileInfo::exists(QDir(dataRoot).filePath(DatabaseCatalog::ListFileName()))) {
@@ -122,8 +112,7 @@ int RunImportLegacyCommand(const QStringList& args, QTextStream& out, QTextStrea
   }
   out << LegacyPlanText(plan);
   if (!plan.views.views.empty() && !dryRun && !viewsOpen) {
-    err << program << ": the seating views in " << dataRoot
-        << " cannot be opened (is a console running on them?); nothing was written" << Qt::endl;
+    err << program << ": " << Str(23280).arg(dataRoot) << Qt::endl;
     return kImportBadInput;
   }
   if (registry) {

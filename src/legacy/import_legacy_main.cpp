@@ -1,6 +1,8 @@
 #include "legacy/import_legacy_command.h"
+#include "settings/language_settings.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTextStream>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("murmex-import-legacy"));
+  murmex::ApplyProgramLanguage(QLocale::system());
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
   QTextStream out(stdout);

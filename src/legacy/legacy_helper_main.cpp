@@ -4,13 +4,16 @@
 //   murmex-legacy-helper table FILE.DB   the table, as legacy_tables.h reads it
 //   murmex-legacy-helper svg FILE.EMF    the metafile as SVG
 #include "common/command_line.h"
+#include "common/string_table.h"
 #include "legacy/legacy_tables.h"
 #include "rules/display/metafile_svg.h"
+#include "settings/language_settings.h"
 #include "storage/paradox_table.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
+#include <QLocale>
 #include <QTextStream>
 
 #include <cstdio>
@@ -28,17 +31,15 @@ int Fail(const QString& why) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  murmex::ApplyProgramLanguage(QLocale::system());
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
   const murmex::CommandLine line = murmex::ParseCommandLine(args, {});
   QTextStream out(stdout);
   switch (line.request) {
     case murmex::CommandLine::Request::Help:
-      out << murmex::CommandLineHelp(
-          QStringLiteral("murmex-legacy-helper table FILE | svg FILE"),
-          QStringLiteral("Reads a table or a metafile picture of an older installation for the "
-                         "console; started by the console, not by hand."),
-          {});
+      out << murmex::CommandLineHelp(QStringLiteral("murmex-legacy-helper table FILE | svg FILE"),
+                                     murmex::Str(23270), {});
       return 0;
     case murmex::CommandLine::Request::Version:
       out << murmex::VersionLine(QStringLiteral("murmex-legacy-helper")) << Qt::endl;
@@ -51,13 +52,12 @@ int main(int argc, char** argv) {
   }
   const QStringList& p = line.positional;
   if (p.size() != 2 || (p[0] != QLatin1String("table") && p[0] != QLatin1String("svg"))) {
-    QTextStream(stderr) << "murmex-legacy-helper: expected \"table FILE\" or \"svg FILE\""
-                        << Qt::endl;
+    QTextStream(stderr) << "murmex-legacy-helper: " << murmex::Str(23271) << Qt::endl;
     return murmex::kCommandLineRefused;
   }
   QFile output;
   if (!output.open(stdout, QIODevice::WriteOnly))
-    return Fail(QStringLiteral("standard output cannot be written"));
+    return Fail(murmex::Str(23272));
   if (p[0] == QLatin1String("svg")) {
     const murmex::MetafileSvg svg = murmex::MetafileFileToSvg(p[1]);
     if (svg.svg.isEmpty())
