@@ -176,6 +176,8 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   WarningSound& Sound() { return *sound_; }
   TConfigure* ConfigureDialog() const { return configure_; }
   DisplayAdapter& Display() { return *display_; }
+  // Reads the camera set-up and lets the cameras follow the speakers as it says (again).
+  void StartCameras();
   // The event and state API's view of the console; null before the windows exist.
   ApiAdapter* Api() const { return api_.get(); }
   DatabaseCatalog& Catalog() { return *catalog_; }

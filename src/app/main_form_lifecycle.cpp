@@ -134,9 +134,7 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   configure_ = new TConfigure(*configureTarget_, settings_, program_, prompts_, this);
   TSplashForm::AdvanceStartupProgress();
   display_ = std::make_unique<DisplayAdapter>(*this, settings_, prompts_);
-  cameras_ = std::make_unique<CameraAdapter>(
-      settings_, [this](std::uint32_t unit) { return SeatNumber(unit); },
-      [this](const QString& text) { statusBar()->showMessage(text, kCameraMessageMs); });
+  StartCameras();
   CreateConferenceDashboard();
   rollCall_ = std::make_unique<RollCallAdapter>(*this, *dataMessages_);
   units_ = std::make_unique<UnitsAdapter>(*this);
@@ -144,6 +142,14 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   CreateVoteDashboard();
   editors_ = std::make_unique<DataEditorsAdapter>(*this);
   CreateMeetingArchive();
+}
+
+void TMainForm::StartCameras() {
+  // The old follower's socket is closed before the new one binds.
+  cameras_.reset();
+  cameras_ = std::make_unique<CameraAdapter>(
+      settings_, [this](std::uint32_t unit) { return SeatNumber(unit); },
+      [this](const QString& text) { statusBar()->showMessage(text, kCameraMessageMs); });
 }
 
 void TMainForm::CreateMeetingArchive() {
