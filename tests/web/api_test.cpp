@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 
 namespace murmex {
 namespace {
@@ -423,6 +425,78 @@ TEST_F(ApiServerTest, AClientThatStopsReadingFallsBehindAndCatchesUpWithTheState
   EXPECT_TRUE(received.contains("\"type\":\"state\""));
   EXPECT_LT(received.size(), sent / 2);
   EXPECT_GT(sent, 8 * ApiClients::kMaxBacklogBytes);
+}
+
+TEST_F(ApiServerTest, AThousandMalformedRequestsAndFramesLeaveTheServerServing) {
+  Start();
+  std::mt19937 random(20261213);
+  const auto bytes = [&](int count) {
+    QByteArray junk;
+    for (int i = 0; i < count; ++i)
+      junk.append(static_cast<char>(random() % 256));
+    return junk;
+  };
+  const QByteArray upgrade =
+      "GET /api/v1/events HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+      "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nAuthorization: Bearer s3cret\r\n\r\n";
+  const QByteArray request =
+      "GET /api/v1/state?since=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+      "Authorization: Bearer s3cret\r\n\r\n";
+  constexpr int kAttempts = 1000;
+  constexpr int kAtOnce = 25;
+  for (int first = 0; first < kAttempts; first += kAtOnce) {
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i = 0; i < kAtOnce; ++i) {
+      QByteArray sent;
+      switch (random() % 5) {
+        case 0:  // bytes only
+          sent = bytes(1 + static_cast<int>(random() % 600));
+          break;
+        case 1: {  // a request with a byte changed, cut or doubled somewhere
+          sent = request;
+          const qsizetype at = static_cast<qsizetype>(random() % sent.size());
+          sent[at] = static_cast<char>(random() % 256);
+          if (random() % 2 == 0)
+            sent.truncate(at);
+          else
+            sent.insert(at, sent.mid(at));
+          break;
+        }
+        case 2:  // an endless header line
+          sent = "GET /api/v1/state HTTP/1.1\r\nHost: " + QByteArray(64 * 1024, 'x');
+          break;
+        case 3:  // a good upgrade, then frames that are no frames
+        case 4:
+          sent = upgrade + bytes(2 + static_cast<int>(random() % 300));
+          break;
+      }
+      auto socket = std::make_unique<QTcpSocket>();
+      socket->connectToHost(QHostAddress::LocalHost, server.Port());
+      QTcpSocket* s = socket.get();
+      QObject::connect(s, &QTcpSocket::connected, [s, sent] { s->write(sent); });
+      sockets.push_back(std::move(socket));
+    }
+    // Each is written and then dropped, answered or not.
+    WaitUntil(
+        [&] {
+          return std::all_of(sockets.begin(), sockets.end(), [](const auto& s) {
+            return s->bytesToWrite() == 0 && s->state() != QAbstractSocket::ConnectingState;
+          });
+        },
+        std::chrono::seconds(10));
+    for (auto& socket : sockets)
+      socket->abort();
+  }
+  ASSERT_TRUE(WaitUntil([&] { return server.ApiClientCount() == 0; }));
+  // Still serving: the state, and a new client's stream with a new event.
+  EXPECT_EQ(Status(*Get(QStringLiteral("/api/v1/state"), "Bearer s3cret")), 200);
+  const auto client = Connect(QStringLiteral("/api/v1/events"), "Bearer s3cret");
+  ASSERT_TRUE(WaitUntil([&] { return client->messages.size() == 1; }));
+  server.Api().ChannelChanged(ApiChannel::Of(3, 120));
+  ASSERT_TRUE(WaitUntil([&] { return client->messages.size() == 3; }));
+  EXPECT_EQ(client->messages[1][QStringLiteral("type")].toString(),
+            QStringLiteral("microphone.on"));
 }
 
 }  // namespace
