@@ -2,7 +2,10 @@
 
 #include "settings/settings_store.h"
 
+#include <QByteArray>
 #include <QRegularExpression>
+
+#include <sodium.h>
 
 namespace murmex {
 
@@ -19,6 +22,12 @@ QString Prefix() {
 bool ApiSettings::ValidName(const QString& name) {
   static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
   return pattern.match(name).hasMatch();
+}
+
+QString ApiSettings::NewKey() {
+  QByteArray bytes(16, Qt::Uninitialized);
+  randombytes_buf(bytes.data(), static_cast<std::size_t>(bytes.size()));
+  return QString::fromLatin1(bytes.toHex());
 }
 
 ApiSettings ReadApiSettings(SettingsStore& settings) {

@@ -24,6 +24,8 @@ struct ApiSettings {
 
   // A client's name as a setting's name may hold it: letters, digits, '-' and '_', 1 to 64.
   static bool ValidName(const QString& name);
+  // A new key for a client: 128 random bits from the system's generator, as 32 hex digits.
+  static QString NewKey();
 };
 
 // Reads ApiEnabled (read-or-create) and every ApiKey<Name> with a valid name and a key.

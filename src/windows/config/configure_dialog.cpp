@@ -283,6 +283,7 @@ void TConfigure::ShowForm(const ConfigureForm& form) {
   webPrivateKeyEdit_->setText(form.webDisplayPrivateKey);
   webAllowHttpCheck_->setChecked(form.webDisplayAllowHttp);
   webHttpPortEdit_->setText(form.webDisplayHttpPort);
+  ShowApi(form);
   ShowCameras(form);
 
   UpdateDependentControls();
@@ -345,6 +346,7 @@ ConfigureForm TConfigure::ReadForm() const {
   form.webDisplayPrivateKey = webPrivateKeyEdit_->text().trimmed();
   form.webDisplayAllowHttp = webAllowHttpCheck_->isChecked();
   form.webDisplayHttpPort = webHttpPortEdit_->text();
+  ReadApi(form);
   ReadCameras(form);
   return form;
 }

@@ -102,6 +102,11 @@ class TConfigure : public QDialog {
   QLineEdit* WebDisplayPrivateKeyEdit() const { return webPrivateKeyEdit_; }
   QCheckBox* WebDisplayAllowHttpCheckBox() const { return webAllowHttpCheck_; }
   QLineEdit* WebDisplayHttpPortEdit() const { return webHttpPortEdit_; }
+  QCheckBox* ApiEnabledCheckBox() const { return apiEnabledCheck_; }
+  // Name and key, one row per client.
+  QTableWidget* ApiClientsTable() const { return apiClients_; }
+  QPushButton* AddApiClientButton() const { return addApiClient_; }
+  QPushButton* WithdrawApiKeyButton() const { return withdrawApiKey_; }
   QCheckBox* CameraFollowCheckBox() const { return cameraFollowCheck_; }
   QCheckBox* CameraChairmanFirstCheckBox() const { return cameraChairmanCheck_; }
   QLineEdit* CameraHoldTimeEdit() const { return cameraHoldEdit_; }
@@ -132,6 +137,9 @@ class TConfigure : public QDialog {
   QWidget* BuildProgramPage();
   QWidget* BuildSecurityPage();
   QWidget* BuildWebDisplayPage();
+  QWidget* BuildApiClients();
+  void ShowApi(const ConfigureForm& form);
+  void ReadApi(ConfigureForm& form) const;
   QWidget* BuildCamerasPage();
   void ShowCameras(const ConfigureForm& form);
   void ReadCameras(ConfigureForm& form) const;
@@ -217,6 +225,11 @@ class TConfigure : public QDialog {
   QLineEdit* webPrivateKeyEdit_ = nullptr;
   QCheckBox* webAllowHttpCheck_ = nullptr;
   QLineEdit* webHttpPortEdit_ = nullptr;
+
+  QCheckBox* apiEnabledCheck_ = nullptr;
+  QTableWidget* apiClients_ = nullptr;
+  QPushButton* addApiClient_ = nullptr;
+  QPushButton* withdrawApiKey_ = nullptr;
 
   QCheckBox* cameraFollowCheck_ = nullptr;
   QCheckBox* cameraChairmanCheck_ = nullptr;

@@ -72,6 +72,13 @@ struct ConfigureForm {
   QString webDisplayPrivateKey;
   bool webDisplayAllowHttp = false;
   QString webDisplayHttpPort;
+  // The event API beside it: on or off, and its clients with their keys.
+  struct ApiClientRow {
+    QString name;
+    QString key;
+  };
+  bool apiEnabled = false;
+  std::vector<ApiClientRow> apiClients;
 
   // Cameras page: the camera set-up as its controls hold it.
   struct CameraRow {
@@ -148,6 +155,7 @@ enum class ConfigureField {
   WebDisplayPrivateKey,
   WebDisplayAllowHttp,
   WebDisplayHttpPort,
+  Api,      // the event API's switch or any of its clients
   Cameras,  // any value of the cameras page
   Count
 };

@@ -30,6 +30,12 @@ int main(int argc, char** argv) {
 
   QTemporaryDir scratch;
   auto store = murmex::SettingsStore::OpenFile(scratch.filePath(QStringLiteral("settings.ini")));
+  // Two hall systems reading the event API, as the browser display page shows them.
+  store->WriteBoolSetting(QStringLiteral("ApiEnabled"), true);
+  store->WriteStringSetting(QStringLiteral("ApiKeyStream"),
+                            QStringLiteral("3f9c1e7a5b0d4c2e8a61f0b7d9e2c4a1"));
+  store->WriteStringSetting(QStringLiteral("ApiKeyRoom-Control"),
+                            QStringLiteral("0b7e2f9a4c1d8e6f5a3b9c0d1e2f4a6b"));
   // A hall with three cameras, as the cameras page shows it.
   store->WriteBoolSetting(QStringLiteral("CameraFollowEnabled"), true);
   store->WriteStringSetting(QStringLiteral("Camera1"),

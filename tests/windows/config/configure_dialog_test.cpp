@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -630,6 +631,59 @@ TEST_F(ConfigureDialogTest, WebDisplayHostsAndCertificateAreKeptWithTheOtherValu
   EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayPrivateKey")), key);
   EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayAllowedHosts")),
             QStringLiteral("hall.example, display"));
+}
+
+TEST_F(ConfigureDialogTest, ApiClientsGetFreshKeysAndAWithdrawnKeyLeavesTheSettings) {
+  store_->WriteStringSetting(QStringLiteral("ApiKeyStream"), QStringLiteral("one"));
+  TConfigure& dialog = Open();
+  EXPECT_EQ(dialog.ApiEnabledCheckBox()->accessibleName(), Str(23124));
+  EXPECT_EQ(dialog.ApiClientsTable()->accessibleName(), Str(23126));
+  EXPECT_EQ(dialog.AddApiClientButton()->accessibleName(), Str(23129));
+  EXPECT_EQ(dialog.WithdrawApiKeyButton()->accessibleName(), Str(23130));
+  QTableWidget& clients = *dialog.ApiClientsTable();
+  ASSERT_EQ(clients.rowCount(), 1);
+  EXPECT_EQ(clients.item(0, 0)->text(), QStringLiteral("Stream"));
+  EXPECT_EQ(clients.item(0, 1)->text(), QStringLiteral("one"));
+
+  dialog.ApiEnabledCheckBox()->setChecked(true);
+  dialog.AddApiClientButton()->click();
+  ASSERT_EQ(clients.rowCount(), 2);
+  const QString key = clients.item(1, 1)->text();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(key).hasMatch())
+      << key.toStdString();
+  dialog.AddApiClientButton()->click();
+  EXPECT_NE(clients.item(2, 1)->text(), key);  // each client its own key
+  clients.setCurrentCell(2, 0);
+  dialog.WithdrawApiKeyButton()->click();
+
+  // A refused name keeps every client as it was.
+  const struct {
+    const char* name;
+    QString refusal;
+  } refusals[] = {
+      {"stream", Str(23132).arg(QStringLiteral("stream"))},
+      {"зал", Str(23131).arg(QStringLiteral("зал"))},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.name);
+    const int before = static_cast<int>(prompts_.Texts().size());
+    clients.item(1, 0)->setText(QString::fromUtf8(refusal.name));
+    dialog.OkButtonClick();
+    EXPECT_EQ(prompts_.Texts().value(before), refusal.refusal);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(StoredInt("ApiEnabled"), 1);
+    EXPECT_EQ(store_->NamesStartingWith(QStringLiteral("ApiKey")), QStringList{"ApiKeyStream"});
+  }
+
+  clients.item(1, 0)->setText(QStringLiteral("Room-Control"));
+  clients.setCurrentCell(0, 0);
+  dialog.WithdrawApiKeyButton()->click();
+  dialog.OkButtonClick();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(StoredInt("ApiEnabled"), 1);
+  EXPECT_EQ(store_->NamesStartingWith(QStringLiteral("ApiKey")), QStringList{"ApiKeyRoom-Control"});
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("ApiKeyRoom-Control"), {}), key);
+  EXPECT_EQ(target_.reactions.count(QStringLiteral("web display")), 1);
 }
 
 TEST_F(ConfigureDialogTest, CameraPageNamesItsControlsAndStoresTheSetUpAsAWhole) {
