@@ -23,6 +23,11 @@ bool ApiClients::Add(std::unique_ptr<QWebSocket> owned, const QString& name,
     socket->deleteLater();
     return false;
   }
+  // A client gone before it was taken has already told its disconnection to nobody.
+  if (socket->state() != QAbstractSocket::ConnectedState) {
+    socket->deleteLater();
+    return false;
+  }
   socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
   socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
   clients_.emplace(socket, Client{name, false});

@@ -32,7 +32,7 @@ class ApiClients : public QObject {
 
   // Takes a connected client (name: the key's owner, for the log) and sends it first what it
   // should see: the events it missed, or the whole state. False when kMaxClients are connected
-  // already (the client is closed).
+  // already (the client is closed) or the client is gone already.
   bool Add(std::unique_ptr<QWebSocket> socket, const QString& name,
            const std::vector<QByteArray>& first);
   void Publish(const QByteArray& event);

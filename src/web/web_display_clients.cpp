@@ -29,6 +29,11 @@ bool WebDisplayClients::Add(std::unique_ptr<QWebSocket> owned, const QByteArray&
     socket->deleteLater();
     return false;
   }
+  // A client gone before it was taken has already told its disconnection to nobody.
+  if (socket->state() != QAbstractSocket::ConnectedState) {
+    socket->deleteLater();
+    return false;
+  }
   socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
   socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
   stale_.emplace(socket, false);

@@ -33,7 +33,7 @@ class WebDisplayClients : public QObject {
   ~WebDisplayClients() override;
 
   // Takes a connected client and sends it the current state; with kMaxClients connected
-  // already the client is closed instead (false).
+  // already the client is closed instead, and a client gone already is dropped (false).
   bool Add(std::unique_ptr<QWebSocket> socket, const QByteArray& current);
   // The new state for every client.
   void Publish(const QByteArray& state);

@@ -185,23 +185,21 @@ bool WebDisplayHttp::HandleApi(const QHttpServerRequest& request, QTcpSocket* so
     return true;
   }
   guard_.Succeeded(peer);
-  if (upgrade) {
-    apiStreams_[peer + QLatin1Char(' ') + QString::number(socket->peerPort())] =
-        ApiStream{*client, api.since};
+  if (upgrade)
     return true;
-  }
   Respond(request, socket, apiState_(), "application/json", QHttpServerResponder::StatusCode::Ok);
   return true;
 }
 
-std::optional<WebDisplayHttp::ApiStream> WebDisplayHttp::TakeApiStream(const QString& peer,
-                                                                       quint16 port) {
-  const auto it = apiStreams_.find(peer + QLatin1Char(' ') + QString::number(port));
-  if (it == apiStreams_.end())
+std::optional<WebDisplayHttp::ApiStream> WebDisplayHttp::ApiStreamOf(
+    const QUrl& url, const QByteArray& authorization) const {
+  const ApiRequest api = ReadApiRequest(url, authorization);
+  if (api.kind != ApiRequest::Kind::Events)
     return std::nullopt;
-  ApiStream stream = std::move(it->second);
-  apiStreams_.erase(it);
-  return stream;
+  const std::optional<QString> client = ApiClientOfKey(apiClients_, api.key);
+  if (!client)
+    return std::nullopt;
+  return ApiStream{*client, api.since};
 }
 
 void WebDisplayHttp::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {

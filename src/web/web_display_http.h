@@ -39,18 +39,18 @@ class WebDisplayHttp : public QAbstractHttpServer {
 
   // Serves the event and state API beside the page for these clients' keys: its state from
   // state(), its event stream as WebSocket upgrades (newWebSocketConnection, then
-  // TakeApiClient names the client). Without a call, or with no client, /api/ answers 404.
+  // ApiStreamOf names the client). Without a call, or with no client, /api/ answers 404.
   void SetApi(std::vector<ApiClientKey> clients, std::function<QByteArray()> state) {
     apiClients_ = std::move(clients);
     apiState_ = std::move(state);
   }
-  // For an event stream just accepted from this peer: the client's name and the sequence
-  // number it asked to resume after; nothing for a socket of the hall display.
+  // For a WebSocket just accepted: the event stream's client and the sequence number it asked
+  // to resume after, read again from its handshake; nothing for a socket of the hall display.
   struct ApiStream {
     QString client;
     std::optional<qint64> since;
   };
-  std::optional<ApiStream> TakeApiStream(const QString& peer, quint16 port);
+  std::optional<ApiStream> ApiStreamOf(const QUrl& url, const QByteArray& authorization) const;
 
  protected:
   bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -71,8 +71,6 @@ class WebDisplayHttp : public QAbstractHttpServer {
   std::map<QString, std::function<QByteArray()>> pictures_;
   std::vector<ApiClientKey> apiClients_;
   std::function<QByteArray()> apiState_;
-  // Event streams accepted and not yet taken, by "address port" of the peer.
-  std::map<QString, ApiStream> apiStreams_;
 };
 
 }  // namespace murmex

@@ -217,13 +217,21 @@ void WebDisplayServer::Publish() {
 }
 
 void WebDisplayServer::Accept() {
-  // The HTTP side let only upgrades on the socket path with the key through. A newcomer gets
-  // the state as it is now, also while a change waits for the next publication (with the
-  // seating picture served now; a newer one comes with that publication).
+  // The HTTP side let only upgrades on the socket path with the key through, and upgrades to
+  // the event stream with a client's key, read again here for the client's name. A newcomer to
+  // the display gets the state as it is now, also while a change waits for the next
+  // publication (with the seating picture served now; a newer one comes with that publication).
   while (http_ != nullptr && http_->hasPendingWebSocketConnections()) {
     std::unique_ptr<QWebSocket> socket = http_->nextPendingWebSocketConnection();
-    if (const auto stream =
-            http_->TakeApiStream(socket->peerAddress().toString(), socket->peerPort())) {
+    const bool api = socket->requestUrl().path() != WebDisplayHttp::SocketPath();
+    const auto stream =
+        api ? http_->ApiStreamOf(socket->requestUrl(), socket->request().rawHeader("Authorization"))
+            : std::nullopt;
+    if (api && !stream) {
+      socket->abort();
+      continue;
+    }
+    if (stream) {
       // What the client missed when it can be told event by event, else the whole state.
       std::vector<QByteArray> first{api_.StateEvent()};
       if (stream->since) {

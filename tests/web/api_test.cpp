@@ -440,6 +440,8 @@ TEST_F(ApiServerTest, AThousandMalformedRequestsAndFramesLeaveTheServerServing) 
       "GET /api/v1/events HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
       "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nAuthorization: Bearer s3cret\r\n\r\n";
+  QByteArray displayUpgrade = upgrade;
+  displayUpgrade.replace("/api/v1/events", "/ws?key=display");
   const QByteArray request =
       "GET /api/v1/state?since=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
       "Authorization: Bearer s3cret\r\n\r\n";
@@ -466,9 +468,10 @@ TEST_F(ApiServerTest, AThousandMalformedRequestsAndFramesLeaveTheServerServing) 
         case 2:  // an endless header line
           sent = "GET /api/v1/state HTTP/1.1\r\nHost: " + QByteArray(64 * 1024, 'x');
           break;
-        case 3:  // a good upgrade, then frames that are no frames
+        case 3:  // a good upgrade to the stream or the display, then frames that are no frames
         case 4:
-          sent = upgrade + bytes(2 + static_cast<int>(random() % 300));
+          sent = (random() % 2 == 0 ? upgrade : displayUpgrade) +
+                 bytes(2 + static_cast<int>(random() % 300));
           break;
       }
       auto socket = std::make_unique<QTcpSocket>();
@@ -488,7 +491,8 @@ TEST_F(ApiServerTest, AThousandMalformedRequestsAndFramesLeaveTheServerServing) 
     for (auto& socket : sockets)
       socket->abort();
   }
-  ASSERT_TRUE(WaitUntil([&] { return server.ApiClientCount() == 0; }));
+  // None of them stays counted as a client, whenever it went.
+  ASSERT_TRUE(WaitUntil([&] { return server.ApiClientCount() == 0 && server.ClientCount() == 0; }));
   // Still serving: the state, and a new client's stream with a new event.
   EXPECT_EQ(Status(*Get(QStringLiteral("/api/v1/state"), "Bearer s3cret")), 200);
   const auto client = Connect(QStringLiteral("/api/v1/events"), "Bearer s3cret");
