@@ -11,8 +11,8 @@
 #include "windows/meeting/vote_dash_form.h"
 
 #include <QJsonArray>
-#include <QLineEdit>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>

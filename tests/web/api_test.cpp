@@ -1,6 +1,7 @@
 // The event and state API on its own: what it tells, how it reads a request, and how the server
 // lets its clients in.
 #include "rules/display/display_state.h"
+#include "test_certificate.h"
 #include "wait_until.h"
 #include "web/api_clients.h"
 #include "web/api_feed.h"
@@ -12,7 +13,10 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QSslSocket>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QWebSocket>
 
 #include <gtest/gtest.h>
@@ -425,6 +429,45 @@ TEST_F(ApiServerTest, AClientThatStopsReadingFallsBehindAndCatchesUpWithTheState
   EXPECT_TRUE(received.contains("\"type\":\"state\""));
   EXPECT_LT(received.size(), sent / 2);
   EXPECT_GT(sent, 8 * ApiClients::kMaxBacklogBytes);
+}
+
+TEST_F(ApiServerTest, OverTlsTheStateAndTheStreamComeWithASelfSignedCertificate) {
+  if (!QSslSocket::supportsSsl())
+    GTEST_SKIP() << "no TLS backend";
+  QTemporaryDir dir;
+  ASSERT_TRUE(testing::MakeTestCertificate(dir.path()));
+  WebDisplaySettings settings;
+  settings.enabled = true;
+  settings.port = 0;
+  settings.certificateFile = dir.filePath(QStringLiteral("cert.pem"));
+  settings.privateKeyFile = dir.filePath(QStringLiteral("key.pem"));
+  ApiSettings api;
+  api.enabled = true;
+  api.clients = {{QStringLiteral("stream"), QStringLiteral("s3cret")}};
+  QString error;
+  ASSERT_TRUE(server.Start(settings, &error, api)) << error.toStdString();
+  server.Api().ChannelChanged(ApiChannel::Of(1, 101));
+
+  QNetworkRequest request{
+      QUrl(QStringLiteral("https://localhost:%1/api/v1/state").arg(server.Port()))};
+  request.setRawHeader("Authorization", "Bearer s3cret");
+  std::unique_ptr<QNetworkReply> reply(network.get(request));
+  reply->ignoreSslErrors();
+  ASSERT_TRUE(WaitUntil([&] { return reply->isFinished(); }));
+  EXPECT_EQ(Status(*reply), 200);
+  EXPECT_EQ(Json(reply->readAll())[QStringLiteral("microphones")].toArray(), QJsonArray{101});
+
+  // The example client over wss, taking the console's own certificate as it is.
+  QProcess example;
+  example.start(QStringLiteral("python3"),
+                {QStringLiteral(MURMEX_SOURCE_DIR "/examples/murmex_events.py"),
+                 QStringLiteral("--url"), QStringLiteral("wss://localhost:%1").arg(server.Port()),
+                 QStringLiteral("--key"), QStringLiteral("s3cret"), QStringLiteral("--insecure"),
+                 QStringLiteral("--until"), QStringLiteral("state")});
+  ASSERT_TRUE(WaitUntil([&] { return example.state() == QProcess::NotRunning; }));
+  const QByteArray output = example.readAllStandardOutput();
+  EXPECT_EQ(example.exitCode(), 0) << example.readAllStandardError().constData();
+  EXPECT_TRUE(output.contains("state seq 2 microphones 101")) << output.constData();
 }
 
 TEST_F(ApiServerTest, AThousandMalformedRequestsAndFramesLeaveTheServerServing) {
