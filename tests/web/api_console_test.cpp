@@ -6,8 +6,10 @@
 #include "app/vote_dash_adapter.h"
 #include "app/web_display_adapter.h"
 #include "main_form_fixture.h"
+#include "rules/meeting/roll_call.h"
 #include "rules/meeting/vote_session.h"
 #include "web/web_display_server.h"
+#include "windows/meeting/roll_call_dash_form.h"
 #include "windows/meeting/vote_dash_form.h"
 
 #include <QJsonArray>
@@ -155,6 +157,38 @@ TEST_F(ApiConsoleTest, AGrantIsMicrophoneOnForItsUnitAndAClosedVoteIsTotalsOnly)
     EXPECT_TRUE(voteFields.contains(field)) << field.toStdString();
   for (const QString& text : stream->texts + QStringList{QString::fromUtf8(state)})
     EXPECT_FALSE(text.contains(QStringLiteral("\"key"))) << text.toStdString();
+}
+
+TEST_F(ApiConsoleTest, ARollCallIsStartedFinishedWithItsCountOrCancelled) {
+  const std::unique_ptr<Stream> stream = Connect();
+  TRollCallDashForm& dash = *form->RollCallDashboard();
+  dash.show();
+  dash.MethodButton(RollCallMethod::FreeArrival)->setChecked(true);
+  dash.StartButton()->click();
+  ASSERT_TRUE(dash.Core().Running());
+  for (const char* press : {"speak 101", "speak 102"})
+    simulator->PostScriptLine(QString::fromLatin1(press));
+  ASSERT_TRUE(WaitUntil([&] { return dash.NumberOfPresentEdit()->text().toInt() == 2; }));
+  dash.StartButton()->click();  // Finish
+  ASSERT_FALSE(dash.Core().Running());
+  ASSERT_TRUE(
+      WaitUntil([&] { return !stream->Find(QStringLiteral("rollcall.finished")).isEmpty(); }));
+  EXPECT_EQ(stream
+                ->Find(QStringLiteral(
+                    "rollcall.started"))[QStringLiteral("data")][QStringLiteral("method")]
+                .toString(),
+            QStringLiteral("free-arrival"));
+  const QJsonObject finished =
+      stream->Find(QStringLiteral("rollcall.finished"))[QStringLiteral("data")].toObject();
+  EXPECT_EQ(finished[QStringLiteral("present")].toInt(), 2);
+  EXPECT_EQ(finished[QStringLiteral("seats")].toInt(), 40);
+
+  dash.StartButton()->click();
+  ASSERT_TRUE(dash.Core().Running());
+  dash.CancelButton()->click();
+  ASSERT_TRUE(
+      WaitUntil([&] { return !stream->Find(QStringLiteral("rollcall.cancelled")).isEmpty(); }));
+  dash.close();
 }
 
 TEST_F(ApiConsoleTest, ThePythonExamplePrintsTheGrantOfUnit101AndTheClosedVotesTotals) {
