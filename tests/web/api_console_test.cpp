@@ -8,7 +8,10 @@
 #include "main_form_fixture.h"
 #include "rules/meeting/roll_call.h"
 #include "rules/meeting/vote_session.h"
+#include "ui_test_support.h"
 #include "web/web_display_server.h"
+#include "windows/meeting/conference_dash_form.h"
+#include "windows/meeting/prompt_time_form.h"
 #include "windows/meeting/roll_call_dash_form.h"
 #include "windows/meeting/vote_dash_form.h"
 
@@ -189,6 +192,35 @@ TEST_F(ApiConsoleTest, ARollCallIsStartedFinishedWithItsCountOrCancelled) {
   ASSERT_TRUE(
       WaitUntil([&] { return !stream->Find(QStringLiteral("rollcall.cancelled")).isEmpty(); }));
   dash.close();
+}
+
+TEST_F(ApiConsoleTest, TheMeetingsStartAndStopAreEventsAndTheStateFollows) {
+  form->SetConferenceState(0);
+  const std::unique_ptr<Stream> stream = Connect();
+  TConferenceDashForm& dash = *form->ConferenceDashboard();
+  dash.setWindowModality(Qt::ApplicationModal);
+  dash.show();
+  const auto answerTime = [](QPushButton* button) {
+    test::AnswerModal<TDialogPromptTimeForm>(
+        [button] { button->click(); }, [](TDialogPromptTimeForm& p) { p.OKButton()->click(); });
+  };
+  answerTime(dash.StartConferenceButton());
+  ASSERT_EQ(form->ConferenceState(), 1);
+  ASSERT_TRUE(
+      WaitUntil([&] { return !stream->Find(QStringLiteral("meeting.started")).isEmpty(); }));
+  answerTime(dash.StopConferenceButton());
+  ASSERT_TRUE(
+      WaitUntil([&] { return !stream->Find(QStringLiteral("meeting.stopped")).isEmpty(); }));
+  QNetworkAccessManager network;
+  QNetworkRequest request{QUrl(Origin("http") + QStringLiteral("/api/v1/state"))};
+  request.setRawHeader("Authorization", "Bearer " + kKey.toUtf8());
+  std::unique_ptr<QNetworkReply> reply(network.get(request));
+  ASSERT_TRUE(WaitUntil([&] { return reply->isFinished(); }));
+  EXPECT_FALSE(QJsonDocument::fromJson(reply->readAll())
+                   .object()[QStringLiteral("meeting")][QStringLiteral("running")]
+                   .toBool());
+  prompts.answers = {UserPrompts::kResultYes};
+  dash.CloseButton()->click();
 }
 
 TEST_F(ApiConsoleTest, ThePythonExamplePrintsTheGrantOfUnit101AndTheClosedVotesTotals) {
