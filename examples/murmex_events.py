@@ -30,6 +30,10 @@ class Closed(Exception):
     pass
 
 
+class Refused(Exception):
+    """The console answered, but not with the stream: a wrong key, the API off, a foreign name."""
+
+
 class EventStream:
     """A minimal WebSocket client for one text stream (RFC 6455): no extensions."""
 
@@ -69,7 +73,7 @@ class EventStream:
         head = self._read_until(b"\r\n\r\n")
         status = head.split(b"\r\n", 1)[0].decode(errors="replace")
         if " 101 " not in status + " ":
-            raise ConnectionRefusedError("the console refused the stream: " + status)
+            raise Refused("the console refused the stream: " + status)
         # Events may be minutes apart: only the handshake has a time limit.
         self.sock.settimeout(None)
 
@@ -180,7 +184,7 @@ def main():
     while True:
         try:
             stream = EventStream(args.url, args.key, last, args.insecure)
-        except ConnectionRefusedError as refusal:
+        except Refused as refusal:
             print(refusal, file=sys.stderr)
             return 1
         except OSError as error:
