@@ -139,6 +139,9 @@ class MeetingJournal {
   bool HasSpeechOn(int channel) const { return openSpeeches_.count(channel) != 0; }
 
  private:
+  // Writes an update of the rows of def that key names (the meeting, for a statement over its
+  // rows): on a server that is away it waits with the event's other writes.
+  bool Update(const TableDef& def, const QString& sql, const QVariantList& values, qint64 key);
   std::optional<qint64> Insert(const TableDef& def, const QStringList& fields,
                                const QVariantList& values);
   JournalResult CloseSpeech(int channel, const QString& at, bool interrupted);

@@ -39,13 +39,14 @@ QDateTime MeetingRecorder::At(QTime time) const {
   return at;
 }
 
-void MeetingRecorder::Report(const JournalResult& result, int stringId) {
+bool MeetingRecorder::Report(const JournalResult& result, int stringId) {
   if (result.ok)
-    return;
+    return true;
   qCWarning(lcMeeting) << "not journaled:" << result.failure;
   // Once per kind and meeting: a database that fails keeps failing, and one word is enough.
   if (told_.insert(stringId).second)
     messages_.ShowMessage(stringId, {}, MessageIcon::Warning);
+  return false;
 }
 
 void MeetingRecorder::MeetingStarted(QTime startTime, const QString& matterOrder,
@@ -58,8 +59,11 @@ void MeetingRecorder::MeetingStarted(QTime startTime, const QString& matterOrder
   running_ = true;
   open_ = true;
   const Context context = context_ ? context_() : Context{};
-  Report(journal_.BeginMeeting({At(startTime), context.databaseName, context.hallName}),
-         kStartNotJournaled);
+  // A meeting the journal did not take has no place for its events: the operator heard that
+  // they stay out of the archive, and each of them failing again would only repeat it.
+  journaled_ =
+      Report(journal_.BeginMeeting({At(startTime), context.databaseName, context.hallName}),
+             kStartNotJournaled);
   lastOrder_.clear();
   lastMatter_.clear();
   MatterShown(matterOrder, matter);
@@ -68,7 +72,7 @@ void MeetingRecorder::MeetingStarted(QTime startTime, const QString& matterOrder
 void MeetingRecorder::MatterShown(const QString& matterOrder, const QString& matter) {
   if (watcher_.matter)
     watcher_.matter(matterOrder, matter);
-  if (!running_ || (matterOrder == lastOrder_ && matter == lastMatter_) ||
+  if (!running_ || !journaled_ || (matterOrder == lastOrder_ && matter == lastMatter_) ||
       (matterOrder.isEmpty() && matter.isEmpty()))
     return;
   lastOrder_ = matterOrder;
@@ -78,7 +82,7 @@ void MeetingRecorder::MatterShown(const QString& matterOrder, const QString& mat
 
 void MeetingRecorder::SpeakerChanged(int channel, std::uint32_t unit,
                                      const SpeakerIdentity& speaker) {
-  if (!running_)
+  if (!running_ || !journaled_)
     return;
   const QDateTime now = clock_();
   const bool interrupted = interrupted_.erase(channel) > 0;
@@ -107,12 +111,15 @@ void MeetingRecorder::SpeakerInterrupted(int channel) {
 void MeetingRecorder::VoteCompleted(const JournalVote& vote) {
   // The vote dashboard stays open after the stop until the conference dashboard closes: such a
   // vote still belongs to the meeting, which is sealed only then.
-  if (!open_)
+  if (!open_ || !journaled_)
     return;
   Report(journal_.RecordVote(vote), kVoteNotJournaled);
 }
 
 void MeetingRecorder::RollCallTaken(const QString& method, const QList<JournalPresence>& present) {
+  // Taken in a meeting the journal lacks, it would wait there for the next meeting instead.
+  if (open_ && !journaled_)
+    return;
   Report(journal_.RecordRollCall({method, clock_(), present}), kRollCallNotJournaled);
 }
 
@@ -122,6 +129,8 @@ void MeetingRecorder::MeetingStopped(QTime stopTime, int conferenceMinutes) {
   if (watcher_.stopped)
     watcher_.stopped();
   running_ = false;
+  if (!journaled_)
+    return;
   QList<JournalStay> stays;
   QList<JournalFeeLine> fees;
   const QList<AttendeeFigures> figures = ConferenceReportFigures(

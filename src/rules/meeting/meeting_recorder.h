@@ -72,7 +72,8 @@ class MeetingRecorder {
 
  private:
   QDateTime At(QTime time) const;
-  void Report(const JournalResult& result, int stringId);
+  // Tells a failure once per kind and meeting; answers whether the event was journaled.
+  bool Report(const JournalResult& result, int stringId);
 
   DelegateDatabase& dm_;
   MessageSink& messages_;
@@ -80,8 +81,9 @@ class MeetingRecorder {
   MeetingJournal journal_;
   std::function<Context()> context_;
   Watcher watcher_;
-  bool running_ = false;  // from the start to the stop
-  bool open_ = false;     // from the start until the dashboard closes after the stop
+  bool running_ = false;   // from the start to the stop
+  bool open_ = false;      // from the start until the dashboard closes after the stop
+  bool journaled_ = true;  // the journal took the meeting's start
   bool replyExpected_ = false;
   QString lastOrder_;
   QString lastMatter_;
