@@ -51,6 +51,8 @@ bool MeetingRecorder::Report(const JournalResult& result, int stringId) {
 
 void MeetingRecorder::MeetingStarted(QTime startTime, const QString& matterOrder,
                                      const QString& matter) {
+  if (watcher_.started)
+    watcher_.started(matterOrder, matter);
   told_.clear();
   interrupted_.clear();
   replyExpected_ = false;
@@ -68,6 +70,8 @@ void MeetingRecorder::MeetingStarted(QTime startTime, const QString& matterOrder
 }
 
 void MeetingRecorder::MatterShown(const QString& matterOrder, const QString& matter) {
+  if (watcher_.matter)
+    watcher_.matter(matterOrder, matter);
   if (!running_ || !journaled_ || (matterOrder == lastOrder_ && matter == lastMatter_) ||
       (matterOrder.isEmpty() && matter.isEmpty()))
     return;
@@ -122,6 +126,8 @@ void MeetingRecorder::RollCallTaken(const QString& method, const QList<JournalPr
 void MeetingRecorder::MeetingStopped(QTime stopTime, int conferenceMinutes) {
   if (!running_)
     return;
+  if (watcher_.stopped)
+    watcher_.stopped();
   running_ = false;
   if (!journaled_)
     return;
