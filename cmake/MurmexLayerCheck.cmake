@@ -10,7 +10,7 @@ set(MURMEX_LAYERS
   "cusim"
   "cameras"
   "rules/meeting rules/display rules/units"
-  "reports"
+  "reports legacy"
   "web"
   "windows/widgets"
   "windows/config"

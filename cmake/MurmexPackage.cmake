@@ -6,7 +6,10 @@ if(NOT MURMEX_BUILD_APP)
 endif()
 
 include(GNUInstallDirs)
+# murmex-legacy-helper reads an older installation's tables and metafile pictures for the console
+# and murmex-import-legacy; the console finds it beside itself.
 install(TARGETS murmex-control murmex-cusim murmex-demo-profile murmex-report
+  murmex-import-legacy murmex-legacy-helper
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES "${PROJECT_SOURCE_DIR}/resources/desktop/murmex-control.desktop"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -32,6 +35,7 @@ set(CPACK_STRIP_FILES ON)
 # drivers as plugins, which it cannot see. Qt's own dialogs speak Russian with the translation
 # catalogs; backups of server databases are made with PostgreSQL's own client programs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql")
+# libwmf draws a metafile's texts with the URW fonts and does not start without them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, fonts-urw-base35")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, postgresql-client")
 include(CPack)

@@ -25,7 +25,8 @@ dpkg-deb --contents "$deb"
 
 depends="$(dpkg-deb --field "$deb" Depends)"
 for needed in libqt6widgets6 libqt6serialport6 libqt6sql6 libqt6sql6-sqlite libqt6sql6-psql \
-  libqt6multimedia6 libqt6printsupport6 libxlsxwriter; do
+  libqt6multimedia6 libqt6printsupport6 libxlsxwriter libqt6svg6 pxlib1 libemf2svg libwmf \
+  fonts-urw-base35; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
@@ -40,7 +41,8 @@ root="$scratch/root"
 dpkg-deb --extract "$deb" "$root"
 
 bin="$root/usr/bin"
-for program in murmex-control murmex-cusim murmex-demo-profile murmex-report; do
+for program in murmex-control murmex-cusim murmex-demo-profile murmex-report \
+  murmex-import-legacy murmex-legacy-helper; do
   [ -x "$bin/$program" ] || fail "$program is not installed"
 done
 for file in share/applications/murmex-control.desktop \
@@ -52,6 +54,13 @@ grep -qx 'Exec=murmex-control' "$root/usr/share/applications/murmex-control.desk
   fail "the desktop entry does not start murmex-control"
 
 "$bin/murmex-cusim" --help | grep -q -- '--units' || fail "murmex-cusim --help printed no options"
+"$bin/murmex-import-legacy" --help | grep -q -- '--dry-run' ||
+  fail "murmex-import-legacy --help printed no options"
+# The installed helper converts a metafile with the libraries the package depends on.
+printf '\x01\x00\x09\x00\x00\x03\x23\x00\x00\x00\x01\x00\x07\x00\x00\x00\x00\x00\x05\x00\x00\x00\x0c\x02\x10\x00\x10\x00\x07\x00\x00\x00\xfc\x02\x00\x00\xff\x00\x00\x00\x00\x00\x04\x00\x00\x00\x2d\x01\x00\x00\x07\x00\x00\x00\x1b\x04\x10\x00\x10\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00' \
+  >"$scratch/square.wmf"
+"$bin/murmex-legacy-helper" svg "$scratch/square.wmf" | grep -q '<svg' ||
+  fail "murmex-legacy-helper converts no metafile"
 
 # A home and a runtime folder of their own, so a console the user runs does not hold the
 # single-instance lock and nothing of the user's is read or written.

@@ -8,6 +8,7 @@ packages=(
   qt6-translations-l10n
   qt6-httpserver-dev qt6-websockets-dev qt6-charts-dev
   pxlib-dev libemf2svg-dev libwmf-dev  # reading an older installation's tables and pictures
+  qt6-svg-dev fonts-urw-base35  # drawing converted metafiles; the fonts libwmf needs to start
   libxlsxwriter-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2

@@ -29,6 +29,9 @@ MURMEX_SNAPSHOT_DIR="$here" "$build/tests/windows/meeting/vote_main_window_tests
 # The conference dashboard's picture comes from its window suite.
 cmake --build "$build" -j2 --target conference_ui_tests
 MURMEX_SNAPSHOT_DIR="$here" "$build/tests/windows/meeting/conference_ui_tests" --gtest_filter='*Snapshots'
+# The preview of an import from an older installation comes from the database manager's suite.
+cmake --build "$build" -j2 --target register_windows_tests murmex-legacy-helper
+MURMEX_SNAPSHOT_DIR="$here" "$build/tests/windows/register/register_windows_tests" --gtest_filter='LegacyImport*'
 # The browser display's pictures come from its headless Chromium suite.
 cmake --build "$build" -j2 --target web_display_browser_tests
 MURMEX_SNAPSHOT_DIR="$here" "$build/tests/web/web_display_browser_tests" --gtest_filter='*Snapshots:*GoneSilentWhilePreparing*'

@@ -3,6 +3,7 @@
 #include "app/app_logging.h"
 #include "app/main_form.h"
 #include "common/string_table.h"
+#include "rules/display/seat_views.h"
 #include "rules/meeting/conference_session.h"
 #include "storage/database_catalog.h"
 #include "storage/delegate_database.h"
@@ -48,6 +49,7 @@ DataEditorsAdapter::DataEditorsAdapter(TMainForm& form) : form_(form) {
         return AskString(request, manager_.get());
       },
       &form_);
+  manager_->SetSeatingViews(&form_.Views().dm);
   for (QAction* action : commands.Actions(MainCommand::ManageDatabase))
     connect(action, &QAction::triggered, this, &DataEditorsAdapter::ManageDatabaseMenuClick);
   commands.SetAvailable(MainCommand::ManageDatabase, true);

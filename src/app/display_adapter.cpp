@@ -1,5 +1,6 @@
 #include "app/display_adapter.h"
 
+#include "app/app_logging.h"
 #include "app/main_form.h"
 #include "app/web_display_adapter.h"
 #include "common/string_table.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -208,7 +210,19 @@ bool DisplayAdapter::OpenSeatingView(const std::vector<quint32>& seatNumbersByPo
   SeatViews& views = mainForm_.Views();
   if (!views.dm.IsOpen())
     return false;
-  return form_->SeatingBox().Open(views.dm, SelectedViewID(), seatNumbersByPosition);
+  const bool shown = form_->SeatingBox().Open(views.dm, SelectedViewID(), seatNumbersByPosition);
+  // A background that cannot be drawn is named once per file and run; the view shows without it.
+  const VrsSeatingPage& page = form_->SeatingBox().Page();
+  if (shown && !page.BackgroundError().isEmpty() &&
+      !toldBackgrounds_.contains(page.BackgroundPath())) {
+    toldBackgrounds_.insert(page.BackgroundPath());
+    qCWarning(lcAppShell) << "seating view background not drawn:" << page.BackgroundPath()
+                          << page.BackgroundError();
+    prompts_.ShowMessage(
+        Str(23237).arg(QFileInfo(page.BackgroundPath()).fileName(), page.BackgroundError()),
+        UserPrompts::kIconWarning, 0, UserPrompts::kButtonsOk);
+  }
+  return shown;
 }
 
 void DisplayAdapter::CloseSeatingView() {

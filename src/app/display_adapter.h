@@ -6,6 +6,8 @@
 #include "windows/display/display_configuration_host.h"
 
 #include <QObject>
+#include <QSet>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -105,6 +107,7 @@ class DisplayAdapter : public QObject, public DisplayConfigurationHost {
   DisplayVisibility visibility_;
   QAction* menuItem_ = nullptr;  // the checkable display item of the View menu
   QMenu* screenMenu_ = nullptr;
+  QSet<QString> toldBackgrounds_;  // background files already named to the operator
 };
 
 }  // namespace murmex

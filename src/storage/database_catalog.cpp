@@ -244,6 +244,31 @@ bool DatabaseCatalog::AddDatabase(const QString& name) {
   return false;
 }
 
+bool DatabaseCatalog::AddWrittenDatabase(const QString& name,
+                                         const std::function<bool(const QString& dir)>& fill) {
+  const QString relative = NextFreeDirectory();
+  const QString dir = AbsoluteDir(relative);
+  if (dir.isEmpty() || !QDir().mkpath(dir))
+    return false;
+  if (!fill(dir)) {
+    QDir(dir).removeRecursively();
+    return false;
+  }
+  lines_ << name << relative;
+  if (Save())
+    return true;
+  lines_.remove(lines_.size() - 2, 2);
+  QDir(dir).removeRecursively();
+  return false;
+}
+
+QString DatabaseCatalog::FreeName(const QString& wanted) const {
+  QString name = wanted;
+  for (int n = 2; ContainsName(name); ++n)
+    name = QStringLiteral("%1 (%2)").arg(wanted).arg(n);
+  return name;
+}
+
 bool DatabaseCatalog::CopyDatabase(int from, const QString& name, MessageSink* progress) {
   if (IsServerDatabase(from))
     return CopyToLocal(from, name, progress) == CopyOutcome::Copied;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace murmex {
 
 class MessageSink;
@@ -67,6 +69,13 @@ class DatabaseCatalog {
   // one; false for a local entry or when the new address cannot be used.
   [[nodiscard]] bool SetServerAddress(int index, const ServerAddress& address);
   [[nodiscard]] bool DeleteDatabase(int index);
+  // A new local database under name whose tables fill writes into the empty folder it is given
+  // (fill answers whether the database is complete). The list names it only when fill succeeded;
+  // otherwise its folder is removed again and the list stays as it was.
+  [[nodiscard]] bool AddWrittenDatabase(const QString& name,
+                                        const std::function<bool(const QString& dir)>& fill);
+  // wanted when no database has that name, otherwise wanted followed by " (2)", " (3)", ...
+  QString FreeName(const QString& wanted) const;
   [[nodiscard]] bool RenameDatabase(int index, const QString& name);
   bool HasBackup(int index) const;
   // A local database keeps its backup in its folder (the marker "BT" tells the time); a server

@@ -44,6 +44,10 @@ const Program kPrograms[] = {
      {QStringLiteral("a"), QStringLiteral("b")}},
     {"murmex-report", MURMEX_REPORT_PROGRAM, {QStringLiteral("attendance")}},
     {"murmex-camsim", MURMEX_CAMSIM_PROGRAM, {QStringLiteral("camera")}},
+    {"murmex-import-legacy",
+     MURMEX_IMPORT_LEGACY_PROGRAM,
+     {QStringLiteral("a"), QStringLiteral("b")}},
+    {"murmex-legacy-helper", MURMEX_LEGACY_HELPER_PROGRAM, {QStringLiteral("table")}},
 };
 
 // The words of a text before its first place.

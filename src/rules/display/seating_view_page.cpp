@@ -16,7 +16,13 @@ bool VrsSeatingPage::Open(SeatingViewTables& dm, int selectedViewId,
   if (!view || !dm.LoadSeats(seats_, false))
     return false;
   background_.color = view->backgroundColor;
-  background_.picture = LoadVrsBackgroundPicture(view->backgroundImage);
+  backgroundPath_ = view->backgroundImage;
+  backgroundError_.clear();
+  if (!backgroundPath_.isEmpty()) {
+    background_.picture = LoadVrsBackgroundPicture(backgroundPath_, &backgroundError_);
+    if (background_.picture.isNull() && backgroundError_.isEmpty())
+      backgroundError_ = QStringLiteral("not a picture the display can draw");
+  }
   seatsByListPosition_.reserve(seatNumbersByPosition.size());
   for (quint32 number : seatNumbersByPosition) {
     const auto it = seats_.find(number);
@@ -32,6 +38,8 @@ void VrsSeatingPage::Close() {
   seatsByListPosition_.clear();
   seats_.clear();
   background_ = VrsBackground();
+  backgroundPath_.clear();
+  backgroundError_.clear();
   area_ = QSize();
   shift_ = QPoint();
   open_ = false;

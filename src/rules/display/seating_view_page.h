@@ -44,11 +44,16 @@ class VrsSeatingPage {
   const VrsSeatMap& SeatMap() const { return seats_; }
   GEVrsSeat* SeatAt(int position) const;
   const VrsBackground& Background() const { return background_; }
+  // The view's background picture file and, when it could not be drawn, why (empty otherwise).
+  const QString& BackgroundPath() const { return backgroundPath_; }
+  const QString& BackgroundError() const { return backgroundError_; }
 
  private:
   VrsSeatMap seats_;
   std::vector<GEVrsSeat*> seatsByListPosition_;
   VrsBackground background_;
+  QString backgroundPath_;
+  QString backgroundError_;
   VrsBlinkClock blink_;
   QSize area_;
   QPoint shift_;  // how far a hall larger than the area is drawn beyond its top-left corner

@@ -1,5 +1,6 @@
 #include "rules/display/seating_view_renderer.h"
 
+#include "rules/display/metafile_pictures.h"
 #include "rules/display/win_color.h"
 
 #include <QFileInfo>
@@ -29,10 +30,16 @@ QByteArray PictureFormat(const QString& path) {
 }  // namespace
 
 bool IsVrsBackgroundPictureExtension(const QString& path) {
-  return !PictureFormat(path).isEmpty();
+  return !PictureFormat(path).isEmpty() || IsMetafilePicturePath(path);
 }
 
-QImage LoadVrsBackgroundPicture(const QString& path) {
+QImage LoadVrsBackgroundPicture(const QString& path, QString* error) {
+  if (IsMetafilePicturePath(path)) {
+    MetafilePicture picture = LoadMetafilePicture(path);
+    if (error != nullptr)
+      *error = picture.error;
+    return picture.image;
+  }
   const QByteArray format = PictureFormat(path);
   if (format.isEmpty())
     return {};
@@ -41,8 +48,11 @@ QImage LoadVrsBackgroundPicture(const QString& path) {
   QImageReader reader(path, format);
   reader.setDecideFormatFromContent(false);
   QImage image = reader.read();
-  if (image.isNull())
+  if (image.isNull()) {
     qCInfo(lcVrs) << "background picture not loaded:" << path << reader.errorString();
+    if (error != nullptr)
+      *error = reader.errorString();
+  }
   return image;
 }
 

@@ -19,9 +19,10 @@ struct VrsBackground {
 };
 
 // Loads a background picture by its extension (compared in upper case): BMP, PNG and JPEG files
-// load; metafiles (EMF, WMF) and every other extension are refused like an unknown one. A
-// refused or unreadable file answers a null image.
-QImage LoadVrsBackgroundPicture(const QString& path);
+// load; metafiles (EMF, WMF) are converted by the helper process (metafile_pictures.h); every
+// other extension is refused. A refused or unreadable file answers a null image and, when error
+// is given, why.
+QImage LoadVrsBackgroundPicture(const QString& path, QString* error = nullptr);
 bool IsVrsBackgroundPictureExtension(const QString& path);
 
 // Draws one object with its on or off look (nothing where VrsObjectLook answers nothing).

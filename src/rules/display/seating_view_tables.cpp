@@ -302,6 +302,62 @@ bool SeatingViewTables::LoadSeats(VrsSeatMap& seats, bool editorMode) {
   return true;
 }
 
+QString SeatingViewTables::FreeViewName(const QString& wanted) {
+  QStringList taken;
+  for (const SeatingViewEntry& view : ViewsInNameOrder(db_.Database()))
+    taken << view.ViewName;
+  QString base = wanted.left(kViewNameLength);
+  QString name = base;
+  for (int n = 2; taken.contains(name, Qt::CaseInsensitive); ++n) {
+    const QString suffix = QStringLiteral(" (%1)").arg(n);
+    name = base.left(kViewNameLength - suffix.size()) + suffix;
+  }
+  return name;
+}
+
+std::optional<QStringList> SeatingViewTables::ImportViews(
+    const std::vector<ImportedSeatingView>& views) {
+  if (!db_.IsOpen())
+    return std::nullopt;
+  DbConnection::Transaction tx(db_);
+  QStringList names;
+  QSqlQuery insertView(db_.Database());
+  QSqlQuery insertObject(db_.Database());
+  if (!insertObject.prepare(QStringLiteral("INSERT INTO \"VRSObjects\" (\"ViewID\", %1) VALUES "
+                                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                .arg(kObjectColumns)))
+    return std::nullopt;
+  for (const ImportedSeatingView& view : views) {
+    const QString name = FreeViewName(view.record.viewName);
+    if (!ValidName(name) ||
+        !insertView.prepare(
+            QStringLiteral("INSERT INTO \"VRSViews\" (\"ViewName\", \"Width\", \"Height\", "
+                           "\"BackgroundImage\", \"BackgroundColor\") VALUES (?, ?, ?, ?, ?)")))
+      return std::nullopt;
+    insertView.addBindValue(name);
+    insertView.addBindValue(view.record.width);
+    insertView.addBindValue(view.record.height);
+    insertView.addBindValue(view.record.backgroundImage);
+    insertView.addBindValue(static_cast<qint64>(view.record.backgroundColor));
+    if (!insertView.exec())
+      return std::nullopt;
+    const QVariant id = insertView.lastInsertId();
+    for (const QVariantList& object : view.objects) {
+      if (object.size() != 14)
+        return std::nullopt;
+      insertObject.bindValue(0, id);
+      for (int k = 0; k < object.size(); ++k)
+        insertObject.bindValue(k + 1, object[k]);
+      if (!insertObject.exec())
+        return std::nullopt;
+    }
+    names << name;
+  }
+  if (!tx.Commit())
+    return std::nullopt;
+  return names;
+}
+
 bool SeatingViewTables::SaveSeats(const VrsSeatMap& seats,
                                   const std::function<void(int, int)>& progress) {
   if (!db_.IsOpen() || currentId_ == 0)

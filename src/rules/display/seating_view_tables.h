@@ -31,6 +31,15 @@ struct SeatingViewRecord {
   quint32 backgroundColor = 0xFFFFFF;
 };
 
+// A view brought in from another installation: its record (the id is given on import) and its
+// object records as stored there, each with the values Seat, Object, XSize, YSize, XPos, YPos,
+// Angle, Shape, ONColor, OFFColor, ONOutlineThickness, OFFOutlineThickness, ONOutlineColor,
+// OFFOutlineColor in that order.
+struct ImportedSeatingView {
+  SeatingViewRecord record;
+  std::vector<QVariantList> objects;
+};
+
 // The seating views and their objects (four records per seat: Present, Yes, No, Abstain), kept
 // in one file in the data root so that every delegate database shares them. One view is current
 // at any time; its objects are the ones loaded and saved.
@@ -76,6 +85,13 @@ class SeatingViewTables {
   [[nodiscard]] bool SaveCurrentView(
       const SeatingViewRecord& record, const VrsSeatMap& seats,
       const std::function<void(int, int)>& progress = std::function<void(int, int)>());
+  // The name a new view would get for wanted: wanted itself when free, otherwise with " (2)",
+  // " (3)", ... cut to the name length.
+  QString FreeViewName(const QString& wanted);
+  // Adds every view with its objects in one transaction, each under FreeViewName of its name: a
+  // failed write stores none of them. Answers the names given, nothing on failure.
+  [[nodiscard]] std::optional<QStringList> ImportViews(
+      const std::vector<ImportedSeatingView>& views);
 
   // Replaces the contents of seats with the current view's seats (created in editorMode). The
   // records are read by seat and object; a seat's missing records keep the defaults, and a value

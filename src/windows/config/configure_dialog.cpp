@@ -1,9 +1,11 @@
 #include "windows/config/configure_dialog.h"
 
 #include "common/string_table.h"
+#include "settings/registry_export.h"
 #include "settings/time_text.h"
 #include "windows/config/configure_target.h"
 #include "windows/config/sound_preview.h"
+#include "windows/config/user_prompts.h"
 #include "windows/widgets/time_edit.h"
 
 #include <QButtonGroup>
@@ -32,7 +34,14 @@ constexpr auto kSimulatedPort = "SIM";
 
 TConfigure::TConfigure(ConfigureTarget& target, SettingsStore& store, ProgramSettings& program,
                        UserPrompts& prompts, QWidget* parent)
-    : QDialog(parent), target_(target), rules_(target, store, program, prompts) {
+    : QDialog(parent),
+      target_(target),
+      rules_(target, store, program, prompts),
+      store_(store),
+      prompts_(prompts),
+      chooseRegistryFile_([this] {
+        return QFileDialog::getOpenFileName(this, Str(23250), QString(), Str(23251));
+      }) {
   setWindowTitle(Str(2000));
   setModal(true);
   preview_ = new SoundPreview(this);
@@ -52,7 +61,12 @@ TConfigure::TConfigure(ConfigureTarget& target, SettingsStore& store, ProgramSet
   okButton_->setAutoDefault(true);
   cancelButton_ = new QPushButton(Str(2002));
   cancelButton_->setAutoDefault(false);
+  importRegistryButton_ = new QPushButton(Str(23250));
+  importRegistryButton_->setObjectName(QStringLiteral("ImportRegistryButton"));
+  importRegistryButton_->setAccessibleName(Str(23250));
+  importRegistryButton_->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(importRegistryButton_);
   buttons->addStretch(1);
   buttons->addWidget(okButton_);
   buttons->addWidget(cancelButton_);
@@ -73,7 +87,24 @@ TConfigure::TConfigure(ConfigureTarget& target, SettingsStore& store, ProgramSet
   connect(okButton_, &QPushButton::clicked, this, &TConfigure::OkButtonClick);
   connect(cancelButton_, &QPushButton::clicked, this, &TConfigure::CancelButtonClick);
   connect(selectWarningSound_, &QToolButton::clicked, this, &TConfigure::SelectWarningSoundClick);
+  connect(importRegistryButton_, &QPushButton::clicked, this, &TConfigure::ImportRegistryClick);
   LoadValues();
+}
+
+void TConfigure::ImportRegistryClick() {
+  const QString path = chooseRegistryFile_();
+  if (path.isEmpty())
+    return;
+  QString error;
+  const std::optional<RegistrySettings> read = ReadRegistryExportFile(path, &error);
+  if (!read) {
+    prompts_.ShowMessage(Str(23252).arg(error), UserPrompts::kIconStop, 0, UserPrompts::kButtonsOk);
+    return;
+  }
+  ApplyRegistrySettings(*read, store_);
+  // The values in force change with the next start, when the console reads its settings.
+  prompts_.ShowMessage(RegistrySettingsText(*read) + Str(23238), UserPrompts::kIconInformation, 0,
+                       UserPrompts::kButtonsOk);
 }
 
 TConfigure::~TConfigure() = default;

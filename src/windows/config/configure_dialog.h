@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include <array>
 
 class QAbstractButton;
@@ -121,6 +123,14 @@ class TConfigure : public QDialog {
   QPushButton* RemoveCameraSeatButton() const { return removeCameraSeat_; }
   QPushButton* OKButton() const { return okButton_; }
   QPushButton* CancelButton() const { return cancelButton_; }
+  QPushButton* ImportRegistryButton() const { return importRegistryButton_; }
+  // Replaces the file chooser of the registry import (tests answer it themselves).
+  void SetChooseRegistryFile(std::function<QString()> choose) {
+    chooseRegistryFile_ = std::move(choose);
+  }
+  // Takes the settings of an older installation from a registry export (.reg) into the settings;
+  // a damaged file is refused with its reason and changes nothing.
+  void ImportRegistryClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -244,6 +254,10 @@ class TConfigure : public QDialog {
 
   QPushButton* okButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
+  QPushButton* importRegistryButton_ = nullptr;
+  SettingsStore& store_;
+  UserPrompts& prompts_;
+  std::function<QString()> chooseRegistryFile_;
 };
 
 }  // namespace murmex

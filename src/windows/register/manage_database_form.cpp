@@ -6,6 +6,7 @@
 #include "storage/pg_client_tools.h"
 #include "storage/pg_store.h"
 #include "storage/write_result.h"
+#include "windows/register/legacy_import_form.h"
 #include "windows/widgets/progress_bar_form.h"
 
 #include <QApplication>
@@ -80,6 +81,8 @@ TManageDatabaseForm::TManageDatabaseForm(DatabaseCatalog& catalog, MessageSink& 
   add("RenameButton", 14025, QStyle::SP_FileDialogDetailedView, &TManageDatabaseForm::RenameClick);
   add("ServerSettingsButton", 14052, QStyle::SP_FileDialogInfoView,
       &TManageDatabaseForm::ServerSettingsClick);
+  add("LegacyImportButton", 23200, QStyle::SP_DialogOpenButton,
+      &TManageDatabaseForm::LegacyImportClick);
   tools->addStretch(1);
 
   auto* switchTo = new QPushButton(Str(22402), this);
@@ -197,6 +200,15 @@ std::optional<QString> TManageDatabaseForm::AskNewName() {
       return name;
     messages_.ShowMessage(14041, {}, MessageIcon::Stop);
   }
+}
+
+void TManageDatabaseForm::LegacyImportClick() {
+  TLegacyImportForm form(catalog_, views_, messages_, this);
+  if (runLegacyImport_)
+    runLegacyImport_(form);
+  else
+    form.exec();
+  FillList();
 }
 
 void TManageDatabaseForm::WithProgress(int captionId, const std::function<void()>& operation) {

@@ -18,6 +18,7 @@ namespace murmex {
 
 class DatabaseCatalog;
 class MessageSink;
+class SeatingViewTables;
 
 // The database manager: the operator chooses the database to open, adds new ones (empty, as a
 // copy, or on a PostgreSQL server), deletes and renames them and keeps one backup of each. A
@@ -46,6 +47,11 @@ class TManageDatabaseForm : public QDialog {
   int MarkedIndex() const { return marked_; }
   // Replaces the connection settings form (tests answer it themselves).
   void SetAskServer(AskServer askServer) { askServer_ = std::move(askServer); }
+  // The console's seating views, which an import from an older installation adds to.
+  void SetSeatingViews(SeatingViewTables* views) { views_ = views; }
+  // Runs the import form (tests give it a form of their own to drive).
+  using RunLegacyImport = std::function<void(class TLegacyImportForm&)>;
+  void SetRunLegacyImport(RunLegacyImport run) { runLegacyImport_ = std::move(run); }
 
   void done(int result) override;
 
@@ -71,6 +77,7 @@ class TManageDatabaseForm : public QDialog {
   void AddServerClick();
   void ServerSettingsClick();
   void PublishClick();
+  void LegacyImportClick();
   // Asks for a server entry until its name is free (or is keepName); nothing on cancel.
   std::optional<ServerEntry> AskServerEntryWithFreeName(int titleId, ServerEntry initial,
                                                         const QString& keepName = {});
@@ -86,6 +93,8 @@ class TManageDatabaseForm : public QDialog {
   QListWidget* list_ = nullptr;
   QLabel* backupState_ = nullptr;
   QHash<QString, QAbstractButton*> buttons_;
+  SeatingViewTables* views_ = nullptr;
+  RunLegacyImport runLegacyImport_;
   int marked_ = -1;
   bool filling_ = false;
 };

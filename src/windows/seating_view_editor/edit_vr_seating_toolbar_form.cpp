@@ -1,6 +1,7 @@
 #include "windows/seating_view_editor/edit_vr_seating_toolbar_form.h"
 
 #include "common/string_table.h"
+#include "rules/display/metafile_pictures.h"
 #include "rules/display/seating_view_renderer.h"
 #include "rules/display/win_color.h"
 #include "storage/delegate_database.h"
@@ -1007,9 +1008,15 @@ void TEditVRSeatingToolbarForm::ChoosePicture() {
 
 void TEditVRSeatingToolbarForm::LoadBackgroundPicture(const QString& path) {
   lastPictureDir_ = QFileInfo(path).absolutePath();
-  const QImage picture = LoadVrsBackgroundPicture(path);
+  QString error;
+  const QImage picture = LoadVrsBackgroundPicture(path, &error);
   form_.Canvas()->background.picture = picture;
-  backgroundImagePath_ = picture.isNull() ? QString() : path;
+  // A metafile keeps its path even when it cannot be drawn here (a hall's picture from an older
+  // installation is not lost by the next save); the operator is told which file it is.
+  const bool metafile = IsMetafilePicturePath(path);
+  backgroundImagePath_ = picture.isNull() && !metafile ? QString() : path;
+  if (picture.isNull() && metafile)
+    dialogs_.Message(Str(23237).arg(QFileInfo(path).fileName(), error), kIconStop, 0, kButtonsOk);
   selectBackgroundImageEdit_->setText(QFileInfo(backgroundImagePath_).fileName());
   form_.UpdateSizeRule();
 }

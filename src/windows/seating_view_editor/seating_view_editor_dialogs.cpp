@@ -32,11 +32,10 @@ std::optional<QColor> StandardVrsEditorDialogs::ChooseColor(const QColor& initia
 }
 
 QString StandardVrsEditorDialogs::ChoosePicture(const QString& initialDir) {
-  // Metafiles are not offered: they cannot be drawn here and would be refused on loading.
   return QFileDialog::getOpenFileName(
       owner_, QString(), initialDir,
-      QStringLiteral("All (*.bmp *.png *.jpg *.jpeg);;Bitmaps (*.bmp);;PNG (*.png);;"
-                     "JPEG (*.jpg *.jpeg)"));
+      QStringLiteral("All (*.bmp *.png *.jpg *.jpeg *.emf *.wmf);;Bitmaps (*.bmp);;PNG (*.png);;"
+                     "JPEG (*.jpg *.jpeg);;Metafiles (*.emf *.wmf)"));
 }
 
 bool StandardVrsEditorDialogs::ChooseCopyToAll(VrsCopyChoice& choice) {

@@ -896,5 +896,42 @@ TEST_F(ConfigurePasswordTest, AskPasswordUsesTheSharedTextInput) {
   EXPECT_FALSE(program_.PasswordRequired);
 }
 
+// The settings of an older installation come in from its registry export; a damaged export is
+// refused with its reason and leaves the settings as they were.
+TEST_F(ConfigureDialogTest, RegistryExportImportTakesTheSettingsOrRefusesADamagedFile) {
+  TConfigure& dialog = Open();
+  EXPECT_EQ(dialog.ImportRegistryButton()->accessibleName(), Str(23250));
+  const QString good = dir_.filePath(QStringLiteral("old.reg"));
+  const QString damaged = dir_.filePath(QStringLiteral("damaged.reg"));
+  for (const auto& [path, text] :
+       {std::pair{
+            good,
+            QByteArray("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Murmex\\"
+                       "VEDidarur]\r\n\"ComPort\"=\"COM2\"\r\n"
+                       "\"SpeakerListSize\"=dword:00000040\r\n\"Mystery\"=dword:00000001\r\n")},
+        std::pair{damaged, QByteArray("REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\Murmex\\"
+                                      "VEDidarur]\r\n\"ComPort\"=\"COM3\r\n")}}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  store_->WriteStringSetting(QStringLiteral("ComPort"), QStringLiteral("COM1"));
+  dialog.SetChooseRegistryFile([&] { return damaged; });
+  dialog.ImportRegistryButton()->click();
+  ASSERT_EQ(prompts_.messages.size(), 1u);
+  EXPECT_EQ(prompts_.messages[0].second, UserPrompts::kIconStop);
+  EXPECT_TRUE(prompts_.messages[0].first.startsWith(Str(23252).section(u'%', 0, 0)));
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("ComPort")), QStringLiteral("COM1"));
+
+  prompts_.messages.clear();
+  dialog.SetChooseRegistryFile([&] { return good; });
+  dialog.ImportRegistryButton()->click();
+  ASSERT_EQ(prompts_.messages.size(), 1u);
+  EXPECT_EQ(prompts_.messages[0].second, UserPrompts::kIconInformation);
+  EXPECT_TRUE(prompts_.messages[0].first.contains(QStringLiteral("Mystery")));
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("ComPort")), QStringLiteral("COM2"));
+  EXPECT_EQ(store_->ReadIntSetting(QStringLiteral("SpeakerListSize")), 64);
+}
+
 }  // namespace
 }  // namespace murmex

@@ -2,6 +2,7 @@
 #include "common/string_table.h"
 #include "data_test_support.h"
 #include "fake_editor_dialogs.h"
+#include "metafile_samples.h"
 #include "rules/display/seating_view_demo_hall.h"
 #include "settings/settings_store.h"
 #include "wait_until.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -299,6 +301,42 @@ TEST_F(EditVRSeatingFormTest, OpensOnScreenAndStoresNoPlaceOffScreen) {
   form_.reset();
   EXPECT_EQ(settings->ReadIntSetting(QStringLiteral("EditVRSeatingFormTop")), top)
       << "the last place on a screen";
+}
+
+// A view whose background is a metafile shows it in the editor; one that cannot be converted
+// keeps its path (the next save does not erase it) and the operator learns which file it is.
+TEST_F(EditVRSeatingFormTest, MetafileBackgroundsAreShownOrReportedAndTheirPathKept) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool drawn;
+  };
+  const Case cases[] = {{"hall.emf", murmex::test::EmfFilledRectangle(80, 60, 0x0000FF), true},
+                        {"hall.wmf", murmex::test::WmfFilledRectangle(80, 60, 0x00FF00), true},
+                        {"broken.wmf", QByteArray(300, '\x01'), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = root_.filePath(QString::fromLatin1(c.name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+    form_.reset();
+    dm_.SelectView(hallId_);
+    SeatingViewRecord record = *dm_.CurrentView();
+    record.backgroundImage = path;
+    ASSERT_TRUE(dm_.WriteCurrentView(record));
+    dialogs_.messages.clear();
+    Open();
+    EXPECT_EQ(tools_->BackgroundImagePath(), path);
+    EXPECT_EQ(form_->Canvas()->background.picture.isNull(), !c.drawn);
+    if (c.drawn) {
+      EXPECT_TRUE(dialogs_.messages.isEmpty());
+    } else {
+      ASSERT_EQ(dialogs_.messages.size(), 1);
+      EXPECT_TRUE(dialogs_.messages[0].contains(QStringLiteral("broken.wmf")));
+    }
+  }
 }
 
 }  // namespace
