@@ -239,6 +239,13 @@ QString JournalTimeText(const QDateTime& time) {
 
 MeetingJournal::MeetingJournal(DbConnection& db) : db_(db) {}
 
+void MeetingJournal::Restore(Memory memory) {
+  meetingKnown_ = memory.meetingKnown;
+  meeting_ = memory.meeting;
+  stepId_ = memory.stepId;
+  openSpeeches_ = std::move(memory.openSpeeches);
+}
+
 std::optional<qint64> MeetingJournal::OpenMeetingId() {
   // Known once read: a server that went away meanwhile keeps the meeting's events waiting.
   if (meetingKnown_)

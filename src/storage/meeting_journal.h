@@ -138,6 +138,17 @@ class MeetingJournal {
 
   bool HasSpeechOn(int channel) const { return openSpeeches_.count(channel) != 0; }
 
+  // What the journal remembers between events. A batch of events written in one transaction
+  // that was rolled back puts it back as it was before the batch.
+  struct Memory {
+    bool meetingKnown = false;
+    std::optional<qint64> meeting;
+    std::optional<qint64> stepId;
+    std::map<int, qint64> openSpeeches;
+  };
+  Memory Remembered() const { return {meetingKnown_, meeting_, stepId_, openSpeeches_}; }
+  void Restore(Memory memory);
+
  private:
   std::optional<qint64> Insert(const TableDef& def, const QStringList& fields,
                                const QVariantList& values);

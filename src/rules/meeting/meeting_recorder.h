@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/journal_writer.h"
 #include "storage/meeting_journal.h"
 
 #include <QDateTime>
@@ -25,7 +26,9 @@ struct SpeakerIdentity {
 // Writes what happens in a meeting into the journal of the open database, as it happens. The
 // conference session, the vote session, the roll call and the main window report their events
 // here; a failed write reaches the operator once per kind of event and meeting, saying what was
-// kept, and the meeting goes on.
+// kept, and the meeting goes on. Speeches and agenda steps are written in batches a moment after
+// they happen (see JournalWriter), so a grant does not wait for the disk; every other event
+// writes what waits before it and is written at once.
 class MeetingRecorder {
  public:
   using Clock = std::function<QDateTime()>;
@@ -58,17 +61,22 @@ class MeetingRecorder {
   void MeetingStopped(QTime stopTime, int conferenceMinutes);
   // The dashboard closed after the stop: the meeting is sealed.
   void MeetingClosed();
+  // Writes the events still waiting, before the console closes or the database changes; a
+  // failure reaches the operator as the events' own failures do.
+  [[nodiscard]] JournalResult Flush();
 
   bool Running() const { return running_; }
 
  private:
   QDateTime At(QTime time) const;
   void Report(const JournalResult& result, int stringId);
+  // An event written together with the waiting ones at once.
+  void WriteNow(int stringId, JournalWriter::Event event);
 
   DelegateDatabase& dm_;
   MessageSink& messages_;
   Clock clock_;
-  MeetingJournal journal_;
+  JournalWriter writer_;
   std::function<Context()> context_;
   bool running_ = false;  // from the start to the stop
   bool open_ = false;     // from the start until the dashboard closes after the stop
@@ -76,6 +84,7 @@ class MeetingRecorder {
   QString lastOrder_;
   QString lastMatter_;
   std::set<int> interrupted_;
+  std::set<int> speaking_;  // channels with a speech posted and not ended
   std::set<int> told_;
 };
 
