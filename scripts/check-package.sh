@@ -25,7 +25,7 @@ dpkg-deb --contents "$deb"
 
 depends="$(dpkg-deb --field "$deb" Depends)"
 for needed in libqt6widgets6 libqt6serialport6 libqt6sql6 libqt6sql6-sqlite libqt6sql6-psql \
-  libqt6multimedia6 libqt6printsupport6 libxlsxwriter; do
+  libqt6multimedia6 libqt6printsupport6 libqt6charts6 libxlsxwriter; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 

@@ -182,6 +182,10 @@ std::optional<SpeakingStatistics> ReadSpeakingStatistics(DbConnection& db, QDate
   return s;
 }
 
+QString SpeakingTimeText(qint64 seconds) {
+  return Duration(seconds);
+}
+
 QList<SpeakingFigures> ChartFigures(const QList<SpeakingFigures>& figures, int bars,
                                     const QString& restName) {
   if (bars <= 0)

@@ -5,15 +5,26 @@
 #include "storage/message_sink.h"
 #include "windows/reports/report_service.h"
 
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHorizontalBarSeries>
+#include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
 
 namespace murmex {
 namespace {
@@ -38,6 +49,34 @@ constexpr int kArchiveUnreadable = 22762;
 constexpr int kNumberColumn = 22763;
 constexpr int kPrintHint = 22764;
 constexpr int kExportHint = 22765;
+constexpr int kDelegate = 22767;
+constexpr int kOrganisation = 22768;
+constexpr int kMatter = 22769;
+constexpr int kSpeeches = 22770;
+constexpr int kReplies = 22771;
+constexpr int kTotal = 22772;
+constexpr int kAverage = 22773;
+constexpr int kShare = 22774;
+constexpr int kYes = 22731;
+constexpr int kNo = 22732;
+constexpr int kAbstain = 22733;
+constexpr int kNotVoted = 22734;
+constexpr int kMinutesPage = 23000;
+constexpr int kStatisticsPage = 23001;
+constexpr int kShow = 23002;
+constexpr int kShowHint = 23003;
+constexpr int kStatisticsHint = 23004;
+constexpr int kSpeakingChartHint = 23005;
+constexpr int kSpeakingChartTitle = 23006;
+constexpr int kMinutesAxis = 23007;
+constexpr int kOthers = 23008;
+constexpr int kVoteChartHint = 23009;
+constexpr int kVoteChartTitle = 23010;
+constexpr int kVoteNumber = 23011;
+constexpr int kNoVotes = 23012;
+
+// The bars of the speaking chart: the longest speakers and one for the others.
+constexpr int kChartBars = 12;
 
 // A caption without its accelerator mark, as a screen reader says it.
 QString Plain(int id) {
@@ -48,6 +87,44 @@ QTableWidgetItem* Cell(const QString& text) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
   return item;
+}
+
+// A cell that shows a text and sorts by a number (times sort by their seconds).
+class NumberCell : public QTableWidgetItem {
+ public:
+  NumberCell(const QString& text, double value) : QTableWidgetItem(text), value_(value) {
+    setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  bool operator<(const QTableWidgetItem& other) const override {
+    const auto* number = dynamic_cast<const NumberCell*>(&other);
+    return number != nullptr ? value_ < number->value_ : QTableWidgetItem::operator<(other);
+  }
+
+ private:
+  double value_;
+};
+
+QChartView* ChartView(const QString& objectName, const QString& hint, QWidget* parent) {
+  auto* view = new QChartView(parent);
+  view->setObjectName(objectName);
+  view->setAccessibleName(hint);
+  view->setToolTip(hint);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setMinimumSize(320, 220);
+  return view;
+}
+
+// A fresh chart for view: the one it showed before goes with it.
+QChart* NewChart(QChartView* view, const QString& title) {
+  auto* chart = new QChart;
+  chart->setTitle(title);
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  QChart* old = view->chart();
+  view->setChart(chart);
+  delete old;
+  return chart;
 }
 
 }  // namespace
@@ -113,9 +190,51 @@ TArchiveForm::TArchiveForm(DbConnection& db, MessageSink& messages, QWidget* par
   // Wrapped lines take the height they need at the width the window gives them.
   minutes_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
+  grouping_ = new QComboBox(this);
+  grouping_->setObjectName(QStringLiteral("GroupingBox"));
+  grouping_->addItems({Str(kDelegate), Str(kOrganisation), Str(kMatter)});
+  grouping_->setAccessibleName(Str(kShowHint));
+  grouping_->setToolTip(Str(kShowHint));
+  statisticsTable_ = new QTableWidget(0, 6, this);
+  statisticsTable_->setObjectName(QStringLiteral("StatisticsTable"));
+  statisticsTable_->setAccessibleName(Str(kStatisticsHint));
+  statisticsTable_->setToolTip(Str(kStatisticsHint));
+  statisticsTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  statisticsTable_->verticalHeader()->hide();
+  statisticsTable_->setWordWrap(false);
+  statisticsTable_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  statisticsTable_->horizontalHeader()->setSortIndicatorShown(true);
+  statisticsTable_->setSortingEnabled(true);
+  speakingChart_ = ChartView(QStringLiteral("SpeakingChart"), Str(kSpeakingChartHint), this);
+  voteChart_ = ChartView(QStringLiteral("VoteChart"), Str(kVoteChartHint), this);
+
+  auto* statisticsPage = new QWidget(this);
+  auto* groupingRow = new QHBoxLayout;
+  auto* showLabel = new QLabel(Str(kShow), statisticsPage);
+  showLabel->setBuddy(grouping_);
+  groupingRow->addWidget(showLabel);
+  groupingRow->addWidget(grouping_);
+  groupingRow->addStretch(1);
+  auto* charts = new QSplitter(Qt::Vertical, statisticsPage);
+  charts->addWidget(speakingChart_);
+  charts->addWidget(voteChart_);
+  auto* figures = new QSplitter(Qt::Horizontal, statisticsPage);
+  figures->addWidget(statisticsTable_);
+  figures->addWidget(charts);
+  figures->setSizes({560, 500});
+  auto* statisticsLayout = new QVBoxLayout(statisticsPage);
+  statisticsLayout->setContentsMargins(0, 4, 0, 0);
+  statisticsLayout->addLayout(groupingRow);
+  statisticsLayout->addWidget(figures, 1);
+
+  views_ = new QTabWidget(this);
+  views_->setObjectName(QStringLiteral("ArchiveViews"));
+  views_->addTab(minutes_, Str(kMinutesPage));
+  views_->addTab(statisticsPage, Str(kStatisticsPage));
+
   auto* splitter = new QSplitter(Qt::Vertical, this);
   splitter->addWidget(list_);
-  splitter->addWidget(minutes_);
+  splitter->addWidget(views_);
   splitter->setStretchFactor(1, 2);
 
   print_ = new QPushButton(Str(kPrint), this);
@@ -147,6 +266,8 @@ TArchiveForm::TArchiveForm(DbConnection& db, MessageSink& messages, QWidget* par
   connect(print_, &QPushButton::clicked, this, &TArchiveForm::PrintMinutes);
   connect(export_, &QPushButton::clicked, this, &TArchiveForm::ExportMinutes);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(views_, &QTabWidget::currentChanged, this, &TArchiveForm::ShowStatistics);
+  connect(grouping_, &QComboBox::currentIndexChanged, this, &TArchiveForm::FillStatistics);
   UpdateButtons();
 }
 
@@ -165,6 +286,7 @@ void TArchiveForm::Reload() {
   if (!meetings)
     messages_.ShowMessage(kArchiveUnreadable, {}, MessageIcon::Warning);
   meetings_ = meetings.value_or(QList<ArchivedMeeting>{});
+  statistics_.reset();
   // The range opens on the whole archive: its first day to today.
   QDate first = QDate::currentDate();
   for (const ArchivedMeeting& m : meetings_)
@@ -198,6 +320,7 @@ void TArchiveForm::ApplyFilter() {
   if (!shownIds_.isEmpty())
     list_->selectRow(0);
   ShowSelected();
+  ShowStatistics();
 }
 
 void TArchiveForm::SelectMeeting(qint64 meetingId) {
@@ -245,7 +368,129 @@ void TArchiveForm::ShowSelected() {
     minutes_->setColumnWidth(0, 80);
     minutes_->setColumnWidth(2, 110);
   }
+  ShowVoteChart();
   UpdateButtons();
+}
+
+void TArchiveForm::ShowStatistics() {
+  // Reading a season of speeches takes a moment: only for the page on view, once per range.
+  if (views_->currentIndex() != 1 ||
+      (statistics_ && statistics_->from == from_->date() && statistics_->to == to_->date()))
+    return;
+  statistics_ = ReadSpeakingStatistics(db_, from_->date(), to_->date());
+  if (!statistics_)
+    messages_.ShowMessage(kArchiveUnreadable, {}, MessageIcon::Warning);
+  FillStatistics();
+}
+
+void TArchiveForm::FillStatistics() {
+  const int grouping = grouping_->currentIndex();
+  const QList<SpeakingFigures> none;
+  const QList<SpeakingFigures>& figures = !statistics_    ? none
+                                          : grouping == 1 ? statistics_->organisations
+                                          : grouping == 2 ? statistics_->matters
+                                                          : statistics_->delegates;
+  const qint64 meetingSeconds = statistics_ ? statistics_->meetingSeconds : 0;
+
+  statisticsTable_->setSortingEnabled(false);
+  statisticsTable_->setRowCount(0);
+  statisticsTable_->setHorizontalHeaderLabels({grouping_->currentText(), Str(kSpeeches),
+                                               Str(kReplies), Str(kTotal), Str(kAverage),
+                                               Str(kShare)});
+  statisticsTable_->setRowCount(static_cast<int>(figures.size()));
+  for (int row = 0; row < figures.size(); ++row) {
+    const SpeakingFigures& f = figures[row];
+    const double share = f.SharePercent(meetingSeconds);
+    statisticsTable_->setItem(row, 0, Cell(f.name));
+    statisticsTable_->setItem(row, 1, new NumberCell(QString::number(f.speeches), f.speeches));
+    statisticsTable_->setItem(row, 2, new NumberCell(QString::number(f.replies), f.replies));
+    statisticsTable_->setItem(
+        row, 3, new NumberCell(SpeakingTimeText(f.seconds), static_cast<double>(f.seconds)));
+    statisticsTable_->setItem(row, 4,
+                              new NumberCell(SpeakingTimeText(f.AverageSeconds()),
+                                             static_cast<double>(f.AverageSeconds())));
+    statisticsTable_->setItem(row, 5, new NumberCell(QString::number(share, 'f', 1), share));
+  }
+  statisticsTable_->setSortingEnabled(true);
+  statisticsTable_->sortByColumn(3, Qt::DescendingOrder);
+  for (int column = 1; column < 6; ++column)
+    statisticsTable_->resizeColumnToContents(column);
+
+  // The longest at the top: a horizontal bar series draws its first category at the bottom.
+  QList<SpeakingFigures> bars = ChartFigures(figures, kChartBars, Str(kOthers));
+  std::reverse(bars.begin(), bars.end());
+  QChart* chart = NewChart(speakingChart_, Str(kSpeakingChartTitle).arg(grouping_->currentText()));
+  auto* set = new QBarSet(Str(kMinutesAxis));
+  QStringList names;
+  double longest = 0;
+  for (const SpeakingFigures& f : bars) {
+    const double minutes = static_cast<double>(f.seconds) / 60.0;
+    *set << minutes;
+    longest = std::max(longest, minutes);
+    names << (f.name.size() > 32 ? f.name.left(31) + QChar(0x2026) : f.name);
+  }
+  auto* series = new QHorizontalBarSeries;
+  series->append(set);
+  chart->addSeries(series);
+  auto* axisNames = new QBarCategoryAxis;
+  axisNames->append(names);
+  chart->addAxis(axisNames, Qt::AlignLeft);
+  series->attachAxis(axisNames);
+  auto* minutes = new QValueAxis;
+  minutes->setTitleText(Str(kMinutesAxis));
+  minutes->setLabelFormat(QStringLiteral("%d"));
+  minutes->setRange(0, std::max(1.0, longest));
+  minutes->applyNiceNumbers();
+  chart->addAxis(minutes, Qt::AlignBottom);
+  series->attachAxis(minutes);
+  chart->legend()->hide();
+}
+
+void TArchiveForm::ShowVoteChart() {
+  QList<MeetingRecord::Vote> votes;
+  if (record_)
+    votes = record_->votes;
+  QChart* chart = NewChart(voteChart_, votes.isEmpty() ? Str(kNoVotes) : Str(kVoteChartTitle));
+  if (votes.isEmpty())
+    return;
+  // The first vote at the top.
+  std::reverse(votes.begin(), votes.end());
+  auto* yes = new QBarSet(Str(kYes));
+  auto* no = new QBarSet(Str(kNo));
+  auto* abstain = new QBarSet(Str(kAbstain));
+  auto* notVoted = new QBarSet(Str(kNotVoted));
+  yes->setColor(QColor(0x2e, 0x7d, 0x32));
+  no->setColor(QColor(0xc6, 0x28, 0x28));
+  abstain->setColor(QColor(0xf9, 0xa8, 0x25));
+  notVoted->setColor(QColor(0x9e, 0x9e, 0x9e));
+  QStringList names;
+  int most = 0;
+  for (const MeetingRecord::Vote& v : votes) {
+    *yes << v.yesCount;
+    *no << v.noCount;
+    *abstain << v.abstainCount;
+    *notVoted << v.notVotedCount;
+    most = std::max(most, v.yesCount + v.noCount + v.abstainCount + v.notVotedCount);
+    const QString matter = v.matter.size() > 28 ? v.matter.left(27) + QChar(0x2026) : v.matter;
+    names << Str(kVoteNumber).arg(v.serialNumber).arg(matter);
+  }
+  auto* series = new QHorizontalStackedBarSeries;
+  series->append({yes, no, abstain, notVoted});
+  chart->addSeries(series);
+  auto* axisNames = new QBarCategoryAxis;
+  axisNames->append(names);
+  chart->addAxis(axisNames, Qt::AlignLeft);
+  series->attachAxis(axisNames);
+  auto* counts = new QValueAxis;
+  counts->setLabelFormat(QStringLiteral("%d"));
+  counts->setRange(0, std::max(1, most));
+  // Whole votes on the ticks.
+  if (most <= 10)
+    counts->setTickCount(std::max(1, most) + 1);
+  else
+    counts->applyNiceNumbers();
+  chart->addAxis(counts, Qt::AlignBottom);
+  series->attachAxis(counts);
 }
 
 void TArchiveForm::UpdateButtons() {

@@ -1,5 +1,6 @@
-// Saves a picture of the meeting archive window with a council's archive, and the first two
-// pages of a meeting's minutes, into <folder> (docs/screenshots/take-screenshots.sh runs it).
+// Saves pictures of the meeting archive window with a council's archive (its minutes and its
+// statistics with charts), and the first two pages of a meeting's minutes, into <folder>
+// (docs/screenshots/take-screenshots.sh runs it).
 #include "archive_fixture.h"
 #include "data_test_support.h"
 #include "reports/minutes_report.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -42,6 +44,13 @@ int main(int argc, char** argv) {
   form.show();
   QApplication::processEvents();
   bool ok = form.grab().save(out.filePath(QStringLiteral("archive-window.png")));
+  // The statistics of the whole archive with their charts.
+  auto* views = form.findChild<QTabWidget*>(QStringLiteral("ArchiveViews"));
+  if (views == nullptr)
+    return 1;
+  views->setCurrentIndex(1);
+  QApplication::processEvents();
+  ok = form.grab().save(out.filePath(QStringLiteral("archive-statistics.png"))) && ok;
 
   const std::optional<MeetingRecord> meeting = ReadMeetingRecord(data.Dm().Connection(), 3);
   if (!meeting)
