@@ -35,6 +35,8 @@ const TableDef& MeetingRollCallTableDef();
 const TableDef& MeetingPresenceTableDef();
 const TableDef& MeetingStayTableDef();
 const TableDef& MeetingFeeTableDef();
+// Last: meetings sealed before it existed have no rows in it, so their sealed form is unchanged.
+const TableDef& MeetingVoteDecisionTableDef();
 QList<const TableDef*> JournalTableDefs();
 
 // The text form of a journal time: local time to the second, "yyyy-MM-ddTHH:mm:ss".
@@ -79,6 +81,10 @@ struct JournalVote {
   double noWeight = 0;
   double abstainWeight = 0;
   QString result;
+  // The decision under the vote's rule: "ПРИНЯТО" or "НЕ ПРИНЯТО" and the rule that decided it;
+  // none without a verdict.
+  QString verdict;
+  QString decisionRule;
   // Ignored for a closed vote: it is never written.
   QList<JournalVoteKey> keys;
 };

@@ -86,6 +86,12 @@ TEST_F(ArchiveFormTest, TheChosenMeetingsMinutesAreShownAndExported) {
   EXPECT_EQ(text.count(QStringLiteral("Дарья Орлова, место 5:")), 1) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Ушли раньше: Вера Миронова (10:35:00)")));
   EXPECT_TRUE(text.contains(QStringLiteral("Отсутствовали: Егор Павлов")));
+  // Each vote with its decision and the rule that decided it.
+  EXPECT_TRUE(text.contains(
+      QStringLiteral("Решение: ПРИНЯТО (больше половины от присутствующих: нужно 3, за 3)")))
+      << text.toStdString();
+  EXPECT_TRUE(
+      text.contains(QStringLiteral("Решение: НЕ ПРИНЯТО (две трети от всех: нужно 4, за 3)")));
 
   QTemporaryDir out;
   for (const auto& [format, name] : {std::pair{0, "m.pdf"}, std::pair{1, "m.rtf"},
