@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTranslator>
 
 #include <set>
@@ -107,6 +108,73 @@ class CyrillicFinder {
     if (QMenu* menu = action->menu())
       for (QAction* item : menu->actions())
         WalkAction(where, item);
+  }
+};
+
+// Every caption that needs more room than its control has at the window's designed size:
+// labels that do not wrap, buttons, check boxes, radio buttons and group box titles. Each tab
+// of a tab widget is shown in turn, so that the pages behind the first are measured too.
+class ClippedTextFinder {
+ public:
+  void Walk(QWidget* top) {
+    if (top == nullptr || !top->isVisible())
+      return;
+    for (QTabWidget* tabs : top->findChildren<QTabWidget*>()) {
+      const int shown = tabs->currentIndex();
+      for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        Measure(top);
+      }
+      tabs->setCurrentIndex(shown);
+    }
+    Measure(top);
+  }
+
+  std::set<std::string> found;
+  int measured = 0;
+
+ private:
+  void Measure(QWidget* top) {
+    QList<QWidget*> widgets = top->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+      if (!w->isVisible() || w->width() <= 1)
+        continue;
+      if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (!label->wordWrap() && !label->text().isEmpty() && label->textFormat() != Qt::RichText)
+          Report(w, label->text(), label->sizeHint().width());
+      } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+        if (!push->text().isEmpty())
+          Report(w, push->text(), TextWidth(push, push->text()) + 8);
+      } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        if (!button->text().isEmpty() && qobject_cast<QToolButton*>(w) == nullptr)
+          Report(w, button->text(), button->sizeHint().width());
+      } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        if (!box->title().isEmpty())
+          Report(w, box->title(), TextWidth(box, box->title()) + 16);
+      }
+    }
+  }
+
+  static int TextWidth(const QWidget* w, QString text) {
+    text.remove(QLatin1Char('&'));
+    return w->fontMetrics().horizontalAdvance(text);
+  }
+
+  void Report(QWidget* w, const QString& text, int needed) {
+    ++measured;
+    // One pixel of rounding is not a clipped letter.
+    if (needed <= w->width() + 1)
+      return;
+    const QWidget* window = w->window();
+    found.insert(QStringLiteral("%1/%2 %3 \"%4\": needs %5, has %6")
+                     .arg(window->objectName().isEmpty()
+                              ? QString::fromLatin1(window->metaObject()->className())
+                              : window->objectName(),
+                          QString::fromLatin1(w->metaObject()->className()), w->objectName(), text)
+                     .arg(needed)
+                     .arg(w->width())
+                     .toStdString());
   }
 };
 
@@ -204,6 +272,39 @@ TEST_F(EnglishConsoleTest, NoCyrillicInAnyWindowReachableFromTheMainWindow) {
   for (const std::string& text : finder.found)
     list += "\n  " + text;
   EXPECT_TRUE(finder.found.empty()) << finder.found.size() << " texts with Cyrillic:" << list;
+}
+
+// The English texts fit the controls they stand in, at each window's designed size: the main
+// window, the three dashboards and every page of the configuration dialog.
+TEST_F(EnglishConsoleTest, TextsFitTheirControls) {
+  ClippedTextFinder finder;
+  form->SetConferenceState(1);
+  finder.Walk(form.get());
+  // The conference and roll call dashboards and the configuration dialog run modal: each is
+  // measured and closed from inside its own loop.
+  const auto measureModal = [&](const std::function<void()>& open) {
+    QTimer::singleShot(300, form.get(), [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      ASSERT_NE(modal, nullptr);
+      finder.Walk(modal);
+      modal->close();
+    });
+    open();
+    QApplication::processEvents();
+  };
+  measureModal([&] { form->ControlConferenceMenuClick(); });
+  measureModal(
+      [&] { form->findChild<QAction*>(QStringLiteral("ControlRollCallMenu"))->trigger(); });
+  measureModal([&] { form->ConfigureMenuClick(); });
+  ASSERT_TRUE(form->VoteMenuClick());
+  QApplication::processEvents();
+  finder.Walk(&form->VoteHost()->Dashboard());
+  form->VoteHost()->Dashboard().ExitVoteButton()->click();
+  ASSERT_GT(finder.measured, 200) << "the windows were not measured";
+  std::string list;
+  for (const std::string& text : finder.found)
+    list += "\n  " + text;
+  EXPECT_TRUE(finder.found.empty()) << finder.found.size() << " texts clipped:" << list;
 }
 
 // The operator reads English while the hall reads Russian: the display window, the browser

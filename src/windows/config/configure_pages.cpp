@@ -2,6 +2,7 @@
 
 #include "common/languages.h"
 #include "common/string_table.h"
+#include "rules/meeting/decision_rules.h"
 #include "windows/config/configure_dialog.h"
 #include "windows/widgets/time_edit.h"
 
@@ -177,6 +178,8 @@ QWidget* TConfigure::BuildVotingPage() {
   form->addRow(Caption(Str(2130), Str(2131), displayDelayEdit_), displayDelayEdit_);
   majorityRuleEdit_ = new QLineEdit;
   majorityRuleEdit_->setMinimumWidth(280);
+  // An empty field means the council's default rule: it is shown, greyed, in the field.
+  majorityRuleEdit_->setPlaceholderText(MajorityRuleText(MajorityRule{}));
   form->addRow(Caption(Str(22505), Str(22506), majorityRuleEdit_), majorityRuleEdit_);
   quorumRuleEdit_ = new QLineEdit;
   form->addRow(Caption(Str(22507), Str(22515), quorumRuleEdit_), quorumRuleEdit_);

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
@@ -54,9 +53,13 @@ TManageDatabaseForm::TManageDatabaseForm(DatabaseCatalog& catalog, MessageSink& 
   list_->setObjectName(QStringLiteral("AvailableDatabasesListBox"));
   list_->setAccessibleName(Str(14010));
   caption->setBuddy(list_);
-  backupState_ = new QLineEdit(this);
+  // The backup line can be longer than the window is wide: it wraps instead of scrolling out of
+  // sight, and it can still be selected and copied.
+  backupState_ = new QLabel(this);
   backupState_->setObjectName(QStringLiteral("DatabaseDirectoryEdit"));
-  backupState_->setReadOnly(true);
+  backupState_->setWordWrap(true);
+  backupState_->setFrameShape(QFrame::StyledPanel);
+  backupState_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   backupState_->setAccessibleName(Str(14024));
 
   auto* tools = new QHBoxLayout;

@@ -11,7 +11,7 @@
 
 class QAbstractButton;
 class QIcon;
-class QLineEdit;
+class QLabel;
 class QListWidget;
 
 namespace murmex {
@@ -40,7 +40,7 @@ class TManageDatabaseForm : public QDialog {
                       QWidget* parent = nullptr);
 
   QListWidget* AvailableDatabasesListBox() const { return list_; }
-  QLineEdit* DatabaseDirectoryEdit() const { return backupState_; }
+  QLabel* DatabaseDirectoryEdit() const { return backupState_; }
   // Buttons by object name ("AddButton", "RestoreButton", ...).
   QAbstractButton* Button(const QString& name) const { return buttons_.value(name); }
   int MarkedIndex() const { return marked_; }
@@ -84,7 +84,7 @@ class TManageDatabaseForm : public QDialog {
   AskName askName_;
   AskServer askServer_;
   QListWidget* list_ = nullptr;
-  QLineEdit* backupState_ = nullptr;
+  QLabel* backupState_ = nullptr;
   QHash<QString, QAbstractButton*> buttons_;
   int marked_ = -1;
   bool filling_ = false;

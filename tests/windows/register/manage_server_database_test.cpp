@@ -5,6 +5,7 @@
 #include "windows/register/manage_database_form.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
