@@ -220,7 +220,7 @@ ReportDocument SpeakingReport(const SpeakingStatistics& s, const QString& report
       {Str(kMeetingTime), Duration(s.meetingSeconds), 8, false, false},
   };
   doc.columns = {
-      {Str(kDelegate), 70, CellAlign::Left, true},  {Str(kSpeeches), 20, CellAlign::Right, false},
+      {Str(kDelegate), 64, CellAlign::Left, true},  {Str(kSpeeches), 26, CellAlign::Right, false},
       {Str(kReplies), 18, CellAlign::Right, false}, {Str(kTotal), 24, CellAlign::Right, false},
       {Str(kAverage), 24, CellAlign::Right, false}, {Str(kShare), 24, CellAlign::Right, false}};
   const struct {

@@ -11,12 +11,14 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHorizontalBarSeries>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -74,6 +76,9 @@ constexpr int kVoteChartHint = 23009;
 constexpr int kVoteChartTitle = 23010;
 constexpr int kVoteNumber = 23011;
 constexpr int kNoVotes = 23012;
+constexpr int kPrintStatisticsHint = 23014;
+constexpr int kExportStatisticsHint = 23015;
+constexpr int kStatisticsTitle = 22766;
 
 // The bars of the speaking chart: the longest speakers and one for the others.
 constexpr int kChartBars = 12;
@@ -115,16 +120,120 @@ QChartView* ChartView(const QString& objectName, const QString& hint, QWidget* p
   return view;
 }
 
-// A fresh chart for view: the one it showed before goes with it.
-QChart* NewChart(QChartView* view, const QString& title) {
+// A chart of its own, with its title; its legend below.
+QChart* NewChart(const QString& title) {
   auto* chart = new QChart;
   chart->setTitle(title);
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->setMargins(QMargins(4, 4, 4, 4));
+  return chart;
+}
+
+QString Shortened(const QString& text, int length) {
+  return text.size() > length ? text.left(length - 1) + QChar(0x2026) : text;
+}
+
+// Speaking time in minutes, the longest at the top and the rest in one bar.
+QChart* SpeakingChart(const QList<SpeakingFigures>& figures, const QString& grouping) {
+  QChart* chart = NewChart(Str(kSpeakingChartTitle).arg(grouping));
+  // A horizontal bar series draws its first category at the bottom.
+  QList<SpeakingFigures> bars = ChartFigures(figures, kChartBars, Str(kOthers));
+  std::reverse(bars.begin(), bars.end());
+  auto* set = new QBarSet(Str(kMinutesAxis));
+  QStringList names;
+  double longest = 0;
+  for (const SpeakingFigures& f : bars) {
+    const double minutes = static_cast<double>(f.seconds) / 60.0;
+    *set << minutes;
+    longest = std::max(longest, minutes);
+    names << Shortened(f.name, 32);
+  }
+  auto* series = new QHorizontalBarSeries;
+  series->append(set);
+  chart->addSeries(series);
+  auto* axisNames = new QBarCategoryAxis;
+  axisNames->append(names);
+  chart->addAxis(axisNames, Qt::AlignLeft);
+  series->attachAxis(axisNames);
+  auto* minutes = new QValueAxis;
+  minutes->setTitleText(Str(kMinutesAxis));
+  minutes->setLabelFormat(QStringLiteral("%d"));
+  minutes->setRange(0, std::max(1.0, longest));
+  minutes->applyNiceNumbers();
+  chart->addAxis(minutes, Qt::AlignBottom);
+  series->attachAxis(minutes);
+  chart->legend()->hide();
+  return chart;
+}
+
+// Yes, no, abstained and not voted of each vote, the first vote at the top.
+QChart* VoteChart(QList<MeetingRecord::Vote> votes) {
+  QChart* chart = NewChart(votes.isEmpty() ? Str(kNoVotes) : Str(kVoteChartTitle));
+  if (votes.isEmpty())
+    return chart;
+  std::reverse(votes.begin(), votes.end());
+  auto* yes = new QBarSet(Str(kYes));
+  auto* no = new QBarSet(Str(kNo));
+  auto* abstain = new QBarSet(Str(kAbstain));
+  auto* notVoted = new QBarSet(Str(kNotVoted));
+  yes->setColor(QColor(0x2e, 0x7d, 0x32));
+  no->setColor(QColor(0xc6, 0x28, 0x28));
+  abstain->setColor(QColor(0xf9, 0xa8, 0x25));
+  notVoted->setColor(QColor(0x9e, 0x9e, 0x9e));
+  QStringList names;
+  int most = 0;
+  for (const MeetingRecord::Vote& v : votes) {
+    *yes << v.yesCount;
+    *no << v.noCount;
+    *abstain << v.abstainCount;
+    *notVoted << v.notVotedCount;
+    most = std::max(most, v.yesCount + v.noCount + v.abstainCount + v.notVotedCount);
+    names << Str(kVoteNumber).arg(v.serialNumber).arg(Shortened(v.matter, 28));
+  }
+  auto* series = new QHorizontalStackedBarSeries;
+  series->append({yes, no, abstain, notVoted});
+  chart->addSeries(series);
+  auto* axisNames = new QBarCategoryAxis;
+  axisNames->append(names);
+  chart->addAxis(axisNames, Qt::AlignLeft);
+  series->attachAxis(axisNames);
+  auto* counts = new QValueAxis;
+  counts->setLabelFormat(QStringLiteral("%d"));
+  counts->setRange(0, std::max(1, most));
+  // Whole votes on the ticks.
+  if (most <= 10)
+    counts->setTickCount(std::max(1, most) + 1);
+  else
+    counts->applyNiceNumbers();
+  chart->addAxis(counts, Qt::AlignBottom);
+  series->attachAxis(counts);
+  return chart;
+}
+
+// The view shows chart; the one it showed before goes.
+void Show(QChartView* view, QChart* chart) {
   QChart* old = view->chart();
   view->setChart(chart);
   delete old;
-  return chart;
+}
+
+// A chart for the page: drawn on a scene of its own at a size that suits the printable width,
+// three pixels to the point so that the printer gets a sharp picture.
+QImage Picture(QChart* chart) {
+  constexpr qreal kWidth = 640;
+  constexpr qreal kHeight = 320;
+  constexpr int kScale = 3;
+  QGraphicsScene scene;
+  scene.addItem(chart);  // the scene deletes it
+  chart->resize(kWidth, kHeight);
+  QImage image(static_cast<int>(kWidth) * kScale, static_cast<int>(kHeight) * kScale,
+               QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  scene.render(&painter, QRectF(0, 0, image.width(), image.height()),
+               QRectF(0, 0, kWidth, kHeight));
+  return image;
 }
 
 }  // namespace
@@ -263,8 +372,8 @@ TArchiveForm::TArchiveForm(DbConnection& db, MessageSink& messages, QWidget* par
   connect(to_, &QDateEdit::dateChanged, this, &TArchiveForm::ApplyFilter);
   connect(text_, &QLineEdit::textChanged, this, &TArchiveForm::ApplyFilter);
   connect(list_, &QTableWidget::itemSelectionChanged, this, &TArchiveForm::ShowSelected);
-  connect(print_, &QPushButton::clicked, this, &TArchiveForm::PrintMinutes);
-  connect(export_, &QPushButton::clicked, this, &TArchiveForm::ExportMinutes);
+  connect(print_, &QPushButton::clicked, this, &TArchiveForm::PrintShown);
+  connect(export_, &QPushButton::clicked, this, &TArchiveForm::ExportShown);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
   connect(views_, &QTabWidget::currentChanged, this, &TArchiveForm::ShowStatistics);
   connect(grouping_, &QComboBox::currentIndexChanged, this, &TArchiveForm::FillStatistics);
@@ -340,7 +449,8 @@ void TArchiveForm::ShowSelected() {
   }
   minutes_->setRowCount(0);
   if (record_) {
-    const ReportDocument doc = Minutes();
+    const QString header = reports_ != nullptr ? reports_->Settings().reportHeader : QString();
+    const ReportDocument doc = MinutesReport(*record_, {header, QDateTime::currentDateTime()});
     QStringList titles;
     for (const ReportColumn& c : doc.columns)
       titles << c.title;
@@ -374,22 +484,19 @@ void TArchiveForm::ShowSelected() {
 
 void TArchiveForm::ShowStatistics() {
   // Reading a season of speeches takes a moment: only for the page on view, once per range.
-  if (views_->currentIndex() != 1 ||
+  UpdateButtons();
+  if (!OnStatistics() ||
       (statistics_ && statistics_->from == from_->date() && statistics_->to == to_->date()))
     return;
   statistics_ = ReadSpeakingStatistics(db_, from_->date(), to_->date());
   if (!statistics_)
     messages_.ShowMessage(kArchiveUnreadable, {}, MessageIcon::Warning);
   FillStatistics();
+  UpdateButtons();
 }
 
 void TArchiveForm::FillStatistics() {
-  const int grouping = grouping_->currentIndex();
-  const QList<SpeakingFigures> none;
-  const QList<SpeakingFigures>& figures = !statistics_    ? none
-                                          : grouping == 1 ? statistics_->organisations
-                                          : grouping == 2 ? statistics_->matters
-                                                          : statistics_->delegates;
+  const QList<SpeakingFigures>& figures = ChosenFigures();
   const qint64 meetingSeconds = statistics_ ? statistics_->meetingSeconds : 0;
 
   statisticsTable_->setSortingEnabled(false);
@@ -416,110 +523,73 @@ void TArchiveForm::FillStatistics() {
   for (int column = 1; column < 6; ++column)
     statisticsTable_->resizeColumnToContents(column);
 
-  // The longest at the top: a horizontal bar series draws its first category at the bottom.
-  QList<SpeakingFigures> bars = ChartFigures(figures, kChartBars, Str(kOthers));
-  std::reverse(bars.begin(), bars.end());
-  QChart* chart = NewChart(speakingChart_, Str(kSpeakingChartTitle).arg(grouping_->currentText()));
-  auto* set = new QBarSet(Str(kMinutesAxis));
-  QStringList names;
-  double longest = 0;
-  for (const SpeakingFigures& f : bars) {
-    const double minutes = static_cast<double>(f.seconds) / 60.0;
-    *set << minutes;
-    longest = std::max(longest, minutes);
-    names << (f.name.size() > 32 ? f.name.left(31) + QChar(0x2026) : f.name);
-  }
-  auto* series = new QHorizontalBarSeries;
-  series->append(set);
-  chart->addSeries(series);
-  auto* axisNames = new QBarCategoryAxis;
-  axisNames->append(names);
-  chart->addAxis(axisNames, Qt::AlignLeft);
-  series->attachAxis(axisNames);
-  auto* minutes = new QValueAxis;
-  minutes->setTitleText(Str(kMinutesAxis));
-  minutes->setLabelFormat(QStringLiteral("%d"));
-  minutes->setRange(0, std::max(1.0, longest));
-  minutes->applyNiceNumbers();
-  chart->addAxis(minutes, Qt::AlignBottom);
-  series->attachAxis(minutes);
-  chart->legend()->hide();
+  Show(speakingChart_, SpeakingChart(figures, grouping_->currentText()));
 }
 
 void TArchiveForm::ShowVoteChart() {
-  QList<MeetingRecord::Vote> votes;
-  if (record_)
-    votes = record_->votes;
-  QChart* chart = NewChart(voteChart_, votes.isEmpty() ? Str(kNoVotes) : Str(kVoteChartTitle));
-  if (votes.isEmpty())
-    return;
-  // The first vote at the top.
-  std::reverse(votes.begin(), votes.end());
-  auto* yes = new QBarSet(Str(kYes));
-  auto* no = new QBarSet(Str(kNo));
-  auto* abstain = new QBarSet(Str(kAbstain));
-  auto* notVoted = new QBarSet(Str(kNotVoted));
-  yes->setColor(QColor(0x2e, 0x7d, 0x32));
-  no->setColor(QColor(0xc6, 0x28, 0x28));
-  abstain->setColor(QColor(0xf9, 0xa8, 0x25));
-  notVoted->setColor(QColor(0x9e, 0x9e, 0x9e));
-  QStringList names;
-  int most = 0;
-  for (const MeetingRecord::Vote& v : votes) {
-    *yes << v.yesCount;
-    *no << v.noCount;
-    *abstain << v.abstainCount;
-    *notVoted << v.notVotedCount;
-    most = std::max(most, v.yesCount + v.noCount + v.abstainCount + v.notVotedCount);
-    const QString matter = v.matter.size() > 28 ? v.matter.left(27) + QChar(0x2026) : v.matter;
-    names << Str(kVoteNumber).arg(v.serialNumber).arg(matter);
+  Show(voteChart_, VoteChart(record_ ? record_->votes : QList<MeetingRecord::Vote>{}));
+}
+
+bool TArchiveForm::OnStatistics() const {
+  return views_->currentIndex() == 1;
+}
+
+const QList<SpeakingFigures>& TArchiveForm::ChosenFigures() const {
+  static const QList<SpeakingFigures> none;
+  if (!statistics_)
+    return none;
+  switch (grouping_->currentIndex()) {
+    case 1:
+      return statistics_->organisations;
+    case 2:
+      return statistics_->matters;
+    default:
+      return statistics_->delegates;
   }
-  auto* series = new QHorizontalStackedBarSeries;
-  series->append({yes, no, abstain, notVoted});
-  chart->addSeries(series);
-  auto* axisNames = new QBarCategoryAxis;
-  axisNames->append(names);
-  chart->addAxis(axisNames, Qt::AlignLeft);
-  series->attachAxis(axisNames);
-  auto* counts = new QValueAxis;
-  counts->setLabelFormat(QStringLiteral("%d"));
-  counts->setRange(0, std::max(1, most));
-  // Whole votes on the ticks.
-  if (most <= 10)
-    counts->setTickCount(std::max(1, most) + 1);
-  else
-    counts->applyNiceNumbers();
-  chart->addAxis(counts, Qt::AlignBottom);
-  series->attachAxis(counts);
 }
 
 void TArchiveForm::UpdateButtons() {
-  const bool shown = record_.has_value() && reports_ != nullptr;
+  // The buttons act on the page on view: the minutes or the statistics.
+  const bool statistics = OnStatistics();
+  const bool shown =
+      reports_ != nullptr && (statistics ? statistics_.has_value() : record_.has_value());
   print_->setEnabled(shown && reports_->PrinterAvailable());
   export_->setEnabled(shown);
+  print_->setToolTip(Str(statistics ? kPrintStatisticsHint : kPrintHint));
+  export_->setToolTip(Str(statistics ? kExportStatisticsHint : kExportHint));
 }
 
-ReportDocument TArchiveForm::Minutes() const {
+ReportDocument TArchiveForm::Shown() const {
   const QString header = reports_ != nullptr ? reports_->Settings().reportHeader : QString();
-  return MinutesReport(*record_, {header, QDateTime::currentDateTime()});
+  const QDateTime now = QDateTime::currentDateTime();
+  // Printed and in PDF the page carries its chart below the table.
+  if (OnStatistics()) {
+    ReportDocument doc = SpeakingReport(*statistics_, header, now);
+    doc.pictures = {Picture(SpeakingChart(ChosenFigures(), grouping_->currentText()))};
+    return doc;
+  }
+  ReportDocument doc = MinutesReport(*record_, {header, now});
+  if (!record_->votes.isEmpty())
+    doc.pictures = {Picture(VoteChart(record_->votes))};
+  return doc;
 }
 
-void TArchiveForm::PrintMinutes() {
-  if (!record_ || reports_ == nullptr)
+void TArchiveForm::PrintShown() {
+  if (!print_->isEnabled() || reports_ == nullptr)
     return;
   // The service tells the operator itself when the printer fails; a cancel needs no word.
-  if (!reports_->Print(this, [this] { return Minutes(); }))
+  if (!reports_->Print(this, [this] { return Shown(); }))
     return;
 }
 
-void TArchiveForm::ExportMinutes() {
-  if (!record_ || reports_ == nullptr)
+void TArchiveForm::ExportShown() {
+  if (!export_->isEnabled() || reports_ == nullptr)
     return;
   // The service tells the operator itself when the file cannot be written.
   if (!reports_->Export(
-          this, Str(kTitle),
+          this, Str(OnStatistics() ? kStatisticsTitle : kTitle),
           {ReportFormat::Pdf, ReportFormat::Rtf, ReportFormat::Csv, ReportFormat::Xlsx},
-          [this] { return Minutes(); }))
+          [this] { return Shown(); }))
     return;
 }
 

@@ -48,9 +48,12 @@ class TArchiveForm : public QDialog {
   void FillStatistics();
   void ShowVoteChart();
   void UpdateButtons();
-  void PrintMinutes();
-  void ExportMinutes();
-  ReportDocument Minutes() const;
+  bool OnStatistics() const;
+  const QList<SpeakingFigures>& ChosenFigures() const;
+  // The minutes or the statistics, as the page on view shows them, with its chart.
+  ReportDocument Shown() const;
+  void PrintShown();
+  void ExportShown();
 
   DbConnection& db_;
   MessageSink& messages_;

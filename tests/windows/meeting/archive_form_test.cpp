@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -108,6 +109,19 @@ TEST_F(ArchiveFormTest, TheChosenMeetingsMinutesAreShownAndExported) {
                   .contains(QStringLiteral("Протокол заседания")));
 }
 
+// The pictures in a PDF file, as pdfimages lists them.
+int PdfImages(const QString& path) {
+  QProcess list;
+  list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+  if (!list.waitForFinished(30000))
+    return -1;
+  // Two heading lines, then one line per picture.
+  return static_cast<int>(QString::fromUtf8(list.readAllStandardOutput())
+                              .split(u'\n', Qt::SkipEmptyParts)
+                              .size()) -
+         2;
+}
+
 // "h:mm:ss" in seconds.
 int Seconds(const QString& text) {
   const QStringList parts = text.split(u':');
@@ -171,6 +185,23 @@ TEST_F(ArchiveFormTest, TheStatisticsOfTheRangeAreSortableAndCharted) {
   EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("Пункт повестки"));
   EXPECT_EQ(table->rowCount(), 3);
   EXPECT_EQ(bars("SpeakingChart")[0]->count(), 3);
+
+  // Printed or in PDF, each page comes with its chart; a spreadsheet has the table alone.
+  QTemporaryDir out;
+  dialogs_.saveAs = out.filePath(QStringLiteral("statistics.pdf"));
+  dialogs_.chosenFilter = 0;
+  form_->findChild<QPushButton*>(QStringLiteral("ExportButton"))->click();
+  EXPECT_TRUE(test::PdfText(dialogs_.saveAs).contains(QStringLiteral("Статистика выступлений")));
+  EXPECT_EQ(PdfImages(dialogs_.saveAs), 1);
+  form_->findChild<QTabWidget*>(QStringLiteral("ArchiveViews"))->setCurrentIndex(0);
+  dialogs_.saveAs = out.filePath(QStringLiteral("minutes.pdf"));
+  form_->findChild<QPushButton*>(QStringLiteral("ExportButton"))->click();
+  EXPECT_TRUE(test::PdfText(dialogs_.saveAs).contains(QStringLiteral("Протокол заседания")));
+  EXPECT_EQ(PdfImages(dialogs_.saveAs), 1);
+  dialogs_.saveAs = out.filePath(QStringLiteral("minutes.csv"));
+  dialogs_.chosenFilter = 2;
+  form_->findChild<QPushButton*>(QStringLiteral("ExportButton"))->click();
+  EXPECT_GT(QFileInfo(dialogs_.saveAs).size(), 0);
 
   // The selected meeting's votes: yes, no, abstained and not voted for each of its two votes.
   form_->SelectMeeting(2);
