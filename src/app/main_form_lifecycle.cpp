@@ -404,7 +404,8 @@ void TMainForm::FormClose() {
   databaseLink_.reset();
   // Journal events that still wait are written before the database closes; a failure has been
   // told by the recorder.
-  static_cast<void>(recorder_->Flush());
+  if (recorder_)
+    static_cast<void>(recorder_->Flush());
   dm1_->CloseTables();
   program_.SelectedDatabase = catalog_->Selected();
   const QRect placement = geometry();
