@@ -219,12 +219,14 @@ DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages,
     return result;
   }
   if (!QDir().mkpath(dir)) {
-    result.error = QStringLiteral("cannot create %1").arg(dir);
+    result.errorText = 23526;
+    result.errorPath = dir;
     return result;
   }
   std::unique_ptr<SettingsStore> settings = SettingsStore::OpenFile(settingsFile);
   if (!settings->IsWritable()) {
-    result.error = QStringLiteral("cannot write %1").arg(settingsFile);
+    result.errorText = 23527;
+    result.errorPath = settingsFile;
     return result;
   }
   WriteDemoSettings(*settings, language);
@@ -232,12 +234,14 @@ DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages,
 
   DatabaseCatalog catalog(dataRoot);
   if (!catalog.Startup(*settings, nullptr)) {
-    result.error = QStringLiteral("cannot create the database under %1").arg(dataRoot);
+    result.errorText = 23528;
+    result.errorPath = dataRoot;
     return result;
   }
   DelegateDatabase dm(catalog, messages);
   if (!dm.TablesOpen()) {
-    result.error = QStringLiteral("cannot open the database under %1").arg(dataRoot);
+    result.errorText = 23529;
+    result.errorPath = dataRoot;
     return result;
   }
   int feeType = 0;
@@ -255,7 +259,7 @@ DemoProfileResult CreateDemoProfile(const QString& dir, MessageSink& messages,
     settings->WriteIntSetting(QStringLiteral("SelectedViewID"), hallView);
   settings->Sync();
   if (!filled || hallView == 0) {
-    result.error = QStringLiteral("the demo data could not be written");
+    result.errorText = 23530;
     return result;
   }
   result.ok = true;

@@ -11,7 +11,10 @@ class MessageSink;
 struct DemoProfileResult {
   bool ok = false;
   bool created = false;  // false: the profile existed and was left as it was
-  QString error;
+  // What failed: the number of its text in the string table and the folder or file that text
+  // names, so that the caller says it in its own language rather than the council's.
+  int errorText = 0;
+  QString errorPath;
 };
 
 // Creates the demo profile in dir unless it is there already: a council speaking the language

@@ -12,6 +12,7 @@
 #include "app/single_instance_lock.h"
 #include "app/splash_form.h"
 #include "common/command_line.h"
+#include "common/string_table.h"
 #include "cusim/embedded_central_unit.h"
 #include "link/port_names.h"
 #include "settings/console_profile.h"
@@ -26,23 +27,19 @@ namespace {
 
 // The console takes no options: its one outside setting is the MURMEX_PROFILE environment
 // variable. --help and --version are answered and anything else refused before a window, a lock
-// or a settings file is made. Nothing but -1 means the console starts.
+// or a settings file is made, in the language of the console's settings. Nothing but -1 means
+// the console starts.
 int AnswerCommandLine(int argc, char* argv[]) {
+  murmex::ApplyProgramLanguage(QLocale::system());
   QStringList arguments;
   for (int i = 1; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
   const murmex::CommandLine line = murmex::ParseCommandLine(arguments, {});
   switch (line.request) {
     case murmex::CommandLine::Request::Help:
-      std::fputs(
-          qPrintable(murmex::CommandLineHelp(
-              QStringLiteral("murmex-control"),
-              QStringLiteral("The operator's console of the conference system.\n\n"
-                             "Environment: MURMEX_PROFILE=DIR starts it on the profile in DIR (its "
-                             "settings file and data\nroot) instead of the user's own, as "
-                             "murmex-demo-profile makes one."),
-              {})),
-          stdout);
+      std::fputs(qPrintable(murmex::CommandLineHelp(QStringLiteral("murmex-control"),
+                                                    murmex::Str(23510), {})),
+                 stdout);
       return 0;
     case murmex::CommandLine::Request::Version:
       std::fputs(qPrintable(murmex::VersionLine(QStringLiteral("murmex-control"))), stdout);
@@ -54,8 +51,8 @@ int AnswerCommandLine(int argc, char* argv[]) {
       break;
   }
   if (!line.positional.isEmpty()) {
-    std::fprintf(stderr, "murmex-control: takes no arguments, got %s (see --help)\n",
-                 qPrintable(line.positional.constFirst()));
+    std::fprintf(stderr, "murmex-control: %s\n",
+                 qPrintable(murmex::Str(23507).arg(line.positional.constFirst())));
     return murmex::kCommandLineRefused;
   }
   return -1;

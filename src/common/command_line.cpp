@@ -1,5 +1,7 @@
 #include "common/command_line.h"
 
+#include "common/string_table.h"
+
 #include <algorithm>
 
 namespace murmex {
@@ -49,21 +51,20 @@ CommandLine ParseCommandLine(const QStringList& arguments,
                              ? argument.mid(2, equals < 0 ? -1 : equals - 2)
                              : QString();
     if (name == QLatin1String("help") || name == QLatin1String("version"))
-      return Refused(QStringLiteral("--%1 takes no value").arg(name));
+      return Refused(Str(23504).arg(name));
     const CommandLineOption* option = name.isEmpty() ? nullptr : FindOption(options, name);
     if (option == nullptr)
-      return Refused(QStringLiteral("unknown option %1 (see --help)")
-                         .arg(equals < 0 ? argument : argument.left(equals)));
+      return Refused(Str(23505).arg(equals < 0 ? argument : argument.left(equals)));
     if (option->valueName.isEmpty()) {
       if (equals >= 0)
-        return Refused(QStringLiteral("--%1 takes no value").arg(name));
+        return Refused(Str(23504).arg(name));
       line.values.insert(name, QString());
     } else if (equals >= 0) {
       line.values.insert(name, argument.mid(equals + 1));
     } else if (i + 1 < arguments.size()) {
       line.values.insert(name, arguments[++i]);
     } else {
-      return Refused(QStringLiteral("--%1 needs %2").arg(name, option->valueName));
+      return Refused(Str(23506).arg(name, option->valueName));
     }
   }
   // Asked for help or the version, a program answers that and does nothing else.
@@ -81,12 +82,13 @@ QString CommandLineHelp(const QString& usage, const QString& description,
     rows.append({QStringLiteral("--%1%2").arg(
                      o.name, o.valueName.isEmpty() ? QString() : u' ' + o.valueName),
                  o.description});
-  rows.append({QStringLiteral("-h, --help"), QStringLiteral("Show this help and exit.")});
-  rows.append({QStringLiteral("-v, --version"), QStringLiteral("Show the version and exit.")});
+  rows.append({QStringLiteral("-h, --help"), Str(23502)});
+  rows.append({QStringLiteral("-v, --version"), Str(23503)});
   qsizetype width = 0;
   for (const auto& row : rows)
     width = std::max(width, row.first.size());
-  QString text = QStringLiteral("Usage: %1\n%2\n\nOptions:\n").arg(usage, description);
+  QString text =
+      Str(23500).arg(usage) + u'\n' + description + QStringLiteral("\n\n") + Str(23501) + u'\n';
   for (const auto& row : rows)
     text += QStringLiteral("  %1  %2\n").arg(row.first.leftJustified(width), row.second);
   return text;

@@ -1,11 +1,13 @@
 // murmex-cusim: a simulated central unit with its delegate units on a pseudo-terminal.
 
 #include "common/command_line.h"
+#include "common/string_table.h"
 #include "cusim/simulator_host.h"
+#include "settings/language_settings.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 
 #include <atomic>
 #include <chrono>
@@ -30,11 +32,55 @@ int Fail(const QString& message) {
   return murmex::kCommandLineRefused;
 }
 
-bool ParseRate(const QCommandLineParser& p, const QString& name, double* rate) {
-  if (!p.isSet(name))
+// The values of the options that have one when none is given.
+constexpr char kDefaultUnits[] = "101-140";
+constexpr char kDefaultFirmware[] = "2.06/1.30";
+constexpr char kDefaultSeed[] = "1";
+constexpr char kDefaultTurnaround[] = "4";
+constexpr char kDefaultMicDelay[] = "300";
+
+QList<murmex::CommandLineOption> Options() {
+  using murmex::Str;
+  return {
+      {QStringLiteral("units"), QStringLiteral("LIST"),
+       Str(23551).arg(QLatin1String(kDefaultUnits))},
+      {QStringLiteral("firmware"), QStringLiteral("CU/DU"),
+       Str(23552).arg(QLatin1String(kDefaultFirmware))},
+      {QStringLiteral("serial"), QStringLiteral("NUMBER"), Str(23553)},
+      {QStringLiteral("script"), QStringLiteral("FILE"), Str(23554)},
+      {QStringLiteral("stdin"), {}, Str(23555)},
+      {QStringLiteral("demo"), {}, Str(23556)},
+      {QStringLiteral("seed"), QStringLiteral("NUMBER"),
+       Str(23557).arg(QLatin1String(kDefaultSeed))},
+      {QStringLiteral("trace"), {}, Str(23558)},
+      {QStringLiteral("trace-file"), QStringLiteral("FILE"), Str(23559)},
+      {QStringLiteral("link"), QStringLiteral("PATH"), Str(23560)},
+      {QStringLiteral("turnaround"), QStringLiteral("MS"),
+       Str(23561).arg(QLatin1String(kDefaultTurnaround))},
+      {QStringLiteral("mic-delay"), QStringLiteral("MS"),
+       Str(23562).arg(QLatin1String(kDefaultMicDelay))},
+      {QStringLiteral("no-pacing"), {}, Str(23563)},
+      {QStringLiteral("silent"), {}, Str(23564)},
+      {QStringLiteral("drop"), QStringLiteral("RATE"), Str(23565)},
+      {QStringLiteral("corrupt"), QStringLiteral("RATE"), Str(23566)},
+      {QStringLiteral("length"), QStringLiteral("RATE"), Str(23567)},
+      {QStringLiteral("wrong-type"), QStringLiteral("RATE"), Str(23568)},
+      {QStringLiteral("garbage"), QStringLiteral("RATE"), Str(23569)},
+      {QStringLiteral("duration"), QStringLiteral("SECONDS"), Str(23570)},
+      // Kept from earlier versions, whose help had a longer form.
+      {QStringLiteral("help-all"), {}, Str(23502)},
+  };
+}
+
+QString Value(const murmex::CommandLine& line, const char* name, const char* byDefault = "") {
+  return line.values.value(QString::fromLatin1(name), QString::fromLatin1(byDefault));
+}
+
+bool ParseRate(const murmex::CommandLine& line, const char* name, double* rate) {
+  if (!line.IsSet(QString::fromLatin1(name)))
     return true;
   bool ok = false;
-  *rate = p.value(name).toDouble(&ok);
+  *rate = Value(line, name).toDouble(&ok);
   return ok && *rate >= 0.0 && *rate <= 1.0;
 }
 
@@ -42,132 +88,93 @@ bool ParseRate(const QCommandLineParser& p, const QString& name, double* rate) {
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("murmex-cusim"));
-  QCoreApplication::setApplicationVersion(murmex::BuildVersion());
+  murmex::ApplyProgramLanguage(QLocale::system());
+  using murmex::Str;
 
-  QCommandLineParser p;
-  p.setApplicationDescription(QStringLiteral(
-      "Simulated central unit: serves the console on a pseudo-terminal whose path is printed "
-      "on standard output."));
-  const QCommandLineOption help = p.addHelpOption();
-  const QCommandLineOption version = p.addVersionOption();
-  p.addOptions({
-      {QStringLiteral("units"), QStringLiteral("Delegate unit addresses, e.g. 101-140,200."),
-       QStringLiteral("list"), QStringLiteral("101-140")},
-      {QStringLiteral("firmware"), QStringLiteral("Firmware versions central/delegate unit."),
-       QStringLiteral("cu/du"), QStringLiteral("2.06/1.30")},
-      {QStringLiteral("serial"), QStringLiteral("Serial number of the central unit."),
-       QStringLiteral("number")},
-      {QStringLiteral("script"), QStringLiteral("Script file to run from the start."),
-       QStringLiteral("file")},
-      {QStringLiteral("stdin"), QStringLiteral("Read further script lines from standard input.")},
-      {QStringLiteral("demo"), QStringLiteral("Demo activity: delegates request, speak, vote.")},
-      {QStringLiteral("seed"), QStringLiteral("Seed of the demo activity and of the faults."),
-       QStringLiteral("number"), QStringLiteral("1")},
-      {QStringLiteral("trace"), QStringLiteral("Trace every frame to standard error.")},
-      {QStringLiteral("trace-file"), QStringLiteral("Trace every frame to this file."),
-       QStringLiteral("file")},
-      {QStringLiteral("link"), QStringLiteral("Also make a symbolic link to the device here."),
-       QStringLiteral("path")},
-      {QStringLiteral("turnaround"), QStringLiteral("Milliseconds before a reply starts."),
-       QStringLiteral("ms"), QStringLiteral("4")},
-      {QStringLiteral("mic-delay"),
-       QStringLiteral("Milliseconds a unit takes to switch its microphone."), QStringLiteral("ms"),
-       QStringLiteral("300")},
-      {QStringLiteral("no-pacing"), QStringLiteral("Send bytes at once instead of at 9600 baud.")},
-      {QStringLiteral("silent"), QStringLiteral("Fault: the central unit answers nothing.")},
-      {QStringLiteral("drop"), QStringLiteral("Fault: share of replies dropped (0-1)."),
-       QStringLiteral("rate")},
-      {QStringLiteral("corrupt"), QStringLiteral("Fault: share of replies with a bad checksum."),
-       QStringLiteral("rate")},
-      {QStringLiteral("length"),
-       QStringLiteral("Fault: share of replies with a length no frame can have."),
-       QStringLiteral("rate")},
-      {QStringLiteral("wrong-type"), QStringLiteral("Fault: share of replies of the wrong type."),
-       QStringLiteral("rate")},
-      {QStringLiteral("garbage"), QStringLiteral("Fault: share of replies led by stray bytes."),
-       QStringLiteral("rate")},
-      {QStringLiteral("duration"), QStringLiteral("Exit after this many seconds."),
-       QStringLiteral("seconds")},
-  });
+  const QList<murmex::CommandLineOption> options = Options();
+  const murmex::CommandLine line =
+      murmex::ParseCommandLine(QCoreApplication::arguments().mid(1), options);
   // A refused command line starts nothing: one line and exit code 2, as every program here.
-  if (!p.parse(QCoreApplication::arguments()))
-    return Fail(p.errorText());
-  if (p.isSet(help) || p.isSet(QStringLiteral("help-all"))) {
-    std::fputs(qPrintable(p.helpText()), stdout);
+  if (line.request == murmex::CommandLine::Request::Refused)
+    return Fail(line.error);
+  if (line.request == murmex::CommandLine::Request::Help ||
+      line.IsSet(QStringLiteral("help-all"))) {
+    std::fputs(qPrintable(murmex::CommandLineHelp(QStringLiteral("murmex-cusim [OPTIONS]"),
+                                                  Str(23550), options)),
+               stdout);
     return 0;
   }
-  if (p.isSet(version)) {
-    std::fputs(qPrintable(murmex::VersionLine(QCoreApplication::applicationName())), stdout);
+  if (line.request == murmex::CommandLine::Request::Version) {
+    std::fputs(qPrintable(murmex::VersionLine(QStringLiteral("murmex-cusim"))), stdout);
     return 0;
   }
-  if (!p.positionalArguments().isEmpty())
-    return Fail(QStringLiteral("takes no arguments, got %1 (see --help)")
-                    .arg(p.positionalArguments().constFirst()));
+  if (!line.positional.isEmpty())
+    return Fail(Str(23507).arg(line.positional.constFirst()));
 
   murmex::SimulatorConfig config;
-  const auto units = murmex::ParseUnitList(p.value(QStringLiteral("units")).toStdString());
+  const auto units = murmex::ParseUnitList(Value(line, "units", kDefaultUnits).toStdString());
   if (!units)
-    return Fail(QStringLiteral("bad unit list"));
+    return Fail(Str(23571));
   config.model.units = *units;
-  const auto firmware = murmex::ParseFirmware(p.value(QStringLiteral("firmware")).toStdString());
+  const auto firmware =
+      murmex::ParseFirmware(Value(line, "firmware", kDefaultFirmware).toStdString());
   if (!firmware)
-    return Fail(QStringLiteral("bad firmware, expected e.g. 2.06/1.30"));
+    return Fail(Str(23572));
   config.model.cuVersion = firmware->cu;
   config.model.duVersion = firmware->du;
-  if (p.isSet(QStringLiteral("serial"))) {
+  if (line.IsSet(QStringLiteral("serial"))) {
     bool ok = false;
-    const uint serial = p.value(QStringLiteral("serial")).toUInt(&ok);
+    const uint serial = Value(line, "serial").toUInt(&ok);
     if (!ok || serial > 0xFFFFFF)
-      return Fail(QStringLiteral("bad serial number"));
+      return Fail(Str(23573));
     config.model.serialNumber = serial;
   }
   bool ok = false;
-  const uint seed = p.value(QStringLiteral("seed")).toUInt(&ok);
+  const uint seed = Value(line, "seed", kDefaultSeed).toUInt(&ok);
   if (!ok)
-    return Fail(QStringLiteral("bad seed"));
+    return Fail(Str(23574));
   config.activitySeed = seed;
   config.wire.seed = seed;
   config.model.seed = seed;
-  const int turnaround = p.value(QStringLiteral("turnaround")).toInt(&ok);
+  const int turnaround = Value(line, "turnaround", kDefaultTurnaround).toInt(&ok);
   if (!ok || turnaround < 0)
-    return Fail(QStringLiteral("bad turnaround"));
+    return Fail(Str(23575));
   config.wire.turnaround = std::chrono::milliseconds(turnaround);
-  const int micDelay = p.value(QStringLiteral("mic-delay")).toInt(&ok);
+  const int micDelay = Value(line, "mic-delay", kDefaultMicDelay).toInt(&ok);
   if (!ok || micDelay < 0)
-    return Fail(QStringLiteral("bad microphone delay"));
+    return Fail(Str(23576));
   config.model.micDelay = std::chrono::milliseconds(micDelay);
-  config.wire.pacing = !p.isSet(QStringLiteral("no-pacing"));
-  config.demoActivity = p.isSet(QStringLiteral("demo"));
+  config.wire.pacing = !line.IsSet(QStringLiteral("no-pacing"));
+  config.demoActivity = line.IsSet(QStringLiteral("demo"));
   auto& faults = config.wire.faults;
-  faults.silent = p.isSet(QStringLiteral("silent"));
-  if (!ParseRate(p, QStringLiteral("drop"), &faults.dropReplies) ||
-      !ParseRate(p, QStringLiteral("corrupt"), &faults.corruptChecksum) ||
-      !ParseRate(p, QStringLiteral("length"), &faults.badLength) ||
-      !ParseRate(p, QStringLiteral("wrong-type"), &faults.wrongType) ||
-      !ParseRate(p, QStringLiteral("garbage"), &faults.garbage))
-    return Fail(QStringLiteral("a fault rate lies between 0 and 1"));
+  faults.silent = line.IsSet(QStringLiteral("silent"));
+  if (!ParseRate(line, "drop", &faults.dropReplies) ||
+      !ParseRate(line, "corrupt", &faults.corruptChecksum) ||
+      !ParseRate(line, "length", &faults.badLength) ||
+      !ParseRate(line, "wrong-type", &faults.wrongType) ||
+      !ParseRate(line, "garbage", &faults.garbage))
+    return Fail(Str(23577));
   double duration = 0;
-  if (p.isSet(QStringLiteral("duration"))) {
-    duration = p.value(QStringLiteral("duration")).toDouble(&ok);
+  if (line.IsSet(QStringLiteral("duration"))) {
+    duration = Value(line, "duration").toDouble(&ok);
     if (!ok || duration <= 0)
-      return Fail(QStringLiteral("bad duration"));
+      return Fail(Str(23578));
   }
 
-  if (p.isSet(QStringLiteral("script"))) {
-    QFile file(p.value(QStringLiteral("script")));
+  if (line.IsSet(QStringLiteral("script"))) {
+    QFile file(Value(line, "script"));
     if (!file.open(QIODevice::ReadOnly))
-      return Fail(QStringLiteral("cannot read the script"));
+      return Fail(Str(23579));
     config.script = file.readAll().toStdString();
   }
 
   std::ofstream traceFile;
-  if (p.isSet(QStringLiteral("trace-file"))) {
-    traceFile.open(p.value(QStringLiteral("trace-file")).toStdString());
+  if (line.IsSet(QStringLiteral("trace-file"))) {
+    traceFile.open(Value(line, "trace-file").toStdString());
     if (!traceFile)
-      return Fail(QStringLiteral("cannot write the trace file"));
+      return Fail(Str(23580));
   }
-  const bool traceToStderr = p.isSet(QStringLiteral("trace"));
+  const bool traceToStderr = line.IsSet(QStringLiteral("trace"));
   if (traceToStderr || traceFile.is_open()) {
     config.trace = [&traceFile, traceToStderr](const std::string& line) {
       if (traceToStderr)
@@ -187,16 +194,16 @@ int main(int argc, char* argv[]) {
   const auto host = std::make_shared<murmex::SimulatorHost>(config);
   std::string error;
   if (!host->Start(&error))
-    return Fail(QString::fromStdString(error));
-  if (p.isSet(QStringLiteral("link")) &&
-      !host->LinkSlave(p.value(QStringLiteral("link")).toStdString(), &error))
-    return Fail(QString::fromStdString(error));
+    return Fail(Str(23581).arg(QString::fromStdString(error)));
+  if (line.IsSet(QStringLiteral("link")) &&
+      !host->LinkSlave(Value(line, "link").toStdString(), &error))
+    return Fail(Str(23582).arg(Value(line, "link"), QString::fromStdString(error)));
   std::printf("%s\n", host->SlavePath().c_str());
   std::fflush(stdout);
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  if (p.isSet(QStringLiteral("stdin"))) {
+  if (line.IsSet(QStringLiteral("stdin"))) {
     // Blocks in reading; left to end with the process.
     std::thread([host] {
       for (std::string line; std::getline(std::cin, line);)

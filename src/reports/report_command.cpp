@@ -1,7 +1,7 @@
 #include "reports/report_command.h"
 
 #include "common/command_line.h"
-#include "common/languages.h"
+#include "common/string_table.h"
 #include "reports/database_reports.h"
 #include "reports/meeting_open_data.h"
 #include "reports/minutes_report.h"
@@ -54,43 +54,16 @@ struct Request {
   CommandLine::Request asked = CommandLine::Request::Run;
 };
 
-const QList<CommandLineOption>& Options() {
-  static const QList<CommandLineOption> options = {
-      {QStringLiteral("database"), QStringLiteral("DIR|ADDRESS|service=NAME"),
-       QStringLiteral("The database to read (see below).")},
-      {QStringLiteral("meeting"), QStringLiteral("ID|last"),
-       QStringLiteral("An archived meeting (minutes, open-data, attendance, fees).")},
-      {QStringLiteral("from"), QStringLiteral("DATE"),
-       QStringLiteral("First day of the speaking statistics (yyyy-mm-dd).")},
-      {QStringLiteral("to"), QStringLiteral("DATE"),
-       QStringLiteral("Last day of the speaking statistics (yyyy-mm-dd).")}};
-  return options;
+QList<CommandLineOption> Options() {
+  return {{QStringLiteral("database"), QStringLiteral("DIR|ADDRESS|service=NAME"), Str(23600)},
+          {QStringLiteral("meeting"), QStringLiteral("ID|last"), Str(23601)},
+          {QStringLiteral("from"), QStringLiteral("DATE"), Str(23602)},
+          {QStringLiteral("to"), QStringLiteral("DATE"), Str(23603)}};
 }
 
 QString Usage() {
   const QString description =
-      QStringLiteral(
-          "       murmex-report minutes OUTPUT [--meeting ID|last] [--database ...]\n"
-          "       murmex-report open-data OUTPUT.json [--meeting ID|last] [--database ...]\n"
-          "       murmex-report speaking OUTPUT --from DATE --to DATE [--database ...]\n"
-          "       murmex-report meetings|verify [--database DIR|ADDRESS|service=NAME]\n"
-          "Renders a report of the delegate database into OUTPUT.\n"
-          "minutes: the minutes of an archived meeting (the last one by default);\n"
-          "attendance and fees with --meeting read that meeting from the archive.\n"
-          "meetings lists the meeting archive (id, date, matters); verify rechecks the\n"
-          "sealed meetings (exit 0: all match, 1: the first that does not is named).\n\n"
-          "Layouts: %1\n"
-          "Formats (by the extension of OUTPUT): .pdf .rtf .csv .xlsx\n"
-          "DIR: a database folder; default: the selected database of the user's settings\n"
-          "(of the profile named in MURMEX_PROFILE when it is set).\n"
-          "ADDRESS: a database on a PostgreSQL server, "
-          "postgresql://user@host:port/database?sslmode=MODE;\n"
-          "service=NAME: the server database of a service of the user's libpq service file.\n"
-          "The password comes from the user's password file (~/.pgpass), never from here.\n"
-          "attendance and fees without --meeting report the meeting in the attendance log; with\n"
-          "none there the exit code is %2 and no file is written.")
-          .arg(DatabaseReportNames().join(QStringLiteral(", ")))
-          .arg(kReportNoMeeting);
+      Str(23604).arg(DatabaseReportNames().join(QStringLiteral(", "))).arg(kReportNoMeeting);
   return CommandLineHelp(
       QStringLiteral("murmex-report LAYOUT OUTPUT [--database DIR|ADDRESS|service=NAME]"),
       description, Options());
@@ -110,7 +83,7 @@ std::optional<Request> Parse(const QStringList& args, QString* error) {
   for (const QString& name : {QStringLiteral("database"), QStringLiteral("meeting"),
                               QStringLiteral("from"), QStringLiteral("to")}) {
     if (line.IsSet(name) && line.values.value(name).isEmpty()) {
-      *error = QStringLiteral("--%1 needs a value (see --help)").arg(name);
+      *error = Str(23605).arg(name);
       return std::nullopt;
     }
   }
@@ -122,14 +95,14 @@ std::optional<Request> Parse(const QStringList& args, QString* error) {
   // The archive's commands name no output file.
   if (!positional.isEmpty() && ArchiveCommands().contains(positional[0])) {
     if (positional.size() != 1) {
-      *error = QStringLiteral("%1 takes no file (see --help)").arg(positional[0]);
+      *error = Str(23606).arg(positional[0]);
       return std::nullopt;
     }
     r.layout = positional[0];
     return r;
   }
   if (positional.size() != 2) {
-    *error = QStringLiteral("expected LAYOUT and OUTPUT (see --help)");
+    *error = Str(23607);
     return std::nullopt;
   }
   r.layout = positional[0];
@@ -176,7 +149,7 @@ QString DatabaseLocation(const QString& text, QString* error) {
   QString why;
   if (!ServerAddress::Parse(location, &why)) {
     // The text itself is not repeated: it may carry a password by mistake.
-    *error = QStringLiteral("not a server database address (%1)").arg(why);
+    *error = Str(23609).arg(why);
     return {};
   }
   return location;
@@ -186,22 +159,20 @@ QString DatabaseLocation(const QString& text, QString* error) {
 QString Unreadable(const QString& location) {
   const std::optional<ServerAddress> address = ServerAddress::Parse(location);
   if (!address)
-    return QStringLiteral("not a database of this version, or held open by a running console");
+    return Str(23612);
   switch (pg_store::DiagnoseOpen(*address)) {
     case pg_store::OpenProblem::InUse:
-      return QStringLiteral("held open by a running console");
+      return Str(23613);
     case pg_store::OpenProblem::Unreachable:
-      return QStringLiteral("the server does not answer");
+      return Str(23614);
     case pg_store::OpenProblem::Refused:
-      return QStringLiteral(
-          "the server refused the connection: check the user, the database "
-          "name and the password file");
+      return Str(23615);
     case pg_store::OpenProblem::CannotConnect:
-      return QStringLiteral("cannot connect to the server");
+      return Str(23616);
     case pg_store::OpenProblem::None:
       break;
   }
-  return QStringLiteral("not a database of this version");
+  return Str(23617);
 }
 
 // Whether the database at location is one of the current version that nobody holds open; the
@@ -226,8 +197,7 @@ QString RequestedDatabase(const Request& request, QTextStream& err, QString* sho
   if (dir.isEmpty()) {
     dir = SelectedDatabaseDir(*settings, profile);
     if (dir.isEmpty()) {
-      err << "murmex-report: no database is selected in the settings; use --database DIR"
-          << Qt::endl;
+      err << "murmex-report: " << Str(23608) << Qt::endl;
       return {};
     }
   }
@@ -240,14 +210,13 @@ QString RequestedDatabase(const Request& request, QTextStream& err, QString* sho
   if (!server) {
     dir = QDir(dir).absolutePath();
     if (!QFileInfo(dir).isDir()) {
-      err << "murmex-report: no database folder " << dir << Qt::endl;
+      err << "murmex-report: " << Str(23610).arg(dir) << Qt::endl;
       return {};
     }
   }
   *shownName = server ? ServerAddress::Parse(dir)->DisplayText() : dir;
   if (!DatabaseReadable(dir)) {
-    err << "murmex-report: cannot read the database in " << *shownName << " (" << Unreadable(dir)
-        << ")" << Qt::endl;
+    err << "murmex-report: " << Str(23611).arg(*shownName, Unreadable(dir)) << Qt::endl;
     return {};
   }
   return dir;
@@ -264,27 +233,27 @@ std::optional<MeetingRecord> RequestedMeeting(const Request& request, const QStr
                                               QTextStream& err) {
   DbConnection db;
   if (!db.Open(dir, false)) {
-    err << "murmex-report: cannot open the database" << Qt::endl;
+    err << "murmex-report: " << Str(23618) << Qt::endl;
     return std::nullopt;
   }
   std::optional<qint64> id;
   if (request.meeting.isEmpty() || request.meeting == QLatin1String("last")) {
     id = LastMeetingId(db);
     if (!id) {
-      err << "murmex-report: the meeting archive is empty" << Qt::endl;
+      err << "murmex-report: " << Str(23619) << Qt::endl;
       return std::nullopt;
     }
   } else {
     bool ok = false;
     id = request.meeting.toLongLong(&ok);
     if (!ok) {
-      err << "murmex-report: --meeting takes a meeting number or last" << Qt::endl;
+      err << "murmex-report: " << Str(23620) << Qt::endl;
       return std::nullopt;
     }
   }
   std::optional<MeetingRecord> meeting = ReadMeetingRecord(db, *id);
   if (!meeting)
-    err << "murmex-report: no meeting " << *id << " in the archive" << Qt::endl;
+    err << "murmex-report: " << Str(23621).arg(*id) << Qt::endl;
   return meeting;
 }
 
@@ -312,13 +281,13 @@ int RunArchiveCommand(const Request& request, QTextStream& out, QTextStream& err
     return kReportCommandFailed;
   DbConnection db;
   if (!db.Open(dir, false)) {
-    err << "murmex-report: cannot open the database in " << shown << Qt::endl;
+    err << "murmex-report: " << Str(23622).arg(shown) << Qt::endl;
     return kReportCommandFailed;
   }
   if (request.layout == QLatin1String("meetings")) {
     const std::optional<QList<ArchivedMeeting>> meetings = ListArchivedMeetings(db);
     if (!meetings) {
-      err << "murmex-report: cannot read the meeting archive in " << shown << Qt::endl;
+      err << "murmex-report: " << Str(23623).arg(shown) << Qt::endl;
       return kReportCommandFailed;
     }
     for (const ArchivedMeeting& m : *meetings)
@@ -329,17 +298,16 @@ int RunArchiveCommand(const Request& request, QTextStream& out, QTextStream& err
   }
   const ChainCheck check = VerifyJournalChain(db);
   if (!check.readable) {
-    err << "murmex-report: cannot read the meeting archive in " << shown << Qt::endl;
+    err << "murmex-report: " << Str(23623).arg(shown) << Qt::endl;
     return kReportCommandFailed;
   }
   if (check.firstBroken) {
-    out << "meeting " << *check.firstBroken << ": its journal no longer matches its seal; "
-        << check.sealedMeetings << " meetings before it match" << Qt::endl;
+    out << Str(23624).arg(*check.firstBroken).arg(check.sealedMeetings) << Qt::endl;
     return 1;
   }
-  out << check.sealedMeetings << " sealed meetings match";
+  out << Str(23625).arg(check.sealedMeetings);
   if (check.openMeeting)
-    out << "; meeting " << *check.openMeeting << " is still open";
+    out << Str(23626).arg(*check.openMeeting);
   out << Qt::endl;
   return 0;
 }
@@ -348,6 +316,8 @@ int RunArchiveCommand(const Request& request, QTextStream& out, QTextStream& err
 
 std::optional<int> AnswerReportCommandLine(const QStringList& arguments, QTextStream& out,
                                            QTextStream& err) {
+  // The program speaks the console's language, the reports the hall's.
+  ApplyProgramLanguage(QLocale::system());
   QString error;
   const std::optional<Request> request = Parse(arguments, &error);
   if (!request) {
@@ -380,32 +350,30 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
   const QDate from = QDate::fromString(request->from, Qt::ISODate);
   const QDate to = QDate::fromString(request->to, Qt::ISODate);
   if (speaking && (!from.isValid() || !to.isValid() || to < from)) {
-    err << "murmex-report: speaking needs --from DATE --to DATE (yyyy-mm-dd, from first)"
-        << Qt::endl;
+    err << "murmex-report: " << Str(23627) << Qt::endl;
     return kReportCommandFailed;
   }
   if (!minutes && !DatabaseReportNames().contains(request->layout)) {
-    err << "murmex-report: unknown layout " << request->layout << " (see --help)" << Qt::endl;
+    err << "murmex-report: " << Str(23628).arg(request->layout) << Qt::endl;
     return kReportCommandFailed;
   }
   if (!request->meeting.isEmpty() && !minutes && request->layout != QLatin1String("attendance") &&
       request->layout != QLatin1String("fees")) {
-    err << "murmex-report: --meeting goes with minutes, attendance and fees" << Qt::endl;
+    err << "murmex-report: " << Str(23629) << Qt::endl;
     return kReportCommandFailed;
   }
   const std::optional<ReportFormat> format =
       openData ? std::optional(ReportFormat::Pdf) : ReportFormatFromFileName(request->output);
   if (openData && !request->output.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)) {
-    err << "murmex-report: open-data is written as .json" << Qt::endl;
+    err << "murmex-report: " << Str(23630) << Qt::endl;
     return kReportCommandFailed;
   }
   if (!format) {
-    err << "murmex-report: unknown output format of " << request->output
-        << " (use .pdf, .rtf, .csv or .xlsx)" << Qt::endl;
+    err << "murmex-report: " << Str(23631).arg(request->output) << Qt::endl;
     return kReportCommandFailed;
   }
   if (!QFileInfo(QFileInfo(request->output).absolutePath()).isDir()) {
-    err << "murmex-report: the folder of " << request->output << " does not exist" << Qt::endl;
+    err << "murmex-report: " << Str(23632).arg(request->output) << Qt::endl;
     return kReportCommandFailed;
   }
 
@@ -416,25 +384,20 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
   const bool server = store::IsServerLocation(dir);
   const QString profile = ConsoleProfileFromEnvironment();
   std::unique_ptr<SettingsStore> settings = OpenSettings(profile);
-  // The report speaks the hall's language of the console it is made for.
-  const LanguageSettings languages{StringIfPresent(*settings, QStringLiteral("Language")),
-                                   StringIfPresent(*settings, QStringLiteral("HallLanguage"))};
-  SetConsoleLanguage(ConsoleLanguageFor(languages, QLocale::system()));
-  SetHallLanguage(HallLanguageFor(languages, QLocale::system()));
   if (speaking) {
     DbConnection db;
     std::optional<SpeakingStatistics> statistics;
     if (db.Open(dir, false))
       statistics = ReadSpeakingStatistics(db, from, to);
     if (!statistics) {
-      err << "murmex-report: cannot read the meeting archive in " << shown << Qt::endl;
+      err << "murmex-report: " << Str(23623).arg(shown) << Qt::endl;
       return kReportCommandFailed;
     }
     if (!ExportReport(
             SpeakingReport(*statistics, StringIfPresent(*settings, QStringLiteral("ReportHeader")),
                            QDateTime::currentDateTime()),
             request->output, *format, &error)) {
-      err << "murmex-report: cannot write " << request->output << ": " << error << Qt::endl;
+      err << "murmex-report: " << Str(23633).arg(request->output, error) << Qt::endl;
       return kReportCommandFailed;
     }
     return 0;
@@ -446,8 +409,7 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
     QSaveFile file(request->output);
     if (!file.open(QIODevice::WriteOnly) || file.write(MeetingOpenData(*meeting)) < 0 ||
         !file.commit()) {
-      err << "murmex-report: cannot write " << request->output << ": " << file.errorString()
-          << Qt::endl;
+      err << "murmex-report: " << Str(23633).arg(request->output, file.errorString()) << Qt::endl;
       return kReportCommandFailed;
     }
     return 0;
@@ -457,7 +419,7 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
     if (!doc)
       return kReportCommandFailed;
     if (!ExportReport(*doc, request->output, *format, &error)) {
-      err << "murmex-report: cannot write " << request->output << ": " << error << Qt::endl;
+      err << "murmex-report: " << Str(23633).arg(request->output, error) << Qt::endl;
       return kReportCommandFailed;
     }
     return 0;
@@ -470,14 +432,11 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
   SilentSink sink;
   DelegateDatabase dm(catalog, sink);
   if (!dm.TablesOpen()) {
-    err << "murmex-report: cannot open the tables in " << shown << Qt::endl;
+    err << "murmex-report: " << Str(23634).arg(shown) << Qt::endl;
     return kReportCommandFailed;
   }
   if (ReportsMeeting(request->layout) && !HasMeetingToReport(dm)) {
-    err << "murmex-report: no meeting to report in " << shown
-        << ": its attendance log is empty (the console empties it when it starts and when a "
-           "stopped conference is closed; --meeting reads a meeting of the archive)"
-        << Qt::endl;
+    err << "murmex-report: " << Str(23635).arg(shown) << Qt::endl;
     return kReportNoMeeting;
   }
   DatabaseReportOptions options;
@@ -486,7 +445,7 @@ int RunReportCommand(const QStringList& arguments, QTextStream& out, QTextStream
   options.printedAt = QDateTime::currentDateTime();
   const std::optional<ReportDocument> doc = DatabaseReport(request->layout, dm, options);
   if (!doc || !ExportReport(*doc, request->output, *format, &error)) {
-    err << "murmex-report: cannot write " << request->output << ": " << error << Qt::endl;
+    err << "murmex-report: " << Str(23633).arg(request->output, error) << Qt::endl;
     return kReportCommandFailed;
   }
   return 0;

@@ -2,13 +2,20 @@
 
 #include "common/languages.h"
 #include "common/string_table.h"
+#include "settings/console_profile.h"
 #include "settings/settings_store.h"
+
+#include <memory>
 
 namespace murmex {
 namespace {
 
 const QString kLanguage = QStringLiteral("Language");
 const QString kHallLanguage = QStringLiteral("HallLanguage");
+
+QString ReadIfPresent(SettingsStore& settings, const QString& name) {
+  return settings.Contains(name) ? settings.ReadStringSetting(name, {}).trimmed() : QString();
+}
 
 }  // namespace
 
@@ -36,6 +43,19 @@ QString ApplyLanguageSettings(SettingsStore& settings, const QLocale& system) {
   SetConsoleLanguage(console);
   SetHallLanguage(HallLanguageFor(values, system));
   QLocale::setDefault(LocaleForLanguage(console, system));
+  return console;
+}
+
+QString ApplyProgramLanguage(const QLocale& system) {
+  const QString profile = ConsoleProfileFromEnvironment();
+  const std::unique_ptr<SettingsStore> settings =
+      profile.isEmpty() ? SettingsStore::OpenDefault()
+                        : SettingsStore::OpenFile(ProfileSettingsFile(profile));
+  const LanguageSettings values{ReadIfPresent(*settings, kLanguage),
+                                ReadIfPresent(*settings, kHallLanguage)};
+  const QString console = ConsoleLanguageFor(values, system);
+  SetConsoleLanguage(console);
+  SetHallLanguage(HallLanguageFor(values, system));
   return console;
 }
 

@@ -27,4 +27,11 @@ QString HallLanguageFor(const LanguageSettings& values, const QLocale& system);
 // the default locale of numbers, dates and times. Answers the console's language.
 QString ApplyLanguageSettings(SettingsStore& settings, const QLocale& system);
 
+// The languages of the console for one of its command-line programs, by the same rule, from the
+// settings file the console reads (the profile's named in MURMEX_PROFILE, else the user's own).
+// The file is only read: a missing file or value stays missing, so that a program asked for its
+// help creates nothing. The locale of numbers is left alone: the programs' machine-readable
+// output does not change with the language. Answers the console's language.
+QString ApplyProgramLanguage(const QLocale& system);
+
 }  // namespace murmex

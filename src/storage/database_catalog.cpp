@@ -182,10 +182,7 @@ bool DatabaseCatalog::IsServerDatabase(int i) const {
 
 bool DatabaseCatalog::AddServerDatabase(const QString& name, const ServerAddress& address) {
   const QString location = address.ToString();
-  if (!CreateEmptyDatabase(location))
-    return false;
-  lines_ << name << location;
-  return Save();
+  return CreateEmptyDatabase(location) && ListDatabase(name, location);
 }
 
 bool DatabaseCatalog::ContainsName(const QString& name) const {
@@ -211,16 +208,40 @@ QString DatabaseCatalog::NextFreeDirectory() const {
   }
 }
 
-bool DatabaseCatalog::AppendDatabase(const QString& name, QString* directory) {
-  const QString relative = NextFreeDirectory();
-  *directory = AbsoluteDir(relative);
-  lines_ << name << relative;
-  return Save() && QDir().mkpath(*directory);
+bool DatabaseCatalog::ListDatabase(const QString& name, const QString& location) {
+  lines_ << name << location;
+  if (Save())
+    return true;
+  // The manager shows the list in memory: it must not name a database the file does not.
+  lines_.resize(lines_.size() - 2);
+  return false;
+}
+
+bool DatabaseCatalog::SaveOrRestore(const QStringList& before, int selectedBefore) {
+  if (Save())
+    return true;
+  lines_ = before;
+  selected_ = selectedBefore;
+  return false;
 }
 
 bool DatabaseCatalog::AddDatabase(const QString& name) {
-  QString dir;
-  return AppendDatabase(name, &dir) && CreateEmptyDatabase(dir);
+  // The new database is made whole under a temporary folder name and takes its own name when
+  // complete; only then does the list name it, so that nothing is listed that is not there.
+  const QString relative = NextFreeDirectory();
+  const QString dir = AbsoluteDir(relative);
+  const QString partial = PartialCopyName(dir);
+  if (QFileInfo::exists(partial) && !QDir(partial).removeRecursively())
+    return false;
+  if (!CreateEmptyDatabase(partial) || !SyncFolder(partial) || !QDir().rename(partial, dir) ||
+      !SyncFolder(QFileInfo(dir).absolutePath())) {
+    QDir(partial).removeRecursively();
+    return false;
+  }
+  if (ListDatabase(name, relative))
+    return true;
+  QDir(dir).removeRecursively();
+  return false;
 }
 
 bool DatabaseCatalog::CopyDatabase(int from, const QString& name, MessageSink* progress) {
@@ -235,8 +256,10 @@ bool DatabaseCatalog::CopyDatabase(int from, const QString& name, MessageSink* p
   const QString dir = AbsoluteDir(relative);
   if (!CreateFolderAsCopy(source, dir))
     return false;
-  lines_ << name << relative;
-  return Save();
+  if (ListDatabase(name, relative))
+    return true;
+  QDir(dir).removeRecursively();
+  return false;
 }
 
 CopyOutcome DatabaseCatalog::CopyToLocal(int from, const QString& name, MessageSink* progress) {
@@ -257,8 +280,10 @@ CopyOutcome DatabaseCatalog::CopyToLocal(int from, const QString& name, MessageS
   if (!SyncFolder(partial) || !QDir().rename(partial, dir) ||
       !SyncFolder(QFileInfo(dir).absolutePath()))
     return CopyOutcome::Failed;
-  lines_ << name << relative;
-  return Save() ? CopyOutcome::Copied : CopyOutcome::Failed;
+  if (ListDatabase(name, relative))
+    return CopyOutcome::Copied;
+  QDir(dir).removeRecursively();
+  return CopyOutcome::Failed;
 }
 
 CopyOutcome DatabaseCatalog::PublishDatabase(int from, const QString& name,
@@ -270,8 +295,7 @@ CopyOutcome DatabaseCatalog::PublishDatabase(int from, const QString& name,
   const CopyOutcome outcome = DatabaseCopy(progress, kCopyCaption).Run(source, location);
   if (outcome != CopyOutcome::Copied)
     return outcome;
-  lines_ << name << location;
-  return Save() ? CopyOutcome::Copied : CopyOutcome::Failed;
+  return ListDatabase(name, location) ? CopyOutcome::Copied : CopyOutcome::Failed;
 }
 
 bool DatabaseCatalog::SetServerAddress(int index, const ServerAddress& address) {
@@ -282,29 +306,38 @@ bool DatabaseCatalog::SetServerAddress(int index, const ServerAddress& address) 
     return true;
   if (!CreateEmptyDatabase(location))
     return false;
+  const QStringList before = lines_;
   lines_[2 * index + 1] = location;
-  return Save();
+  return SaveOrRestore(before, selected_);
 }
 
 bool DatabaseCatalog::DeleteDatabase(int index) {
   const QString dir = Directory(index);
   if (dir.isEmpty() || Count() < 2)
     return false;
-  // A folder that keeps a backup folder stays behind without its files; the list forgets it.
-  // A server database belongs to the server's administrator: the console only forgets it.
-  if (!IsServerDatabase(index))
-    DeleteFolderFiles(dir);
+  const bool server = IsServerDatabase(index);
+  const QStringList before = lines_;
+  const int selectedBefore = selected_;
   lines_.remove(2 * index, 2);
   if (selected_ >= Count())
     selected_ = 0;
-  return Save();
+  // The list forgets the database first: files that then stay behind are left-overs no list
+  // offers, never a listed database with its files gone.
+  if (!SaveOrRestore(before, selectedBefore))
+    return false;
+  // A folder that keeps a backup folder stays behind without its files. A server database
+  // belongs to the server's administrator: the console only forgets it.
+  if (!server && !DeleteFolderFiles(dir))
+    qCWarning(lcCatalog) << "files of the deleted database stay in" << dir;
+  return true;
 }
 
 bool DatabaseCatalog::RenameDatabase(int index, const QString& name) {
   if (index < 0 || index >= Count())
     return false;
+  const QStringList before = lines_;
   lines_[2 * index] = name;
-  return Save();
+  return SaveOrRestore(before, selected_);
 }
 
 QString DatabaseCatalog::ServerBackupFile(int index) const {

@@ -92,7 +92,12 @@ class DatabaseCatalog {
 
  private:
   QString AbsoluteDir(const QString& relative) const;
-  bool AppendDatabase(const QString& name, QString* directory);
+  // Adds name at location to the list and writes it; false, with the list as before, when the
+  // file cannot be written.
+  bool ListDatabase(const QString& name, const QString& location);
+  // Writes the list; when the file cannot be written, the list and the selection go back to
+  // before (what the file still holds).
+  bool SaveOrRestore(const QStringList& before, int selectedBefore);
 
   QString dataRoot_;
   QStringList lines_;

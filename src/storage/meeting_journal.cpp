@@ -269,6 +269,19 @@ std::optional<qint64> MeetingJournal::OpenMeetingId() {
   return meeting_;
 }
 
+bool MeetingJournal::Update(const TableDef& def, const QString& sql, const QVariantList& values,
+                            qint64 key) {
+  PendingStatement statement;
+  statement.sql = sql;
+  statement.values = values;
+  statement.table = def.name;
+  statement.key = key;
+  if (!db_.Write(statement))
+    return false;
+  db_.Touch(def.name);
+  return true;
+}
+
 std::optional<qint64> MeetingJournal::Insert(const TableDef& def, const QStringList& fields,
                                              const QVariantList& values) {
   QStringList columns;
@@ -304,8 +317,9 @@ std::optional<qint64> MeetingJournal::Insert(const TableDef& def, const QStringL
 
 JournalResult MeetingJournal::BeginMeeting(const JournalMeetingStart& start) {
   // Read again: the database may have changed since, and may hold a meeting a crash left open.
+  // A server that is away cannot tell: such a meeting is sealed at a later start.
   meetingKnown_ = false;
-  if (OpenMeetingId()) {
+  if (db_.CanRead() && OpenMeetingId()) {
     JournalResult sealed = SealOpenMeeting();
     if (!sealed.ok)
       return sealed;
@@ -321,9 +335,10 @@ JournalResult MeetingJournal::BeginMeeting(const JournalMeetingStart& start) {
     return JournalResult::Failed(QStringLiteral("meeting start"));
   // Roll calls taken before the start belong to this meeting.
   for (const TableDef* def : {&MeetingRollCallTableDef(), &MeetingPresenceTableDef()}) {
-    if (!db_.Exec(QStringLiteral("UPDATE %1 SET \"MeetingID\" = ? WHERE \"MeetingID\" IS NULL")
-                      .arg(QuotedIdentifier(def->name)),
-                  {*id}))
+    if (!Update(*def,
+                QStringLiteral("UPDATE %1 SET \"MeetingID\" = ? WHERE \"MeetingID\" IS NULL")
+                    .arg(QuotedIdentifier(def->name)),
+                {*id}, *id))
       return JournalResult::Failed(QStringLiteral("meeting start"));
   }
   if (!tx.Commit())
@@ -484,11 +499,13 @@ JournalResult MeetingJournal::StopMeeting(const QDateTime& stoppedAt,
       return closed;
   }
   // A crash may have left speeches without an end; the stop ends them.
-  if (!db_.Exec(QStringLiteral("UPDATE \"MeetingSpeech\" SET \"EndedAt\" = ?, \"Interrupted\" = 0 "
-                               "WHERE \"MeetingID\" = ? AND \"EndedAt\" IS NULL"),
-                {at, *meeting}) ||
-      !db_.Exec(QStringLiteral("UPDATE \"Meeting\" SET \"StoppedAt\" = ? WHERE \"MeetingID\" = ?"),
-                {at, *meeting}))
+  if (!Update(MeetingSpeechTableDef(),
+              QStringLiteral("UPDATE \"MeetingSpeech\" SET \"EndedAt\" = ?, \"Interrupted\" = 0 "
+                             "WHERE \"MeetingID\" = ? AND \"EndedAt\" IS NULL"),
+              {at, *meeting}, *meeting) ||
+      !Update(MeetingTableDef(),
+              QStringLiteral("UPDATE \"Meeting\" SET \"StoppedAt\" = ? WHERE \"MeetingID\" = ?"),
+              {at, *meeting}, *meeting))
     return failed();
   for (const JournalStay& s : stays)
     if (!Insert(MeetingStayTableDef(),

@@ -156,6 +156,9 @@ class MeetingJournal {
   void Restore(Memory memory);
 
  private:
+  // Writes an update of the rows of def that key names (the meeting, for a statement over its
+  // rows): on a server that is away it waits with the event's other writes.
+  bool Update(const TableDef& def, const QString& sql, const QVariantList& values, qint64 key);
   std::optional<qint64> Insert(const TableDef& def, const QStringList& fields,
                                const QVariantList& values);
   JournalResult CloseSpeech(int channel, const QString& at, bool interrupted);

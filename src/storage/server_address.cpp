@@ -1,5 +1,7 @@
 #include "storage/server_address.h"
 
+#include "common/string_table.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -39,7 +41,7 @@ bool IsServerAddress(const QString& text) {
 
 std::optional<ServerAddress> ServerAddress::Parse(const QString& text, QString* error) {
   if (!IsServerAddress(text)) {
-    Fail(error, QStringLiteral("not a postgresql:// address"));
+    Fail(error, Str(23636));
     return std::nullopt;
   }
   const QUrl url(text, QUrl::StrictMode);
@@ -48,7 +50,7 @@ std::optional<ServerAddress> ServerAddress::Parse(const QString& text, QString* 
     return std::nullopt;
   }
   if (!url.password().isEmpty()) {
-    Fail(error, QStringLiteral("the address must not carry a password"));
+    Fail(error, Str(23637));
     return std::nullopt;
   }
   ServerAddress address;
@@ -63,16 +65,16 @@ std::optional<ServerAddress> ServerAddress::Parse(const QString& text, QString* 
     } else if (key == QStringLiteral("service") && IsPlainName(value)) {
       address.service = value;
     } else {
-      Fail(error, QStringLiteral("unsupported option: %1").arg(key));
+      Fail(error, Str(23638).arg(key));
       return std::nullopt;
     }
   }
   if (address.database.contains(u'/')) {
-    Fail(error, QStringLiteral("bad database name"));
+    Fail(error, Str(23639));
     return std::nullopt;
   }
   if (address.database.isEmpty() && address.service.isEmpty()) {
-    Fail(error, QStringLiteral("the address names no database and no service"));
+    Fail(error, Str(23640));
     return std::nullopt;
   }
   return address;

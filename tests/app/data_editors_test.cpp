@@ -7,6 +7,7 @@
 #include "scripted_dialogs.h"
 #include "storage/database_catalog.h"
 #include "storage/delegate_database.h"
+#include "storage/sqlite_store.h"
 #include "windows/register/edit_delegate_form.h"
 #include "windows/register/edit_seating_form.h"
 #include "windows/register/manage_database_form.h"
@@ -16,6 +17,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QListWidget>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 
 namespace murmex::testing {
@@ -91,6 +94,44 @@ TEST_F(MainFormTest, DatabaseManagerClosesTheTablesAndOpensTheChosenDatabase) {
   form->SetConferenceState(1);
   EXPECT_FALSE(manage->isEnabled());
   form->SetConferenceState(0);
+}
+
+TEST_F(MainFormTest, DatabaseManagerTellsWhenTheChosenDatabaseIsHeldAndOpensItOnceItIsFree) {
+  CreateForm();
+  ASSERT_TRUE(form->Catalog().AddDatabase(QStringLiteral("Второй")));
+  QAction* manage = Menu(*form, MainCommand::ManageDatabase);
+  TManageDatabaseForm& manager = form->Editors()->DatabaseManager();
+  const auto chooseSecond = [&] {
+    QTimer::singleShot(0, [&] {
+      manager.AvailableDatabasesListBox()->setCurrentRow(1);
+      manager.accept();
+    });
+    manage->trigger();
+  };
+  const QString holder = QStringLiteral("another program");
+  {
+    // Another program holds the chosen database in a write transaction: reopening gives up at
+    // once instead of waiting for it.
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+    other.setDatabaseName(sqlite_store::DatabaseFilePath(form->Catalog().Directory(1)));
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    prompts.messages.clear();
+    chooseSecond();
+    EXPECT_FALSE(form->DataModule().TablesOpen());
+    ASSERT_EQ(prompts.messages.size(), 1) << prompts.messages.join(u'|').toStdString();
+    EXPECT_TRUE(prompts.messages.first().contains(Str(22125).section(u'\r', 0, 0)));
+    EXPECT_TRUE(manage->isEnabled()) << "the operator can choose again";
+    QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+    other.close();
+  }
+  QSqlDatabase::removeDatabase(holder);
+
+  prompts.messages.clear();
+  chooseSecond();
+  EXPECT_TRUE(form->DataModule().TablesOpen());
+  EXPECT_EQ(form->DataModule().DatabaseDirectory(), form->Catalog().Directory(1));
+  EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
 }
 
 // The editors on the demo database, with the report dialogs answered for the operator.

@@ -1,6 +1,6 @@
 // The console started in English on an English-speaking council: no Cyrillic letter in any
 // window, menu, tooltip, message or Qt dialog reachable from the main window; and a hall that
-// speaks Russian while the console speaks English.
+// speaks Russian while the console speaks English; and in either language every caption fits.
 
 #include "app/demo_profile.h"
 #include "app/display_adapter.h"
@@ -178,15 +178,16 @@ class ClippedTextFinder {
   }
 };
 
-class EnglishConsoleTest : public MainFormTest {
+// The console started in one language on a council of that language.
+class ConsoleInLanguageTest : public MainFormTest {
  protected:
-  void SetUp() override {
-    SetConsoleLanguage(QStringLiteral("en"));
-    SetHallLanguage(QStringLiteral("en"));
-    QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
+  void StartIn(const QString& language, const QString& locale) {
+    SetConsoleLanguage(language);
+    SetHallLanguage(language);
+    QLocale::setDefault(QLocale(locale));
     translators_ = InstallQtTranslations(*QCoreApplication::instance());
     PromptMessageSink sink(prompts);
-    ASSERT_TRUE(CreateDemoProfile(dataBase, sink, QStringLiteral("en")).ok);
+    ASSERT_TRUE(CreateDemoProfile(dataBase, sink, language).ok);
     StartSimulator();
     CreateForm();
     form->show();
@@ -222,6 +223,21 @@ class EnglishConsoleTest : public MainFormTest {
   }
 
   std::vector<QTranslator*> translators_;
+};
+
+class EnglishConsoleTest : public ConsoleInLanguageTest {
+ protected:
+  void SetUp() override { StartIn(QStringLiteral("en"), QStringLiteral("en_GB")); }
+};
+
+class TextsFitTest : public ConsoleInLanguageTest,
+                     public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    const QString language = QString::fromLatin1(GetParam());
+    StartIn(language,
+            language == QLatin1String("en") ? QStringLiteral("en_GB") : QStringLiteral("ru_RU"));
+  }
 };
 
 TEST_F(EnglishConsoleTest, NoCyrillicInAnyWindowReachableFromTheMainWindow) {
@@ -274,9 +290,9 @@ TEST_F(EnglishConsoleTest, NoCyrillicInAnyWindowReachableFromTheMainWindow) {
   EXPECT_TRUE(finder.found.empty()) << finder.found.size() << " texts with Cyrillic:" << list;
 }
 
-// The English texts fit the controls they stand in, at each window's designed size: the main
-// window, the three dashboards and every page of the configuration dialog.
-TEST_F(EnglishConsoleTest, TextsFitTheirControls) {
+// The texts of each language fit the controls they stand in, at each window's designed size:
+// the main window, the three dashboards and every page of the configuration dialog.
+TEST_P(TextsFitTest, TextsFitTheirControls) {
   ClippedTextFinder finder;
   form->SetConferenceState(1);
   finder.Walk(form.get());
@@ -306,6 +322,8 @@ TEST_F(EnglishConsoleTest, TextsFitTheirControls) {
     list += "\n  " + text;
   EXPECT_TRUE(finder.found.empty()) << finder.found.size() << " texts clipped:" << list;
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextsFitTest, ::testing::Values("ru", "en"));
 
 // The operator reads English while the hall reads Russian: the display window, the browser
 // display and the vote report; a change of the hall's language shows at once.
@@ -354,6 +372,15 @@ TEST_F(EnglishConsoleTest, Snapshots) {
       [&] { return form->VoteHost()->Session().View().state == VoteDashState::Finished; }));
   QApplication::processEvents();
   EXPECT_TRUE(dash.grab().save(folder + QStringLiteral("/vote-dash-result.png")));
+  // The hall's result pages with the decision line.
+  TDisplayForm& display = form->Display().Form();
+  display.resize(1100, 718);
+  for (const auto& [page, file] :
+       {std::pair{1, "display-vote-decision.png"}, std::pair{3, "display-summary-decision.png"}}) {
+    form->Display().State().SelectVoteResultPage(page);
+    display.ResizeAllPanels();
+    EXPECT_TRUE(display.grab().save(folder + u'/' + QLatin1String(file)));
+  }
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST_F(MainFormTest, TheDemoProfileNamesTheSeatedDelegatesAndTheDatabase) {
   dataBase = dir.filePath(QStringLiteral("profile"));
   PromptMessageSink sink(prompts);
   const DemoProfileResult created = CreateDemoProfile(dataBase, sink);
-  ASSERT_TRUE(created.ok) << created.error.toStdString();
+  ASSERT_TRUE(created.ok) << created.errorText << " " << created.errorPath.toStdString();
   EXPECT_TRUE(created.created);
   EXPECT_FALSE(CreateDemoProfile(dataBase, sink).created);
   StartSimulator();

@@ -1,10 +1,13 @@
 #include "cameras/simulated_camera.h"
 #include "cameras/visca_ip_transport.h"
+#include "common/languages.h"
+#include "common/string_table.h"
 
 #include "wait_until.h"
 
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -108,23 +111,35 @@ TEST(CamsimProgram, AnswersHelpAndVersionAndRefusesUnknownOptions) {
   struct Case {
     QStringList arguments;
     int exitCode;
-    const char* output;  // in standard output or standard error
+    QString output;  // in standard output or standard error
   };
   const Case cases[] = {
       {{"--help"}, 0, "--silent"}, {{"--version"}, 0, "murmex-camsim"},
-      {{"--colour"}, 2, "colour"}, {{"--port", "70000"}, 2, "bad port"},
+      {{"--colour"}, 2, "colour"}, {{"--port", "70000"}, 2, StrIn(QString(kSourceLanguage), 23543)},
       {{"extra"}, 2, "extra"},
   };
+  // A profile without settings on a system whose language has no table: the program speaks
+  // Russian.
+  QTemporaryDir profile;
+  ASSERT_TRUE(profile.isValid());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const QString& variable : environment.keys()) {
+    if (variable.startsWith(QLatin1String("LC_")) || variable == QLatin1String("LANGUAGE"))
+      environment.remove(variable);
+  }
+  environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+  environment.insert(QStringLiteral("MURMEX_PROFILE"), profile.path());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
     QProcess sim;
+    sim.setProcessEnvironment(environment);
     sim.start(QStringLiteral(MURMEX_CAMSIM_PROGRAM), c.arguments);
     ASSERT_TRUE(sim.waitForFinished(5000));
     EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(sim.exitCode(), c.exitCode);
     const QString output =
         QString::fromUtf8(sim.readAllStandardOutput() + sim.readAllStandardError());
-    EXPECT_TRUE(output.contains(QLatin1String(c.output))) << output.toStdString();
+    EXPECT_TRUE(output.contains(c.output)) << output.toStdString();
   }
 }
 

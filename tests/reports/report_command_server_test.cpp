@@ -1,4 +1,5 @@
 #include "app/demo_profile.h"
+#include "common/string_table.h"
 #include "data_test_support.h"
 #include "report_fixture.h"
 #include "reports/report_command.h"
@@ -141,14 +142,14 @@ TEST_F(ReportCommandServerTest, AHeldUnreachableOrMalformedServerDatabaseGivesOn
   ASSERT_TRUE(console.Open(scratch_.Location(), false));
   struct Case {
     QString database;
-    const char* says;
+    int says;
   };
   const Case cases[] = {
-      {scratch_.Location(), "held open by a running console"},
-      {nowhere.ToString(), "the server does not answer"},
-      {unknown.ToString(), "the server refused the connection"},
-      {QStringLiteral("postgresql://clerk:secret@db.hall/register"), "not a server database"},
-      {QStringLiteral("service=a b"), "not a server database"},
+      {scratch_.Location(), 23613},
+      {nowhere.ToString(), 23614},
+      {unknown.ToString(), 23615},
+      {QStringLiteral("postgresql://clerk:secret@db.hall/register"), 23609},
+      {QStringLiteral("service=a b"), 23609},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.database.toStdString());
@@ -156,7 +157,8 @@ TEST_F(ReportCommandServerTest, AHeldUnreachableOrMalformedServerDatabaseGivesOn
     const CommandResult r =
         RunCommand({QStringLiteral("agenda"), pdf, QStringLiteral("--database"), c.database});
     EXPECT_EQ(r.code, kReportCommandFailed);
-    EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
+    // The message in the console's language, which the command has just put in force.
+    EXPECT_TRUE(r.err.contains(Str(c.says).section(u'%', 0, 0))) << r.err.toStdString();
     EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QStringLiteral("secret")));
     EXPECT_FALSE(QFile::exists(pdf));

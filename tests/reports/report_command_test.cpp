@@ -1,6 +1,7 @@
 #include "reports/report_command.h"
 #include "app/demo_profile.h"
 #include "common/languages.h"
+#include "common/string_table.h"
 #include "data_test_support.h"
 #include "readback.h"
 #include "report_fixture.h"
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -39,6 +41,16 @@ CommandResult RunCommand(const QStringList& args) {
   out.flush();
   err.flush();
   return r;
+}
+
+// The words of a message without its places, to find it in what the command printed in the
+// console's language.
+QString Words(int id) {
+  QString longest;
+  for (const QString& piece : Str(id).split(QRegularExpression(QStringLiteral("%\\d"))))
+    if (piece.size() > longest.size())
+      longest = piece;
+  return longest.trimmed();
 }
 
 // A checksum of every file under dir, to show that a run changed nothing.
@@ -158,7 +170,8 @@ TEST_F(ReportCommandTest, WithNoMeetingInTheLogAttendanceAndFeesSaySoAndWriteNoF
     const CommandResult r =
         RunCommand({QString::fromLatin1(layout), path, QStringLiteral("--database"), db});
     EXPECT_EQ(r.code, kReportNoMeeting);
-    EXPECT_TRUE(r.err.startsWith(QStringLiteral("murmex-report: no meeting to report in ")))
+    EXPECT_TRUE(
+        r.err.startsWith(QStringLiteral("murmex-report: ") + Str(23635).section(u'%', 0, 0)))
         << r.err.toStdString();
     EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(path));
@@ -181,27 +194,24 @@ TEST_F(ReportCommandTest, BadInputGivesOneLineExitCodeTwoAndNoFile) {
   const QString db = DemoRoot() + QStringLiteral("/Murmex/MXDB/DB_Standard");
   struct Case {
     QStringList args;
-    const char* says;
+    int says;
   };
   const QString pdf = out_.filePath(QStringLiteral("r.pdf"));
   const Case cases[] = {
-      {{QStringLiteral("speeches"), pdf}, "unknown layout"},
-      {{QStringLiteral("minutes"), pdf}, "archive is empty"},
-      {{QStringLiteral("minutes"), pdf, QStringLiteral("--meeting"), QStringLiteral("x")},
-       "meeting number"},
-      {{QStringLiteral("seating"), pdf, QStringLiteral("--meeting"), QStringLiteral("1")},
-       "--meeting goes with"},
-      {{QStringLiteral("verify"), pdf}, "takes no file"},
-      {{QStringLiteral("agenda"), out_.filePath(QStringLiteral("r.doc"))}, "format"},
-      {{QStringLiteral("agenda"), pdf, QStringLiteral("--database"), out_.filePath("none")},
-       "no database folder"},
-      {{QStringLiteral("agenda"), pdf, QStringLiteral("--database"), out_.path()}, "cannot read"},
-      {{QStringLiteral("agenda")}, "expected"},
+      {{QStringLiteral("speeches"), pdf}, 23628},
+      {{QStringLiteral("minutes"), pdf}, 23619},
+      {{QStringLiteral("minutes"), pdf, QStringLiteral("--meeting"), QStringLiteral("x")}, 23620},
+      {{QStringLiteral("seating"), pdf, QStringLiteral("--meeting"), QStringLiteral("1")}, 23629},
+      {{QStringLiteral("verify"), pdf}, 23606},
+      {{QStringLiteral("agenda"), out_.filePath(QStringLiteral("r.doc"))}, 23631},
+      {{QStringLiteral("agenda"), pdf, QStringLiteral("--database"), out_.filePath("none")}, 23610},
+      {{QStringLiteral("agenda"), pdf, QStringLiteral("--database"), out_.path()}, 23611},
+      {{QStringLiteral("agenda")}, 23607},
   };
   for (const Case& c : cases) {
     const CommandResult r = RunCommand(c.args);
     EXPECT_EQ(r.code, kReportCommandFailed) << c.says;
-    EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(Words(c.says))) << r.err.toStdString();
     EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
     EXPECT_TRUE(QDir(out_.path()).isEmpty()) << c.says;
   }
@@ -217,7 +227,7 @@ TEST_F(ReportCommandTest, DatabaseHeldOpenByARunningConsoleIsRefused) {
   const CommandResult r =
       RunCommand({QStringLiteral("agenda"), pdf, QStringLiteral("--database"), db});
   EXPECT_EQ(r.code, kReportCommandFailed);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("running console")));
+  EXPECT_TRUE(r.err.contains(Str(23612))) << r.err.toStdString();
   EXPECT_FALSE(QFile::exists(pdf));
 }
 
@@ -277,7 +287,7 @@ TEST_F(ReportCommandTest, TheArchiveIsListedVerifiedAndPrintedAsMinutes) {
                                   "1\t2026-12-13 10:00:00\t1. Budget; 2. Roads\n"));
   r = RunCommand(QStringList{QStringLiteral("verify")} + where);
   EXPECT_EQ(r.code, 0) << r.out.toStdString();
-  EXPECT_TRUE(r.out.contains(QStringLiteral("2 sealed meetings match")));
+  EXPECT_TRUE(r.out.contains(Str(23625).arg(2))) << r.out.toStdString();
 
   const QString csv = out_.filePath(QStringLiteral("minutes.csv"));
   r = RunCommand(QStringList{QStringLiteral("minutes"), csv, QStringLiteral("--meeting"),
@@ -363,7 +373,7 @@ TEST_F(ReportCommandTest, TheArchiveIsListedVerifiedAndPrintedAsMinutes) {
                              QStringLiteral("9")} +
                  where);
   EXPECT_EQ(r.code, kReportCommandFailed);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("no meeting 9")));
+  EXPECT_TRUE(r.err.contains(Str(23621).arg(9))) << r.err.toStdString();
 
   // One changed character in the first meeting: verify names it and fails.
   {
@@ -375,7 +385,7 @@ TEST_F(ReportCommandTest, TheArchiveIsListedVerifiedAndPrintedAsMinutes) {
   }
   r = RunCommand(QStringList{QStringLiteral("verify")} + where);
   EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.out.startsWith(QStringLiteral("meeting 1:"))) << r.out.toStdString();
+  EXPECT_TRUE(r.out.startsWith(Str(23624).section(u'%', 0, 0) + u'1')) << r.out.toStdString();
 }
 
 }  // namespace

@@ -126,6 +126,8 @@ int StoreVrsDemoHall(const QString& dataRoot, const QString& defaultName, const 
   std::vector<SeatingViewEntry> list;
   if (!dm.Startup(dataRoot, defaultName, list, 0))
     return 0;
+  // The hall is stored whole or not at all: no empty view of its name is left behind.
+  DbConnection::Transaction tx(dm.Connection());
   const int id = dm.CreateView(hallName, false);
   if (id == 0)
     return 0;
@@ -138,7 +140,7 @@ int StoreVrsDemoHall(const QString& dataRoot, const QString& defaultName, const 
   record.backgroundColor = 0x3D332B;
   VrsSeatMap seats;
   BuildVrsDemoHall(seats, seatCount, true);
-  return dm.WriteCurrentView(record) && dm.SaveSeats(seats) ? id : 0;
+  return dm.SaveCurrentView(record, seats) && tx.Commit() ? id : 0;
 }
 
 }  // namespace murmex

@@ -253,6 +253,12 @@ bool SeatingViewTables::RenameCurrentView(const QString& name) {
                   {name, currentId_});
 }
 
+bool SeatingViewTables::SaveCurrentView(const SeatingViewRecord& record, const VrsSeatMap& seats,
+                                        const std::function<void(int, int)>& progress) {
+  DbConnection::Transaction tx(db_);
+  return WriteCurrentView(record) && SaveSeats(seats, progress) && tx.Commit();
+}
+
 bool SeatingViewTables::LoadSeats(VrsSeatMap& seats, bool editorMode) {
   seats.clear();
   if (!db_.IsOpen() || currentId_ == 0)

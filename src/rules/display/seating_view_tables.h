@@ -1,6 +1,7 @@
 #pragma once
 
-// SeatingViewTables is the data module older documents call TDM2; SeatingViewEntry is their vrsviews.
+// SeatingViewTables is the data module older documents call TDM2; SeatingViewEntry is their
+// vrsviews.
 
 #include "rules/display/seat_object.h"
 #include "storage/db_connection.h"
@@ -44,6 +45,8 @@ class SeatingViewTables {
   bool OpenViewTables(const QString& dataRoot);
   void CloseViewTables();
   bool IsOpen() const { return db_.IsOpen(); }
+  // The views file's connection, where the fault suites make it refuse writes.
+  DbConnection& Connection() { return db_; }
 
   // Start-up: opens the tables, creates the default view defaultName when there is none, and
   // reads the list with wantedId current. False when the tables cannot be opened.
@@ -62,12 +65,17 @@ class SeatingViewTables {
   // Inserts a view named name (1 ... 32 characters); with copyCurrent it takes the current view's
   // size, picture, colour and objects. The new view becomes current. Answers its id, 0 when the
   // name is refused or the write failed (nothing is stored then).
-  int CreateView(const QString& name, bool copyCurrent);
+  [[nodiscard]] int CreateView(const QString& name, bool copyCurrent);
   // Deletes the current view with its objects; afterwards no view is current.
-  bool DeleteCurrentView();
+  [[nodiscard]] bool DeleteCurrentView();
   // Writes size, picture and colour of the current view (not its name).
-  bool WriteCurrentView(const SeatingViewRecord& record);
-  bool RenameCurrentView(const QString& name);
+  [[nodiscard]] bool WriteCurrentView(const SeatingViewRecord& record);
+  [[nodiscard]] bool RenameCurrentView(const QString& name);
+  // Saves the current view as the editor shows it: its size, picture and colour with every seat
+  // (see SaveSeats), in one transaction, so that a failed write keeps the whole view as it was.
+  [[nodiscard]] bool SaveCurrentView(
+      const SeatingViewRecord& record, const VrsSeatMap& seats,
+      const std::function<void(int, int)>& progress = std::function<void(int, int)>());
 
   // Replaces the contents of seats with the current view's seats (created in editorMode). The
   // records are read by seat and object; a seat's missing records keep the defaults, and a value
@@ -76,8 +84,9 @@ class SeatingViewTables {
   // Replaces every object record of the current view with four records per seat, ascending by
   // seat number, in one transaction: a failed write keeps the view as it was. progress is called
   // after each seat with (seats written, seat count).
-  bool SaveSeats(const VrsSeatMap& seats,
-                 const std::function<void(int, int)>& progress = std::function<void(int, int)>());
+  [[nodiscard]] bool SaveSeats(
+      const VrsSeatMap& seats,
+      const std::function<void(int, int)>& progress = std::function<void(int, int)>());
 
  private:
   bool CreateTables();

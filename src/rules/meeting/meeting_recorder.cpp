@@ -41,19 +41,22 @@ QDateTime MeetingRecorder::At(QTime time) const {
   return at;
 }
 
-void MeetingRecorder::Report(const JournalResult& result, int stringId) {
+bool MeetingRecorder::Report(const JournalResult& result, int stringId) {
   if (result.ok)
-    return;
+    return true;
   qCWarning(lcMeeting) << "not journaled:" << result.failure;
   // Once per kind and meeting: a database that fails keeps failing, and one word is enough.
   if (told_.insert(stringId).second)
     messages_.ShowMessage(stringId, {}, MessageIcon::Warning);
+  return false;
 }
 
-void MeetingRecorder::WriteNow(int stringId, JournalWriter::Event event) {
-  writer_.Post(stringId, std::move(event));
-  // A failure went to Report through the writer's listener.
+bool MeetingRecorder::WriteNow(int stringId, JournalWriter::Event event) {
+  // What waits goes first, in its own transaction; failures reach Report through the writer's
+  // listener, this event's as well.
   static_cast<void>(writer_.Flush());
+  writer_.Post(stringId, std::move(event));
+  return writer_.Flush().ok;
 }
 
 JournalResult MeetingRecorder::Flush() {
@@ -69,16 +72,18 @@ void MeetingRecorder::MeetingStarted(QTime startTime, const QString& matterOrder
   running_ = true;
   open_ = true;
   const Context context = context_ ? context_() : Context{};
+  // A meeting the journal did not take has no place for its events: the operator heard that
+  // they stay out of the archive, and each of them failing again would only repeat it.
   const JournalMeetingStart start{At(startTime), context.databaseName, context.hallName};
-  WriteNow(kStartNotJournaled,
-           [start](MeetingJournal& journal) { return journal.BeginMeeting(start); });
+  journaled_ = WriteNow(kStartNotJournaled,
+                        [start](MeetingJournal& journal) { return journal.BeginMeeting(start); });
   lastOrder_.clear();
   lastMatter_.clear();
   MatterShown(matterOrder, matter);
 }
 
 void MeetingRecorder::MatterShown(const QString& matterOrder, const QString& matter) {
-  if (!running_ || (matterOrder == lastOrder_ && matter == lastMatter_) ||
+  if (!running_ || !journaled_ || (matterOrder == lastOrder_ && matter == lastMatter_) ||
       (matterOrder.isEmpty() && matter.isEmpty()))
     return;
   lastOrder_ = matterOrder;
@@ -90,7 +95,7 @@ void MeetingRecorder::MatterShown(const QString& matterOrder, const QString& mat
 
 void MeetingRecorder::SpeakerChanged(int channel, std::uint32_t unit,
                                      const SpeakerIdentity& speaker) {
-  if (!running_)
+  if (!running_ || !journaled_)
     return;
   const QDateTime now = clock_();
   const bool interrupted = interrupted_.erase(channel) > 0;
@@ -127,12 +132,15 @@ void MeetingRecorder::SpeakerInterrupted(int channel) {
 void MeetingRecorder::VoteCompleted(const JournalVote& vote) {
   // The vote dashboard stays open after the stop until the conference dashboard closes: such a
   // vote still belongs to the meeting, which is sealed only then.
-  if (!open_)
+  if (!open_ || !journaled_)
     return;
   WriteNow(kVoteNotJournaled, [vote](MeetingJournal& journal) { return journal.RecordVote(vote); });
 }
 
 void MeetingRecorder::RollCallTaken(const QString& method, const QList<JournalPresence>& present) {
+  // Taken in a meeting the journal lacks, it would wait there for the next meeting instead.
+  if (open_ && !journaled_)
+    return;
   WriteNow(kRollCallNotJournaled,
            [rollCall = JournalRollCall{method, clock_(), present}](MeetingJournal& journal) {
              return journal.RecordRollCall(rollCall);
@@ -144,6 +152,8 @@ void MeetingRecorder::MeetingStopped(QTime stopTime, int conferenceMinutes) {
     return;
   running_ = false;
   speaking_.clear();
+  if (!journaled_)
+    return;
   QList<JournalStay> stays;
   QList<JournalFeeLine> fees;
   const QList<AttendeeFigures> figures = ConferenceReportFigures(

@@ -69,17 +69,19 @@ class MeetingRecorder {
 
  private:
   QDateTime At(QTime time) const;
-  void Report(const JournalResult& result, int stringId);
-  // An event written together with the waiting ones at once.
-  void WriteNow(int stringId, JournalWriter::Event event);
+  // Tells a failure once per kind and meeting; answers whether the event was journaled.
+  bool Report(const JournalResult& result, int stringId);
+  // An event written at once, after the waiting ones; answers whether it was journaled.
+  bool WriteNow(int stringId, JournalWriter::Event event);
 
   DelegateDatabase& dm_;
   MessageSink& messages_;
   Clock clock_;
   JournalWriter writer_;
   std::function<Context()> context_;
-  bool running_ = false;  // from the start to the stop
-  bool open_ = false;     // from the start until the dashboard closes after the stop
+  bool running_ = false;   // from the start to the stop
+  bool open_ = false;      // from the start until the dashboard closes after the stop
+  bool journaled_ = true;  // the journal took the meeting's start
   bool replyExpected_ = false;
   QString lastOrder_;
   QString lastMatter_;

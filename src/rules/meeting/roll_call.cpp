@@ -36,11 +36,11 @@ using namespace seating_fields;
 const QString kDelegateName = QStringLiteral("DelegateNameLookup");
 const QString kDelegateOrganisation = QStringLiteral("DelegateOrganisationLookup");
 const QString kSeparator = QStringLiteral(", ");
-constexpr int kAttendanceNotStored = 22108;
 constexpr int kStartNotStored = 22109;
 constexpr int kCancelNotStored = 22110;
 constexpr int kSeatNotStored = 22111;
 constexpr int kFreeArrivalsNotStored = 22112;
+constexpr int kSeatNotChanged = 22114;
 
 // The seating list's cursor with its conflict checks switched off for as long as it lives; the
 // roll call's bulk rewrites and free arrivals stand outside the per-seat checks.
@@ -387,19 +387,33 @@ bool RollCall::PostCurrentSeat(std::optional<std::uint32_t> unit, bool present) 
     return false;
   const int delegateID = t.IntValue(kDelegateID);
   const int seatNumber = t.IntValue(kSeatNumber);
-  t.Edit();
-  if (unit)
-    t.SetValue(kDelegateUnitID, static_cast<qint64>(*unit));
-  t.SetValue(kPresent, present ? dm_.YesText() : dm_.NoText());
-  if (!t.Post()) {
-    t.Cancel();
+  bool posted = false;
+  bool stored = false;
+  {
+    // The seat and its attendance line are stored together or not at all: a present seat
+    // without its arrival would cost the delegate his minutes and his fee.
+    DbConnection::Transaction tx(t.Connection());
+    t.Edit();
+    if (unit)
+      t.SetValue(kDelegateUnitID, static_cast<qint64>(*unit));
+    t.SetValue(kPresent, present ? dm_.YesText() : dm_.NoText());
+    posted = t.Post();
+    if (!posted)
+      t.Cancel();
+    stored = posted &&
+             (wasPresent == present || WriteAttendance(delegateID, seatNumber, present)) &&
+             tx.Commit();
+  }
+  if (!posted) {
     Tell(messages_, WriteResult::Failed(kSeatNotStored, {seatNumber}));
     return false;
   }
-  if (wasPresent == present)
+  if (!stored) {
+    ReloadAfterFailure();
+    Tell(messages_, WriteResult::Failed(kSeatNotChanged, {seatNumber}));
     return false;
-  LogAttendance(delegateID, seatNumber, present);
-  return true;
+  }
+  return wasPresent != present;
 }
 
 bool RollCall::CurrentSeatPresent() const {
@@ -413,11 +427,6 @@ bool RollCall::WriteAttendance(int delegateID, int seatNumber, bool arrived) {
   const QString clock = host_.ConferenceClockText();
   return arrived ? dm_.LogArrival(delegateID, seatNumber, clock)
                  : dm_.LogDeparture(delegateID, seatNumber, clock);
-}
-
-void RollCall::LogAttendance(int delegateID, int seatNumber, bool arrived) {
-  if (!WriteAttendance(delegateID, seatNumber, arrived))
-    Tell(messages_, WriteResult::Failed(kAttendanceNotStored, {seatNumber}));
 }
 
 void RollCall::ReloadAfterFailure() {

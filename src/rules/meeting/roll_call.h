@@ -136,14 +136,13 @@ class RollCall {
   void VerifyUnit(std::uint32_t unit);
   void FreeArrivals();
   bool FreeArrival(std::uint32_t unit, bool showName);
-  // Sets the current seat's presence (and its unit, when given) and posts it; true when the
-  // presence changed and was stored.
+  // Sets the current seat's presence (and its unit, when given) and posts it with its attendance
+  // line in one transaction; true when the presence changed and was stored. A refusal is told
+  // and leaves the seat and the log as they were.
   bool PostCurrentSeat(std::optional<std::uint32_t> unit, bool present);
   bool CurrentSeatPresent() const;
-  // WriteAttendance answers whether the log took the entry; LogAttendance tells the operator
-  // when it did not.
+  // Whether the log took the entry (true with no conference running, which keeps no log).
   [[nodiscard]] bool WriteAttendance(int delegateID, int seatNumber, bool arrived);
-  void LogAttendance(int delegateID, int seatNumber, bool arrived);
   void ReloadAfterFailure();
   void RecordPresence();
   void SetWelcomeText(const QString& text);

@@ -9,6 +9,7 @@
 #include "windows/reports/print_progress_form.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -49,6 +50,15 @@ void ApplyPrinterSettings(QPrinter& printer, const PrintSettings& settings) {
   printer.setPageLayout(ReportPageLayout(settings.orientation));
 }
 
+// A printer that writes into a file tells nothing when the disk refuses part of it: the file is
+// whole only when it ends as every PDF file ends.
+bool PrintFileWhole(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.size() < 16 || !file.seek(file.size() - 16))
+    return false;
+  return file.read(16).trimmed().endsWith("%%EOF");
+}
+
 }  // namespace
 
 QString ExportFileName(const ReportDocument& doc) {
@@ -87,10 +97,17 @@ bool ReportService::PrintDirect(QWidget* parent, const ReportDocument& doc,
   const bool printed = WithProgress(
       parent,
       [&](const ReportProgress& progress) {
-        const bool ok = RenderReport(doc, printer, progress) > 0;
-        if (!ok)
+        if (RenderReport(doc, printer, progress) <= 0) {
           printer.abort();
-        return ok;
+          return false;
+        }
+        const QString file = printer.outputFileName();
+        if (file.isEmpty() || PrintFileWhole(file))
+          return true;
+        // Nothing half-printed is left to be taken for the report.
+        if (QFileInfo(file).isFile())
+          QFile::remove(file);
+        return false;
       },
       &cancelled);
   if (!printed) {

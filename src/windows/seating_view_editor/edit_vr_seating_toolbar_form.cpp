@@ -464,7 +464,7 @@ VrsSaveAnswer TEditVRSeatingToolbarForm::SaveViewPrompt(bool ask) {
   saveButton_->setText(Str(6076));
   saveButton_->repaint();
   const bool saved = dm_.SelectView(editedViewId_) == editedViewId_ && editedViewId_ != 0 &&
-                     dm_.WriteCurrentView(record) && dm_.SaveSeats(model_.Seats());
+                     dm_.SaveCurrentView(record, model_.Seats());
   saveButton_->setText(saveText);
   QApplication::restoreOverrideCursor();
   if (!saved) {

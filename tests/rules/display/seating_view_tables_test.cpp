@@ -1,10 +1,14 @@
 #include "rules/display/seating_view_tables.h"
 
+#include "database_faults.h"
+
 #include <QDir>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace murmex {
 namespace {
@@ -18,6 +22,8 @@ class SeatingViewTablesTest : public ::testing::Test {
     ASSERT_TRUE(dm_.Startup(root_.path(), kDefault, list_, 0));
   }
 
+  // Also the fault suite's seats.
+ public:
   static std::unique_ptr<GEVrsSeat> Seat(int x, int shapeOfAbstain) {
     auto seat = std::make_unique<GEVrsSeat>(true);
     seat->SetShape(0, kVrsCircle);
@@ -36,6 +42,7 @@ class SeatingViewTablesTest : public ::testing::Test {
     return seat;
   }
 
+ protected:
   QTemporaryDir root_;
   SeatingViewTables dm_;
   std::vector<SeatingViewEntry> list_;
@@ -211,6 +218,83 @@ TEST_F(SeatingViewTablesTest, ASecondConsoleCannotOpenTheViewsAtTheSameTime) {
   EXPECT_FALSE(other.ReadViewList(list, 0));
   EXPECT_TRUE(list.empty());
 }
+
+// Each write of the seating view editor against a views file that refuses writes: it answers the
+// failure, the file keeps every view as it was, and the same write succeeds once the file takes
+// writes again.
+struct ViewWrite {
+  const char* name;
+  std::function<bool(SeatingViewTables&, const VrsSeatMap&)> run;
+  // One row written: a disk that fills after the first row does not stop it.
+  bool oneRow = false;
+};
+
+using test::DatabaseFault;
+class SeatingViewWriteFailureTest : public testing::TestWithParam<DatabaseFault::Kind> {};
+
+TEST_P(SeatingViewWriteFailureTest, EachWriteFailsWholeAndSucceedsWhenTried) {
+  const std::vector<ViewWrite> writes = {
+      {"a new view",
+       [](SeatingViewTables& views, const VrsSeatMap&) {
+         return views.CreateView(QStringLiteral("Зал"), false) != 0;
+       },
+       true},
+      {"a copy of the view with its seats",
+       [](SeatingViewTables& views, const VrsSeatMap&) {
+         return views.CreateView(QStringLiteral("Копия"), true) != 0;
+       }},
+      {"the view renamed",
+       [](SeatingViewTables& views, const VrsSeatMap&) {
+         return views.RenameCurrentView(QStringLiteral("Новое имя"));
+       },
+       true},
+      {"the view deleted with its seats",
+       [](SeatingViewTables& views, const VrsSeatMap&) { return views.DeleteCurrentView(); }},
+      {"the view saved with its size and seats",
+       [](SeatingViewTables& views, const VrsSeatMap& seats) {
+         return views.SaveCurrentView(
+             {views.CurrentViewId(), kDefault, 800, 600, QStringLiteral("/x/new.png"), 0x00FF00},
+             seats);
+       }},
+  };
+  const QStringList tables = {QStringLiteral("VRSViews"), QStringLiteral("VRSObjects")};
+  for (const ViewWrite& write : writes) {
+    if (write.oneRow && GetParam() == DatabaseFault::Kind::DiskFullMidway)
+      continue;
+    SCOPED_TRACE(write.name);
+    QTemporaryDir root;
+    SeatingViewTables views;
+    std::vector<SeatingViewEntry> list;
+    ASSERT_TRUE(views.Startup(root.path(), kDefault, list, 0));
+    VrsSeatMap seats;
+    seats.emplace(1u, SeatingViewTablesTest::Seat(40, kVrsUnused));
+    seats.emplace(2u, SeatingViewTablesTest::Seat(80, kVrsUnused));
+    ASSERT_TRUE(views.SaveSeats(seats));
+    VrsSeatMap moved;
+    moved.emplace(1u, SeatingViewTablesTest::Seat(120, kVrsCircle));
+    moved.emplace(3u, SeatingViewTablesTest::Seat(160, kVrsCircle));
+    const int current = views.CurrentViewId();
+    const QStringList stored = test::StoredRows(views.Connection(), tables);
+    bool done = true;
+    {
+      DatabaseFault fault(views.Connection(),
+                          QDir(root.path()).filePath(SeatingViewTables::FileName()), tables,
+                          GetParam());
+      done = write.run(views, moved);
+    }
+    EXPECT_FALSE(done);
+    EXPECT_EQ(test::StoredRows(views.Connection(), tables).join(u'\n').toStdString(),
+              stored.join(u'\n').toStdString())
+        << "the views file holds every view as before";
+    EXPECT_EQ(views.CurrentViewId(), current);
+
+    EXPECT_TRUE(write.run(views, moved));
+    EXPECT_NE(test::StoredRows(views.Connection(), tables), stored);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SeatingViewWriteFailureTest, testing::ValuesIn(test::AllFaults()),
+                         test::FaultName);
 
 }  // namespace
 }  // namespace murmex

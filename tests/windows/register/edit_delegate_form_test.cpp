@@ -163,7 +163,7 @@ TEST_F(EditDelegateFormTest, ARefilledFilterListKeepsTheRegisterAndItsListsInSte
   while (!org.Eof() && org.Value(QStringLiteral("OrganisationName")).toString() != "Вильнюс")
     org.Next();
   ASSERT_FALSE(org.Eof());
-  org.Delete();
+  ASSERT_TRUE(org.Delete());
   EXPECT_EQ(orgFilter->currentText(), "");
   EXPECT_EQ(Rows(Grid::kDelegates), 3);
 }

@@ -2,6 +2,7 @@
 #include "fake_dash_host.h"
 #include "readback.h"
 #include "report_fixture.h"
+#include "reports/database_reports.h"
 #include "scripted_dialogs.h"
 #include "windows/meeting/conference_dash_form.h"
 #include "windows/meeting/edit_agenda_form.h"
@@ -11,13 +12,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace murmex {
 namespace {
@@ -158,6 +164,102 @@ TEST_F(ReportCommandsTest, VoteExportsOfferEveryFormatAndTheAutomaticOneIsNamedA
   EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const QStringList& r) {
     return r.contains(QStringLiteral("Сидоров"));
   }));
+}
+
+// Where a print or an export cannot write: each place is made under dir for a file named name.
+struct UnwritablePlace {
+  const char* name;
+  std::function<QString(const QDir& dir, const QString& name)> make;
+};
+
+std::vector<UnwritablePlace> UnwritablePlaces() {
+  return {
+      {"a folder that does not exist",
+       [](const QDir& dir, const QString& name) { return dir.filePath("missing/" + name); }},
+      {"a file where the folder must be",
+       [](const QDir& dir, const QString& name) {
+         QFile taken(dir.filePath(QStringLiteral("taken")));
+         EXPECT_TRUE(taken.open(QIODevice::WriteOnly));
+         return dir.filePath("taken/" + name);
+       }},
+      {"a folder under the file's name",
+       [](const QDir& dir, const QString& name) {
+         EXPECT_TRUE(dir.mkdir(name));
+         return dir.filePath(name);
+       }},
+  };
+}
+
+bool ProgressShown() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (qobject_cast<TQRPrintProgressForm*>(window) != nullptr && window->isVisible())
+      return true;
+  return false;
+}
+
+// The operator's messages that are not questions.
+std::vector<int> Told(const test::RecordingSink& sink) {
+  std::vector<int> told;
+  for (const test::RecordedMessage& m : sink.messages)
+    if (!m.question)
+      told.push_back(m.icon == MessageIcon::Stop ? m.id : -m.id);
+  return told;
+}
+
+TEST_F(ReportCommandsTest, PrintsAndExportsThatCannotWriteAreToldOnceLeaveNoFileAndCanBeRepeated) {
+  const ReportService::Builder delegates = [this] {
+    return *DatabaseReport(QStringLiteral("delegates"), data_.Dm(), {});
+  };
+  for (const UnwritablePlace& place : UnwritablePlaces()) {
+    SCOPED_TRACE(place.name);
+    for (const ReportFormat format :
+         {ReportFormat::Rtf, ReportFormat::Pdf, ReportFormat::Csv, ReportFormat::Xlsx}) {
+      SCOPED_TRACE(ReportFormatExtension(format).toStdString());
+      QTemporaryDir dir;
+      const QString name = QStringLiteral("report.") + ReportFormatExtension(format);
+      dialogs_.saveAs = place.make(QDir(dir.path()), name);
+      const QStringList before =
+          QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+      data_.Sink().Clear();
+      EXPECT_FALSE(reports_->Export(nullptr, QStringLiteral("export"), {format}, delegates));
+      EXPECT_EQ(Told(data_.Sink()), std::vector<int>{7012});
+      EXPECT_FALSE(QFileInfo(dialogs_.saveAs).isFile());
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before)
+          << "nothing half-written is left";
+      EXPECT_FALSE(ProgressShown());
+
+      data_.Sink().Clear();
+      dialogs_.saveAs =
+          QDir(dir.path()).filePath(QStringLiteral("again.") + ReportFormatExtension(format));
+      EXPECT_TRUE(reports_->Export(nullptr, QStringLiteral("export"), {format}, delegates));
+      EXPECT_TRUE(Told(data_.Sink()).empty());
+      EXPECT_TRUE(QFileInfo(dialogs_.saveAs).size() > 0);
+    }
+
+    // A printer that cannot write its output fails the same way.
+    QTemporaryDir dir;
+    dialogs_.printToFile = place.make(QDir(dir.path()), QStringLiteral("printed.pdf"));
+    data_.Sink().Clear();
+    EXPECT_FALSE(reports_->Print(nullptr, delegates));
+    EXPECT_EQ(Told(data_.Sink()), std::vector<int>{22130});
+    EXPECT_FALSE(QFileInfo(dialogs_.printToFile).isFile());
+    EXPECT_FALSE(ProgressShown());
+    data_.Sink().Clear();
+    dialogs_.printToFile = QDir(dir.path()).filePath(QStringLiteral("again.pdf"));
+    EXPECT_TRUE(reports_->Print(nullptr, delegates));
+    EXPECT_TRUE(Told(data_.Sink()).empty());
+    EXPECT_TRUE(QFileInfo(dialogs_.printToFile).size() > 0);
+  }
+}
+
+TEST_F(ReportCommandsTest, APrintIntoAFileThatFillsUpIsToldAsNotPrinted) {
+  // The device that is always full: every write to it fails as on a full disk, while the
+  // printer's own painter has no word of it.
+  dialogs_.printToFile = QStringLiteral("/dev/full");
+  EXPECT_FALSE(reports_->Print(
+      nullptr, [this] { return *DatabaseReport(QStringLiteral("delegates"), data_.Dm(), {}); }));
+  EXPECT_EQ(Told(data_.Sink()), std::vector<int>{22130});
+  EXPECT_FALSE(ProgressShown());
 }
 
 TEST(PrintProgressFormTest, ShowsTheShareDoneAndHearsCancel) {
