@@ -26,10 +26,12 @@ cmake --build build-fuzz -j2
 
 # Longest input per target: a frame is at most 38 bytes and the ring fills with 31 of them, so
 # 1 KiB lines fill and drain it many times; scripts get room for a few hundred lines.
-declare -A max_len=([frame_parser]=1024 [sim_script]=8192 [catalog_list]=4096)
+# A request's target and headers fit in 2 KiB; a camera's replies are at most 16 bytes each.
+declare -A max_len=([frame_parser]=1024 [sim_script]=8192 [catalog_list]=4096 [api_request]=2048
+  [visca_reply]=512)
 
 mkdir -p build-fuzz/artifacts
-for target in frame_parser sim_script catalog_list; do
+for target in frame_parser sim_script catalog_list api_request visca_reply; do
   corpus="build-fuzz/corpus/$target"
   log="build-fuzz/$target.log"
   mkdir -p "$corpus"

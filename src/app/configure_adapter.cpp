@@ -152,6 +152,10 @@ void ConfigureAdapter::WebDisplayChanged() {
   mainForm_.Display().Web().Apply();
 }
 
+void ConfigureAdapter::CamerasChanged() {
+  mainForm_.StartCameras();
+}
+
 void ConfigureAdapter::HallLanguageChanged() {
   mainForm_.Display().HallLanguageChanged();
 }

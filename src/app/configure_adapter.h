@@ -62,6 +62,7 @@ class ConfigureAdapter : public ConfigureTarget {
   void ShowReplyListChanged() override;
   void OnlyShowMainDisplayDuringVoteChanged(bool on) override;
   void WebDisplayChanged() override;
+  void CamerasChanged() override;
   void HallLanguageChanged() override;
   void RestartConsole() override;
 

@@ -199,8 +199,11 @@ void WriteDemoSettings(SettingsStore& settings, const QString& language) {
   settings.WriteIntSetting(QStringLiteral("ReplyFunction"), 0);
   settings.WriteIntSetting(QStringLiteral("SpeakerListControl"), 0);
   settings.WriteIntSetting(QStringLiteral("NumberOfConcSpeakers"), 2);
-  // The hall display in a browser on this machine; the console prints its address.
+  // The hall display in a browser on this machine; the console prints its address. Beside it
+  // the event API, for the example client, with a key known to this machine's users only.
   settings.WriteBoolSetting(kWebDisplayEnabled, true);
+  settings.WriteBoolSetting(QStringLiteral("ApiEnabled"), true);
+  settings.WriteStringSetting(QStringLiteral("ApiKeyDemo"), QStringLiteral("demo-key"));
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ struct SeatViews;
 class DelegateDatabase;
 class ListTableModel;
 class SettingsStore;
+class ApiAdapter;
 class CameraAdapter;
 class ReportService;
 class StandardReportDialogs;
@@ -175,6 +176,10 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   WarningSound& Sound() { return *sound_; }
   TConfigure* ConfigureDialog() const { return configure_; }
   DisplayAdapter& Display() { return *display_; }
+  // Reads the camera set-up and lets the cameras follow the speakers as it says (again).
+  void StartCameras();
+  // The event and state API's view of the console; null before the windows exist.
+  ApiAdapter* Api() const { return api_.get(); }
   DatabaseCatalog& Catalog() { return *catalog_; }
   DelegateDatabase& DataModule() { return *dm1_; }
   SeatViews& Views() { return *seatViews_; }
@@ -300,6 +305,7 @@ class TMainForm : public QMainWindow, public ControllerEvents {
   std::unique_ptr<ReportService> reports_;
   std::unique_ptr<DisplayAdapter> display_;
   std::unique_ptr<CameraAdapter> cameras_;
+  std::unique_ptr<ApiAdapter> api_;
   std::unique_ptr<ConferenceDashAdapter> dashHost_;
   std::unique_ptr<TEditAgendaForm> agenda_;
   std::unique_ptr<TConferenceDashForm> dash_;

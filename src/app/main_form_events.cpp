@@ -1,4 +1,5 @@
 // The controller's events and the buttons of the channel panel and the list action panels.
+#include "app/api_adapter.h"
 #include "app/camera_adapter.h"
 #include "app/display_adapter.h"
 #include "app/list_selection.h"
@@ -83,6 +84,8 @@ void TMainForm::ListEvent(ListKind list, int count, bool changed) {
       QItemSelectionModel::NoUpdate);
   if (display_)
     display_->ListChanged(list, shown);
+  if (api_)
+    api_->ListChanged(list, Mirror(list).ShownRows());
   EvaluateButtons(list);
 }
 
@@ -127,13 +130,16 @@ void TMainForm::ChannelChanged(int channel, std::uint32_t unit) {
   // A name longer than the field shows its beginning.
   channelText_[slot]->setCursorPosition(0);
   clocks_.SpeakerChanged(channel, unit);
+  const SpeakerIdentity speaker = unit != 0 ? SpeakerAt(unit) : SpeakerIdentity{};
   if (recorder_)
-    recorder_->SpeakerChanged(channel, unit, unit != 0 ? SpeakerAt(unit) : SpeakerIdentity{});
+    recorder_->SpeakerChanged(channel, unit, speaker);
   ShowSpeakingTime(channel);
   if (display_)
     display_->SetCurrentSpeakers(channels_.CurrentSpeakers());
   if (cameras_)
     cameras_->ChannelChanged(channel, unit, unit != 0 && unit == controller.GetChairmanUnit());
+  if (api_)
+    api_->ChannelChanged(channel, unit, speaker, unit != 0 && unit == controller.GetChairmanUnit());
 }
 
 void TMainForm::ShowSpeakingTime(int channel) {

@@ -1,4 +1,5 @@
 // Creation, activation, the configuration command and the shutdown of the main window.
+#include "app/api_adapter.h"
 #include "app/app_logging.h"
 #include "app/camera_adapter.h"
 #include "app/conference_dash_adapter.h"
@@ -15,6 +16,7 @@
 #include "app/vote_dash_adapter.h"
 #include "app/vote_start_check.h"
 #include "app/warning_sound.h"
+#include "app/web_display_adapter.h"
 #include "common/string_table.h"
 #include "link/conference_hooks.h"
 #include "link/seat_information_directory.h"
@@ -28,6 +30,7 @@
 #include "storage/database_catalog.h"
 #include "storage/delegate_database.h"
 #include "storage/seat_info.h"
+#include "web/web_display_server.h"
 #include "windows/config/ask_password.h"
 #include "windows/config/configure_dialog.h"
 #include "windows/config/user_prompts.h"
@@ -131,9 +134,7 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   configure_ = new TConfigure(*configureTarget_, settings_, program_, prompts_, this);
   TSplashForm::AdvanceStartupProgress();
   display_ = std::make_unique<DisplayAdapter>(*this, settings_, prompts_);
-  cameras_ = std::make_unique<CameraAdapter>(
-      settings_, [this](std::uint32_t unit) { return SeatNumber(unit); },
-      [this](const QString& text) { statusBar()->showMessage(text, kCameraMessageMs); });
+  StartCameras();
   CreateConferenceDashboard();
   rollCall_ = std::make_unique<RollCallAdapter>(*this, *dataMessages_);
   units_ = std::make_unique<UnitsAdapter>(*this);
@@ -141,6 +142,14 @@ TMainForm::TMainForm(MainFormEnvironment environment, QWidget* parent)
   CreateVoteDashboard();
   editors_ = std::make_unique<DataEditorsAdapter>(*this);
   CreateMeetingArchive();
+}
+
+void TMainForm::StartCameras() {
+  // The old follower's socket is closed before the new one binds.
+  cameras_.reset();
+  cameras_ = std::make_unique<CameraAdapter>(
+      settings_, [this](std::uint32_t unit) { return SeatNumber(unit); },
+      [this](const QString& text) { statusBar()->showMessage(text, kCameraMessageMs); });
 }
 
 void TMainForm::CreateMeetingArchive() {
@@ -155,6 +164,8 @@ void TMainForm::CreateMeetingArchive() {
   dash_->Session().SetRecorder(recorder_.get());
   rollCall_->Dashboard().Core().SetRecorder(recorder_.get());
   voteHost_->Session().SetRecorder(recorder_.get());
+  api_ = std::make_unique<ApiAdapter>(*this, display_->Web().Server().Api(), *recorder_,
+                                      voteHost_->Session());
   archive_ = std::make_unique<TArchiveForm>(dm1_->Connection(), *dataMessages_, this);
   archive_->SetReportService(reports_.get());
   for (QAction* command : commands_.Actions(MainCommand::MeetingArchive))
@@ -431,6 +442,7 @@ TMainForm::~TMainForm() {
   if (dash_)
     dash_->Session().SetRecorder(nullptr);
   archive_.reset();
+  api_.reset();
   rollCall_.reset();
   units_.reset();
   voteHost_.reset();

@@ -1,5 +1,6 @@
 #include "app/roll_call_adapter.h"
 
+#include "app/api_adapter.h"
 #include "app/display_adapter.h"
 #include "app/main_form.h"
 #include "rules/meeting/meeting_clock.h"
@@ -60,6 +61,8 @@ void RollCallAdapter::SetDisplayWelcomeText(const QString& text) {
 
 void RollCallAdapter::SetRollCallRunning(bool running) {
   form_.Commands().SetRollCallRunning(running);
+  if (form_.Api() != nullptr)
+    form_.Api()->RollCallRunning(running, dash_->Core());
 }
 
 void RollCallAdapter::RebuildSeatInfo() {

@@ -1,6 +1,7 @@
 #include "app/web_display_adapter.h"
 
 #include "common/string_table.h"
+#include "settings/api_settings.h"
 #include "settings/web_display_settings.h"
 #include "web/web_display_server.h"
 #include "web/web_display_url.h"
@@ -43,7 +44,7 @@ void WebDisplayAdapter::Apply() {
     return;
   }
   QString error;
-  if (!server_->Start(values, &error)) {
+  if (!server_->Start(values, &error, ReadApiSettings(settings_))) {
     prompts_.ShowMessage(Str(20810).arg(values.address).arg(values.port).arg(error),
                          UserPrompts::kIconWarning, 0, UserPrompts::kButtonsOk);
     return;

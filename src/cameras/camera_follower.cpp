@@ -10,8 +10,9 @@ namespace murmex {
 
 namespace {
 
-// VISCA over IP speaks to one camera per address; it is camera 1 of its own chain.
-constexpr int kIpCameraAddress = 1;
+// VISCA over IP speaks to one camera per address, and a serial line here carries one camera:
+// either way it is camera 1 of its own chain.
+constexpr int kCameraAddress = 1;
 
 std::chrono::milliseconds SteadyNow() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -24,15 +25,21 @@ CameraFollower::CameraFollower(CameraSetup setup, ViscaIpTransport::Timing timin
     : QObject(parent),
       rules_(setup, SteadyNow),
       transport_(new ViscaIpTransport(timing, this)),
+      serial_(new ViscaSerialTransport(timing, this)),
       timer_(new QTimer(this)) {
   timer_->setSingleShot(true);
   timer_->setTimerType(Qt::PreciseTimer);
   connect(timer_, &QTimer::timeout, this, [this] { Send(rules_.Tick()); });
   connect(transport_, &ViscaIpTransport::cameraSilent, this, &CameraFollower::cameraSilent);
   connect(transport_, &ViscaIpTransport::cameraAnswering, this, &CameraFollower::cameraAnswering);
+  connect(serial_, &ViscaSerialTransport::cameraSilent, this, &CameraFollower::cameraSilent);
+  connect(serial_, &ViscaSerialTransport::cameraAnswering, this, &CameraFollower::cameraAnswering);
   for (const auto& [camera, endpoint] : setup.cameras) {
+    kinds_[camera] = endpoint.kind;
     if (endpoint.kind == CameraEndpoint::Kind::ViscaIp)
       transport_->AddCamera(camera, endpoint.host, endpoint.port);
+    else
+      serial_->AddCamera(camera, endpoint.device);
   }
 }
 
@@ -61,8 +68,13 @@ void CameraFollower::ChannelChanged(int channel, std::uint32_t unit, std::option
 }
 
 void CameraFollower::Send(const std::vector<CameraShot>& recalls) {
-  for (const auto& recall : recalls)
-    transport_->Send(recall.camera, ViscaRecallPreset(kIpCameraAddress, recall.preset));
+  for (const auto& recall : recalls) {
+    const QByteArray packet = ViscaRecallPreset(kCameraAddress, recall.preset);
+    if (kinds_[recall.camera] == CameraEndpoint::Kind::ViscaSerial)
+      serial_->Send(recall.camera, packet);
+    else
+      transport_->Send(recall.camera, packet);
+  }
   Rearm();
 }
 

@@ -3,6 +3,7 @@
 #include "cameras/camera_follow.h"
 #include "cameras/camera_setup.h"
 #include "cameras/visca_ip_transport.h"
+#include "cameras/visca_serial_transport.h"
 
 #include <QObject>
 
@@ -17,8 +18,8 @@ namespace murmex {
 
 // Turns the channels' microphone reports into camera recalls: a unit on a channel has its
 // microphone on, a channel set free turns the previous unit's microphone off. Recalls go out
-// before ChannelChanged returns; the hold time runs on a timer of the calling thread. Cameras on
-// a serial device are not driven here.
+// before ChannelChanged returns, over UDP or the camera's serial line; the hold time runs on a
+// timer of the calling thread.
 class CameraFollower : public QObject {
   Q_OBJECT
  public:
@@ -41,6 +42,8 @@ class CameraFollower : public QObject {
 
   CameraFollowRules rules_;
   ViscaIpTransport* transport_ = nullptr;
+  ViscaSerialTransport* serial_ = nullptr;
+  std::map<int, CameraEndpoint::Kind> kinds_;  // camera -> how it is reached
   QTimer* timer_ = nullptr;
   std::map<int, std::optional<int>> channels_;  // channel -> seat whose microphone is on
   std::map<int, int> seatsOn_;                  // seat -> number of channels it is on

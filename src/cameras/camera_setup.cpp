@@ -3,6 +3,7 @@
 #include "cameras/visca.h"
 #include "settings/settings_store.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace murmex {
@@ -160,6 +161,39 @@ CameraSetupReading ReadCameraSetup(SettingsStore& store) {
       return QString::number(*number);
     return store.ReadStringSetting(name, QString());
   });
+}
+
+QString CameraEndpointText(const CameraEndpoint& endpoint) {
+  if (endpoint.kind == CameraEndpoint::Kind::ViscaSerial)
+    return QStringLiteral("visca-serial ") + endpoint.device;
+  return QStringLiteral("visca-ip %1 %2").arg(endpoint.host).arg(endpoint.port);
+}
+
+void WriteCameraSetup(SettingsStore& store, const CameraSetup& setup) {
+  store.WriteBoolSetting(QStringLiteral("CameraFollowEnabled"), setup.enabled);
+  store.WriteBoolSetting(QStringLiteral("CameraChairmanFirst"),
+                         setup.priority == CameraPriority::ChairmanFirst);
+  store.WriteIntSetting(QStringLiteral("CameraHoldTime"), static_cast<int>(setup.holdTime.count()));
+  QStringList kept;
+  for (const auto& [camera, endpoint] : setup.cameras) {
+    kept << QStringLiteral("Camera%1").arg(camera);
+    store.WriteStringSetting(kept.back(), CameraEndpointText(endpoint));
+  }
+  for (const auto& [camera, preset] : setup.overview) {
+    kept << QStringLiteral("CameraOverview%1").arg(camera);
+    store.WriteIntSetting(kept.back(), preset);
+  }
+  for (const auto& [seat, shot] : setup.seats) {
+    kept << QStringLiteral("CameraSeat%1").arg(seat);
+    store.WriteStringSetting(kept.back(),
+                             QStringLiteral("%1 %2").arg(shot.camera).arg(shot.preset));
+  }
+  // Camera1..Camera8, CameraOverview<K> and CameraSeat<N>: the other Camera… values are flags.
+  static const QRegularExpression family(QStringLiteral("^Camera(Overview|Seat)?\\d+$"));
+  for (const QString& name : store.NamesStartingWith(QStringLiteral("Camera"))) {
+    if (family.match(name).hasMatch() && !kept.contains(name))
+      store.Remove(name);
+  }
 }
 
 }  // namespace murmex

@@ -75,4 +75,10 @@ CameraSetupReading ReadCameraSetup(const CameraSettingLookup& lookup);
 // The same from the console's settings, without writing any value.
 CameraSetupReading ReadCameraSetup(SettingsStore& store);
 
+// A camera's setting as ReadCameraSetup reads it: "visca-ip HOST PORT" or "visca-serial DEVICE".
+QString CameraEndpointText(const CameraEndpoint& endpoint);
+// Stores the set-up in the settings ReadCameraSetup reads, and removes the cameras, seats and
+// overview presets it no longer has, so that the settings say exactly this set-up.
+void WriteCameraSetup(SettingsStore& store, const CameraSetup& setup);
+
 }  // namespace murmex

@@ -113,6 +113,8 @@ std::vector<NamedSetting> BuildCatalog() {
   add("WebDisplayPrivateKey", Text({}));
   add("WebDisplayAllowHttp", Bool(false));
   add("WebDisplayHttpPort", Int(8081));
+  // The event and state API beside the hall display: off; its clients' keys are ApiKey<Name>.
+  add("ApiEnabled", Bool(false));
   add("BasicROVUData_22", Text({}));
   add("BasicROVUData_22a", Bool(true));
   add("MXDB_1a", Bool(true));

@@ -125,6 +125,20 @@ bool SettingsStore::Contains(const QString& name) const {
   return settings_->contains(name);
 }
 
+QStringList SettingsStore::NamesStartingWith(const QString& prefix) const {
+  QStringList names;
+  for (const QString& name : settings_->childKeys()) {
+    if (name.startsWith(prefix))
+      names << name;
+  }
+  names.sort();
+  return names;
+}
+
+void SettingsStore::Remove(const QString& name) {
+  settings_->remove(name);
+}
+
 void SettingsStore::WriteBoolSetting(const QString& name, bool value) {
   settings_->setValue(name, value ? 1 : 0);
 }

@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -51,6 +52,9 @@ class SettingsStore {
   // Reads without creating (BlockChannel_n): nothing when the value is missing or not an integer.
   std::optional<int> ReadIntIfPresent(const QString& name) const;
   bool Contains(const QString& name) const;
+  // The names of the values that begin with prefix (a family such as ApiKey<Name>), sorted.
+  QStringList NamesStartingWith(const QString& prefix) const;
+  void Remove(const QString& name);
 
   void WriteBoolSetting(const QString& name, bool value);
   void WriteIntSetting(const QString& name, int value);

@@ -2,11 +2,19 @@
 
 #include "web/web_display_log.h"
 
+#include <QTimer>
 #include <QWebSocket>
+
+#include <algorithm>
 
 namespace murmex {
 
-WebDisplayClients::WebDisplayClients(QObject* parent) : QObject(parent) {}
+WebDisplayClients::WebDisplayClients(QObject* parent)
+    : QObject(parent), nextPass_(new QTimer(this)) {
+  nextPass_->setSingleShot(true);
+  nextPass_->setInterval(0);
+  connect(nextPass_, &QTimer::timeout, this, &WebDisplayClients::SendDue);
+}
 
 WebDisplayClients::~WebDisplayClients() {
   CloseAll();
@@ -21,6 +29,11 @@ bool WebDisplayClients::Add(std::unique_ptr<QWebSocket> owned, const QByteArray&
     socket->deleteLater();
     return false;
   }
+  // A client gone before it was taken has already told its disconnection to nobody.
+  if (socket->state() != QAbstractSocket::ConnectedState) {
+    socket->deleteLater();
+    return false;
+  }
   socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
   socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
   stale_.emplace(socket, false);
@@ -32,8 +45,19 @@ bool WebDisplayClients::Add(std::unique_ptr<QWebSocket> owned, const QByteArray&
 
 void WebDisplayClients::Publish(const QByteArray& state) {
   latest_ = state;
+  due_.clear();
   for (auto& [socket, stale] : stale_)
-    SendOrMarkStale(socket);
+    due_.push_back(socket);
+  SendDue();
+}
+
+void WebDisplayClients::SendDue() {
+  const std::size_t count = std::min<std::size_t>(due_.size(), kClientsPerPass);
+  for (std::size_t i = 0; i < count; ++i)
+    SendOrMarkStale(due_[due_.size() - 1 - i]);
+  due_.resize(due_.size() - count);
+  if (!due_.empty())
+    nextPass_->start();
 }
 
 void WebDisplayClients::SendOrMarkStale(QWebSocket* socket) {
@@ -56,6 +80,7 @@ void WebDisplayClients::Drained(QWebSocket* socket) {
 void WebDisplayClients::Remove(QWebSocket* socket) {
   if (stale_.erase(socket) == 0)
     return;
+  due_.erase(std::remove(due_.begin(), due_.end(), socket), due_.end());
   socket->disconnect(this);
   socket->deleteLater();
 }
@@ -67,6 +92,8 @@ void WebDisplayClients::CloseAll() {
     socket->deleteLater();
   }
   stale_.clear();
+  due_.clear();
+  nextPass_->stop();
 }
 
 }  // namespace murmex

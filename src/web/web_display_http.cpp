@@ -107,6 +107,9 @@ bool WebDisplayHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket
   if (request.method() != QHttpServerRequest::Method::Get)
     return false;
   const QString path = request.url().path();
+  if (const ApiRequest api = ReadApiRequest(request.url(), request.value("authorization"));
+      api.kind != ApiRequest::Kind::NotApi)
+    return HandleApi(request, socket, api);
   const QString given = request.query().queryItemValue(QStringLiteral("key"), QUrl::FullyDecoded);
   // A WebSocket upgrade is taken (true, nothing written) only on the socket path with the key;
   // otherwise it gets the 404 of every unknown request.
@@ -151,6 +154,52 @@ bool WebDisplayHttp::handleRequest(const QHttpServerRequest& request, QTcpSocket
     return true;
   }
   return false;
+}
+
+bool WebDisplayHttp::HandleApi(const QHttpServerRequest& request, QTcpSocket* socket,
+                               const ApiRequest& api) {
+  if (apiClients_.empty() || !apiState_ || api.kind == ApiRequest::Kind::Unknown)
+    return false;
+  const bool upgrade = request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
+  // The stream only as a WebSocket, the state only as a plain request.
+  if (upgrade != (api.kind == ApiRequest::Kind::Events))
+    return false;
+  const QString peer = socket->peerAddress().toString();
+  if (!guard_.MayTry(peer)) {
+    if (upgrade)
+      return false;
+    RespondSlowed(request, socket);
+    return true;
+  }
+  const std::optional<QString> client = ApiClientOfKey(apiClients_, api.key);
+  if (!client) {
+    if (!api.key.isEmpty() && guard_.Failed(peer))
+      qCWarning(lcWebDisplay) << "wrong API keys from" << peer
+                              << "- its keys are refused for growing times";
+    if (upgrade) {
+      qCInfo(lcWebDisplay) << "API stream refused: no valid key";
+      return false;
+    }
+    Respond(request, socket, QByteArray("Unauthorized"), "text/plain; charset=utf-8",
+            QHttpServerResponder::StatusCode::Unauthorized);
+    return true;
+  }
+  guard_.Succeeded(peer);
+  if (upgrade)
+    return true;
+  Respond(request, socket, apiState_(), "application/json", QHttpServerResponder::StatusCode::Ok);
+  return true;
+}
+
+std::optional<WebDisplayHttp::ApiStream> WebDisplayHttp::ApiStreamOf(
+    const QUrl& url, const QByteArray& authorization) const {
+  const ApiRequest api = ReadApiRequest(url, authorization);
+  if (api.kind != ApiRequest::Kind::Events)
+    return std::nullopt;
+  const std::optional<QString> client = ApiClientOfKey(apiClients_, api.key);
+  if (!client)
+    return std::nullopt;
+  return ApiStream{*client, api.since};
 }
 
 void WebDisplayHttp::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {

@@ -1,6 +1,7 @@
 #include "web/web_display_server.h"
 
 #include "rules/display/display_state.h"
+#include "web/api_clients.h"
 #include "web/display_snapshot.h"
 #include "web/web_display_clients.h"
 #include "web/web_display_http.h"
@@ -60,7 +61,11 @@ bool ReadTlsFiles(const WebDisplaySettings& settings, QSslConfiguration& tls, QS
 }  // namespace
 
 WebDisplayServer::WebDisplayServer(const DisplayState& state, QObject* parent)
-    : QObject(parent), state_(state), clients_(new WebDisplayClients(this)) {
+    : QObject(parent),
+      state_(state),
+      clients_(new WebDisplayClients(this)),
+      apiClients_(new ApiClients([this] { return api_.StateEvent(); }, this)) {
+  api_.SetSink([this](const QByteArray& event) { apiClients_->Publish(event); });
   throttle_.setSingleShot(true);
   connect(&throttle_, &QTimer::timeout, this, &WebDisplayServer::Publish);
   seatingLater_.setSingleShot(true);
@@ -74,7 +79,8 @@ WebDisplayServer::~WebDisplayServer() {
   Stop();
 }
 
-bool WebDisplayServer::Start(const WebDisplaySettings& settings, QString* error) {
+bool WebDisplayServer::Start(const WebDisplaySettings& settings, QString* error,
+                             const ApiSettings& api) {
   Stop();
   QString reason;
   if (!Listen(settings, &reason)) {
@@ -84,6 +90,8 @@ bool WebDisplayServer::Start(const WebDisplaySettings& settings, QString* error)
                             << reason;
     return false;
   }
+  if (api.enabled)
+    http_->SetApi(api.clients, [this] { return api_.StateJson(); });
   seating_.Update();
   sinceSeating_.start();
   published_ = Snapshot();
@@ -143,6 +151,7 @@ void WebDisplayServer::Stop() {
   throttle_.stop();
   seatingLater_.stop();
   clients_->CloseAll();
+  apiClients_->CloseAll();
   http_.reset();
   port_ = 0;
   plainPort_ = 0;
@@ -164,6 +173,10 @@ void WebDisplayServer::SeatingChanged() {
 
 int WebDisplayServer::ClientCount() const {
   return clients_->Count();
+}
+
+int WebDisplayServer::ApiClientCount() const {
+  return apiClients_->Count();
 }
 
 void WebDisplayServer::StateChanged() {
@@ -204,12 +217,32 @@ void WebDisplayServer::Publish() {
 }
 
 void WebDisplayServer::Accept() {
-  // The HTTP side let only upgrades on the socket path with the key through. A newcomer gets
-  // the state as it is now, also while a change waits for the next publication (with the
-  // seating picture served now; a newer one comes with that publication).
+  // The HTTP side let only upgrades on the socket path with the key through, and upgrades to
+  // the event stream with a client's key, read again here for the client's name. A newcomer to
+  // the display gets the state as it is now, also while a change waits for the next
+  // publication (with the seating picture served now; a newer one comes with that publication).
   while (http_ != nullptr && http_->hasPendingWebSocketConnections()) {
+    std::unique_ptr<QWebSocket> socket = http_->nextPendingWebSocketConnection();
+    const bool api = socket->requestUrl().path() != WebDisplayHttp::SocketPath();
+    const auto stream =
+        api ? http_->ApiStreamOf(socket->requestUrl(), socket->request().rawHeader("Authorization"))
+            : std::nullopt;
+    if (api && !stream) {
+      socket->abort();
+      continue;
+    }
+    if (stream) {
+      // What the client missed when it can be told event by event, else the whole state.
+      std::vector<QByteArray> first{api_.StateEvent()};
+      if (stream->since) {
+        if (auto missed = api_.EventsSince(*stream->since))
+          first = std::move(*missed);
+      }
+      apiClients_->Add(std::move(socket), stream->client, first);
+      continue;
+    }
     const QByteArray current = throttle_.isActive() ? Snapshot() : published_;
-    clients_->Add(http_->nextPendingWebSocketConnection(), current);
+    clients_->Add(std::move(socket), current);
   }
 }
 

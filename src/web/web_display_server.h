@@ -1,6 +1,8 @@
 #pragma once
 
+#include "settings/api_settings.h"
 #include "settings/web_display_settings.h"
+#include "web/api_feed.h"
 #include "web/seating_picture.h"
 
 #include <QByteArray>
@@ -13,6 +15,7 @@
 
 namespace murmex {
 
+class ApiClients;
 class DisplayState;
 class WebDisplayClients;
 class WebDisplayHttp;
@@ -20,7 +23,8 @@ class WebDisplayHttp;
 // Serves the hall display to browsers: the page over HTTP and the display state over a
 // WebSocket, the whole state when a browser connects and then a new state at most every
 // kIntervalMs, only when something the display shows has changed. It only reads the display
-// state; nothing a browser sends reaches the console. User-interface thread only.
+// state; nothing a browser sends reaches the console. The event and state API shares the server:
+// its events go out as they happen, not throttled. User-interface thread only.
 class WebDisplayServer : public QObject {
   Q_OBJECT
  public:
@@ -34,9 +38,9 @@ class WebDisplayServer : public QObject {
   ~WebDisplayServer() override;
 
   // Listens on the settings' address and port (port 0: any free one), with TLS when the settings
-  // name a certificate and key; false with the reason when they cannot be used. A running server
-  // is stopped first.
-  bool Start(const WebDisplaySettings& settings, QString* error);
+  // name a certificate and key, and serves the event and state API beside the page when api is
+  // enabled; false with the reason when they cannot be used. A running server is stopped first.
+  bool Start(const WebDisplaySettings& settings, QString* error, const ApiSettings& api = {});
   void Stop();
   bool IsListening() const { return http_ != nullptr; }
   // The port listened on, 0 when stopped.
@@ -44,6 +48,11 @@ class WebDisplayServer : public QObject {
   // With TLS and plain HTTP allowed beside it: the plain port, else 0.
   quint16 PlainPort() const { return plainPort_; }
   int ClientCount() const;
+  // The event and state API's clients connected to its event stream.
+  int ApiClientCount() const;
+  // What the API tells: the console feeds it whether the server listens or not, so a client
+  // that connects later finds the state as it is.
+  ApiFeed& Api() { return api_; }
   // Where the welcome page's picture comes from: PNG bytes, empty when there is none.
   void SetGreetingSource(std::function<QByteArray()> png);
   // Where the seating page comes from (see SeatingPicture::Source). It is served as
@@ -72,6 +81,8 @@ class WebDisplayServer : public QObject {
   const DisplayState& state_;
   std::unique_ptr<WebDisplayHttp> http_;
   WebDisplayClients* clients_ = nullptr;
+  ApiFeed api_;
+  ApiClients* apiClients_ = nullptr;
   quint16 port_ = 0;
   quint16 plainPort_ = 0;
   std::function<QByteArray()> greeting_;

@@ -127,5 +127,43 @@ TEST(CameraSetupReading, TheConsoleSettingsAreReadWithoutWritingAnything) {
   EXPECT_FALSE(store->Contains("CameraChairmanFirst"));
 }
 
+TEST(CameraSetupWriting, TheSettingsSayExactlyTheSetUpWrittenAndReadBackTheSame) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto store = SettingsStore::OpenFile(dir.filePath("settings.ini"));
+  // A set-up before: a camera, a seat and an overview the new one no longer has.
+  store->WriteStringSetting("Camera5", "visca-ip 10.0.0.5 52381");
+  store->WriteStringSetting("CameraSeat9", "5 1");
+  store->WriteIntSetting("CameraOverview5", 3);
+  store->WriteStringSetting("HallName", "Зал");
+
+  CameraSetup setup;
+  setup.enabled = true;
+  setup.priority = CameraPriority::ChairmanFirst;
+  setup.holdTime = std::chrono::milliseconds(1500);
+  setup.cameras[1] = {CameraEndpoint::Kind::ViscaSerial, {}, 0, "/dev/ttyUSB0"};
+  setup.cameras[2] = {CameraEndpoint::Kind::ViscaIp, "127.0.0.1", 52381, {}};
+  setup.overview[2] = 1;
+  setup.seats[4] = {2, 7};
+  setup.seats[12] = {1, 3};
+  WriteCameraSetup(*store, setup);
+
+  EXPECT_EQ(store->ReadStringSetting("Camera2", {}), "visca-ip 127.0.0.1 52381");
+  EXPECT_EQ(store->ReadStringSetting("Camera1", {}), "visca-serial /dev/ttyUSB0");
+  EXPECT_EQ(store->ReadStringSetting("CameraSeat4", {}), "2 7");
+  EXPECT_FALSE(store->Contains("Camera5"));
+  EXPECT_FALSE(store->Contains("CameraSeat9"));
+  EXPECT_FALSE(store->Contains("CameraOverview5"));
+  EXPECT_TRUE(store->Contains("HallName"));
+  const auto reading = ReadCameraSetup(*store);
+  EXPECT_TRUE(reading.problems.empty());
+  EXPECT_TRUE(reading.setup.enabled);
+  EXPECT_EQ(reading.setup.priority, CameraPriority::ChairmanFirst);
+  EXPECT_EQ(reading.setup.holdTime, setup.holdTime);
+  EXPECT_EQ(reading.setup.cameras, setup.cameras);
+  EXPECT_EQ(reading.setup.seats, setup.seats);
+  EXPECT_EQ(reading.setup.overview, setup.overview);
+}
+
 }  // namespace
 }  // namespace murmex

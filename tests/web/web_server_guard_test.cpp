@@ -2,6 +2,7 @@
 // guessed keys, plain HTTP where TLS is on.
 #include "common/string_table.h"
 #include "rules/display/display_state.h"
+#include "test_certificate.h"
 #include "wait_until.h"
 #include "web/host_check.h"
 #include "web/key_guard.h"
@@ -153,23 +154,11 @@ TEST_F(WebServerGuardTest, GuessedKeysAreRefusedForAWhileAndTheRightKeyWorksAfte
   EXPECT_EQ(Get(Page("s3cret")), 200);
 }
 
-// A self-signed certificate for localhost, made for the test.
-bool MakeCertificate(const QString& dir) {
-  QProcess openssl;
-  openssl.start(QStringLiteral("openssl"),
-                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                 QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                 QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                 QStringLiteral("-keyout"), dir + QStringLiteral("/key.pem"),
-                 QStringLiteral("-out"), dir + QStringLiteral("/cert.pem")});
-  return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
-}
-
 TEST_F(WebServerGuardTest, WithACertificateThePageComesOverTlsAndPlainHttpOnlyWhereAllowed) {
   if (!QSslSocket::supportsSsl())
     GTEST_SKIP() << "no TLS backend";
   QTemporaryDir dir;
-  ASSERT_TRUE(MakeCertificate(dir.path()));
+  ASSERT_TRUE(testing::MakeTestCertificate(dir.path()));
   WebDisplaySettings settings;
   settings.certificateFile = dir.filePath(QStringLiteral("cert.pem"));
   settings.privateKeyFile = dir.filePath(QStringLiteral("key.pem"));

@@ -65,6 +65,8 @@ JournalResult MeetingRecorder::Flush() {
 
 void MeetingRecorder::MeetingStarted(QTime startTime, const QString& matterOrder,
                                      const QString& matter) {
+  if (watcher_.started)
+    watcher_.started(matterOrder, matter);
   told_.clear();
   interrupted_.clear();
   speaking_.clear();
@@ -83,6 +85,8 @@ void MeetingRecorder::MeetingStarted(QTime startTime, const QString& matterOrder
 }
 
 void MeetingRecorder::MatterShown(const QString& matterOrder, const QString& matter) {
+  if (watcher_.matter)
+    watcher_.matter(matterOrder, matter);
   if (!running_ || !journaled_ || (matterOrder == lastOrder_ && matter == lastMatter_) ||
       (matterOrder.isEmpty() && matter.isEmpty()))
     return;
@@ -150,6 +154,8 @@ void MeetingRecorder::RollCallTaken(const QString& method, const QList<JournalPr
 void MeetingRecorder::MeetingStopped(QTime stopTime, int conferenceMinutes) {
   if (!running_)
     return;
+  if (watcher_.stopped)
+    watcher_.stopped();
   running_ = false;
   speaking_.clear();
   if (!journaled_)

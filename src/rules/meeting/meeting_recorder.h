@@ -43,6 +43,15 @@ class MeetingRecorder {
   };
   void SetContextSource(std::function<Context()> source) { context_ = std::move(source); }
 
+  // Told of the meeting's start, stop and matter as they are reported here, whether or not the
+  // journal takes them (the event API follows the meeting this way).
+  struct Watcher {
+    std::function<void(const QString& matterOrder, const QString& matter)> started;
+    std::function<void(const QString& matterOrder, const QString& matter)> matter;
+    std::function<void()> stopped;
+  };
+  void SetWatcher(Watcher watcher) { watcher_ = std::move(watcher); }
+
   // The operator's confirmed start time, with the matter on view.
   void MeetingStarted(QTime startTime, const QString& matterOrder, const QString& matter);
   // The matter on view while the meeting runs; a matter equal to the last one is no new step.
@@ -79,6 +88,7 @@ class MeetingRecorder {
   Clock clock_;
   JournalWriter writer_;
   std::function<Context()> context_;
+  Watcher watcher_;
   bool running_ = false;   // from the start to the stop
   bool open_ = false;      // from the start until the dashboard closes after the stop
   bool journaled_ = true;  // the journal took the meeting's start

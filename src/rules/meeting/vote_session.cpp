@@ -74,6 +74,8 @@ void VoteSession::UpdateButtons() {
 void VoteSession::Changed() {
   if (changed_)
     changed_();
+  if (watcher_)
+    watcher_();
 }
 
 void VoteSession::Open(int duringPage, int afterPage) {

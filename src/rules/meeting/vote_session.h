@@ -70,6 +70,9 @@ class VoteSession {
 
   // Called after every event handler changed the view.
   void SetChangedCallback(std::function<void()> changed) { changed_ = std::move(changed); }
+  // Told after the window of every change too, for those outside the window that follow the
+  // vote (the event API); it only reads the view and the summary.
+  void SetWatcher(std::function<void()> watcher) { watcher_ = std::move(watcher); }
   // Called when the bad-reading list or the manual votes changed.
   void SetBadReadingsCallback(std::function<void()> changed) {
     badReadingsChanged_ = std::move(changed);
@@ -189,6 +192,7 @@ class VoteSession {
   VoteDecisionKeeper decisions_;
   MeetingRecorder* recorder_ = nullptr;
   std::function<void()> changed_;
+  std::function<void()> watcher_;
   std::function<void()> badReadingsChanged_;
 
   VoteDashView view_;

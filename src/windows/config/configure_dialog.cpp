@@ -44,6 +44,7 @@ TConfigure::TConfigure(ConfigureTarget& target, SettingsStore& store, ProgramSet
   pages_->addTab(BuildProgramPage(), Str(2008));
   pages_->addTab(BuildSecurityPage(), Str(2009));
   pages_->addTab(BuildWebDisplayPage(), Str(20800));
+  pages_->addTab(BuildCamerasPage(), Str(23100));
   pages_->setCurrentIndex(0);
 
   okButton_ = new QPushButton(Str(2001));
@@ -282,6 +283,8 @@ void TConfigure::ShowForm(const ConfigureForm& form) {
   webPrivateKeyEdit_->setText(form.webDisplayPrivateKey);
   webAllowHttpCheck_->setChecked(form.webDisplayAllowHttp);
   webHttpPortEdit_->setText(form.webDisplayHttpPort);
+  ShowApi(form);
+  ShowCameras(form);
 
   UpdateDependentControls();
   loading_ = wasLoading;
@@ -343,6 +346,8 @@ ConfigureForm TConfigure::ReadForm() const {
   form.webDisplayPrivateKey = webPrivateKeyEdit_->text().trimmed();
   form.webDisplayAllowHttp = webAllowHttpCheck_->isChecked();
   form.webDisplayHttpPort = webHttpPortEdit_->text();
+  ReadApi(form);
+  ReadCameras(form);
   return form;
 }
 

@@ -14,6 +14,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTableWidget;
 class QTabWidget;
 class QToolButton;
 
@@ -26,9 +27,9 @@ class TimeEdit;
 class UserPrompts;
 struct ProgramSettings;
 
-// The configuration dialog: conference, voting, devices, program and security settings on five
-// pages. Each showing starts from the values in force; OK applies and stores the changed values
-// and closes unless one was refused; Cancel discards the edits.
+// The configuration dialog: conference, voting, devices, program, security, web display and
+// camera settings on seven pages. Each showing starts from the values in force; OK applies and
+// stores the changed values and closes unless one was refused; Cancel discards the edits.
 class TConfigure : public QDialog {
   Q_OBJECT
 
@@ -101,6 +102,23 @@ class TConfigure : public QDialog {
   QLineEdit* WebDisplayPrivateKeyEdit() const { return webPrivateKeyEdit_; }
   QCheckBox* WebDisplayAllowHttpCheckBox() const { return webAllowHttpCheck_; }
   QLineEdit* WebDisplayHttpPortEdit() const { return webHttpPortEdit_; }
+  QCheckBox* ApiEnabledCheckBox() const { return apiEnabledCheck_; }
+  // Name and key, one row per client.
+  QTableWidget* ApiClientsTable() const { return apiClients_; }
+  QPushButton* AddApiClientButton() const { return addApiClient_; }
+  QPushButton* WithdrawApiKeyButton() const { return withdrawApiKey_; }
+  QCheckBox* CameraFollowCheckBox() const { return cameraFollowCheck_; }
+  QCheckBox* CameraChairmanFirstCheckBox() const { return cameraChairmanCheck_; }
+  QLineEdit* CameraHoldTimeEdit() const { return cameraHoldEdit_; }
+  // Camera 1 … 8 (item 0 … 7).
+  QComboBox* CameraProtocolComboBox(int item) const { return cameraProtocol_[Item(item, 8)]; }
+  QLineEdit* CameraAddressEdit(int item) const { return cameraAddress_[Item(item, 8)]; }
+  QLineEdit* CameraPortEdit(int item) const { return cameraPort_[Item(item, 8)]; }
+  QLineEdit* CameraOverviewEdit(int item) const { return cameraOverview_[Item(item, 8)]; }
+  // Seat, camera and preset, one row per seat.
+  QTableWidget* CameraSeatsTable() const { return cameraSeats_; }
+  QPushButton* AddCameraSeatButton() const { return addCameraSeat_; }
+  QPushButton* RemoveCameraSeatButton() const { return removeCameraSeat_; }
   QPushButton* OKButton() const { return okButton_; }
   QPushButton* CancelButton() const { return cancelButton_; }
 
@@ -119,6 +137,12 @@ class TConfigure : public QDialog {
   QWidget* BuildProgramPage();
   QWidget* BuildSecurityPage();
   QWidget* BuildWebDisplayPage();
+  QWidget* BuildApiClients();
+  void ShowApi(const ConfigureForm& form);
+  void ReadApi(ConfigureForm& form) const;
+  QWidget* BuildCamerasPage();
+  void ShowCameras(const ConfigureForm& form);
+  void ReadCameras(ConfigureForm& form) const;
   void ConnectChanges();
   void Track(QCheckBox* box, ConfigureField field);
   void Track(QComboBox* box, ConfigureField field);
@@ -201,6 +225,22 @@ class TConfigure : public QDialog {
   QLineEdit* webPrivateKeyEdit_ = nullptr;
   QCheckBox* webAllowHttpCheck_ = nullptr;
   QLineEdit* webHttpPortEdit_ = nullptr;
+
+  QCheckBox* apiEnabledCheck_ = nullptr;
+  QTableWidget* apiClients_ = nullptr;
+  QPushButton* addApiClient_ = nullptr;
+  QPushButton* withdrawApiKey_ = nullptr;
+
+  QCheckBox* cameraFollowCheck_ = nullptr;
+  QCheckBox* cameraChairmanCheck_ = nullptr;
+  QLineEdit* cameraHoldEdit_ = nullptr;
+  std::array<QComboBox*, ConfigureForm::kCameras> cameraProtocol_{};
+  std::array<QLineEdit*, ConfigureForm::kCameras> cameraAddress_{};
+  std::array<QLineEdit*, ConfigureForm::kCameras> cameraPort_{};
+  std::array<QLineEdit*, ConfigureForm::kCameras> cameraOverview_{};
+  QTableWidget* cameraSeats_ = nullptr;
+  QPushButton* addCameraSeat_ = nullptr;
+  QPushButton* removeCameraSeat_ = nullptr;
 
   QPushButton* okButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;

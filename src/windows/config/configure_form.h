@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bitset>
+#include <vector>
 
 namespace murmex {
 
@@ -71,6 +72,32 @@ struct ConfigureForm {
   QString webDisplayPrivateKey;
   bool webDisplayAllowHttp = false;
   QString webDisplayHttpPort;
+  // The event API beside it: on or off, and its clients with their keys.
+  struct ApiClientRow {
+    QString name;
+    QString key;
+  };
+  bool apiEnabled = false;
+  std::vector<ApiClientRow> apiClients;
+
+  // Cameras page: the camera set-up as its controls hold it.
+  struct CameraRow {
+    int protocol = 0;  // 0: VISCA over IP (UDP), 1: VISCA on a serial device
+    QString address;   // host for UDP, device for serial; empty: no camera
+    QString port;
+    QString overview;  // the overview preset; empty: none
+  };
+  struct CameraSeatRow {
+    QString seat;
+    QString camera;
+    QString preset;
+  };
+  static constexpr std::size_t kCameras = 8;
+  bool cameraFollowEnabled = false;
+  bool cameraChairmanFirst = false;
+  QString cameraHoldTime;  // milliseconds
+  std::array<CameraRow, kCameras> cameras;
+  std::vector<CameraSeatRow> cameraSeats;
 };
 
 // The edited values, one change flag each. For number fields and the password fields the flag
@@ -128,6 +155,8 @@ enum class ConfigureField {
   WebDisplayPrivateKey,
   WebDisplayAllowHttp,
   WebDisplayHttpPort,
+  Api,      // the event API's switch or any of its clients
+  Cameras,  // any value of the cameras page
   Count
 };
 

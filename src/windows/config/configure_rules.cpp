@@ -130,6 +130,8 @@ ConfigureForm ConfigureRules::Load() {
     form.protect[static_cast<std::size_t>(i)] = *ProtectFlag(program_, i);
   LoadLanguages(form);
   LoadWebDisplay(form);
+  LoadApi(form);
+  LoadCameras(form);
 
   changes_.ClearAll();
   error_ = false;
@@ -195,6 +197,8 @@ bool ConfigureRules::Apply(ConfigureForm& form) {
   ApplyPort(form);
   ApplyPowerSwitch(form);
   ApplyWebDisplay(form);
+  ApplyApi(form);
+  ApplyCameras(form);
   ApplyLanguages(form);
   store_.Sync();
   return !error_;

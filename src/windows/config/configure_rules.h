@@ -70,6 +70,10 @@ class ConfigureRules {
   void ApplyLanguages(const ConfigureForm& form);
   void LoadWebDisplay(ConfigureForm& form);
   void ApplyWebDisplay(const ConfigureForm& form);
+  void LoadApi(ConfigureForm& form);
+  void ApplyApi(const ConfigureForm& form);
+  void LoadCameras(ConfigureForm& form);
+  void ApplyCameras(const ConfigureForm& form);
 
   ConfigureTarget& target_;
   SettingsStore& store_;

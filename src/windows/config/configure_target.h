@@ -84,6 +84,8 @@ class ConfigureTarget {
   virtual void OnlyShowMainDisplayDuringVoteChanged(bool on) = 0;
   // The web display's settings changed: the publisher starts, moves or stops as they now say.
   virtual void WebDisplayChanged() {}
+  // The camera set-up changed: the cameras follow the speakers as it now says.
+  virtual void CamerasChanged() {}
   // The hall's language changed (already in force for the string table): the public display
   // and the browser display show their texts again.
   virtual void HallLanguageChanged() {}

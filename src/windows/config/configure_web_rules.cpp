@@ -1,6 +1,7 @@
 // The web display page's values: what is in force and how OK applies them.
 
 #include "common/string_table.h"
+#include "settings/api_settings.h"
 #include "settings/settings_store.h"
 #include "settings/web_display_settings.h"
 #include "windows/config/configure_rules.h"
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QRegularExpression>
+
+#include <QSet>
 
 #include <algorithm>
 #include <iterator>
@@ -85,6 +88,45 @@ void ConfigureRules::ApplyWebDisplay(const ConfigureForm& form) {
   WriteWebDisplaySettings(store_, values);
   for (ConfigureField field : kWebFields)
     changes_.Clear(field);
+  target_.WebDisplayChanged();
+}
+
+void ConfigureRules::LoadApi(ConfigureForm& form) {
+  const ApiSettings values = ReadApiSettings(store_);
+  form.apiEnabled = values.enabled;
+  form.apiClients.clear();
+  for (const ApiClientKey& client : values.clients)
+    form.apiClients.push_back({client.name, client.key});
+}
+
+// The clients go together as well: a name or key refused keeps every client as it was, so a
+// key is never withdrawn by a mistake elsewhere in the list. The server takes the new keys at
+// once; a withdrawn client's next request is refused.
+void ConfigureRules::ApplyApi(const ConfigureForm& form) {
+  if (!Changed(ConfigureField::Api))
+    return;
+  ApiSettings values;
+  values.enabled = form.apiEnabled;
+  QSet<QString> names;
+  for (const ConfigureForm::ApiClientRow& row : form.apiClients) {
+    const QString name = row.name.trimmed();
+    if (!ApiSettings::ValidName(name)) {
+      Refuse(Str(23131).arg(row.name));
+      return;
+    }
+    if (names.contains(name.toLower())) {
+      Refuse(Str(23132).arg(name));
+      return;
+    }
+    if (row.key.trimmed().isEmpty()) {
+      Refuse(Str(23133).arg(name));
+      return;
+    }
+    names.insert(name.toLower());
+    values.clients.push_back({name, row.key.trimmed()});
+  }
+  WriteApiSettings(store_, values);
+  changes_.Clear(ConfigureField::Api);
   target_.WebDisplayChanged();
 }
 

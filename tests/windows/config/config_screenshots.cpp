@@ -30,6 +30,27 @@ int main(int argc, char** argv) {
 
   QTemporaryDir scratch;
   auto store = murmex::SettingsStore::OpenFile(scratch.filePath(QStringLiteral("settings.ini")));
+  // Two hall systems reading the event API, as the browser display page shows them.
+  store->WriteBoolSetting(QStringLiteral("ApiEnabled"), true);
+  store->WriteStringSetting(QStringLiteral("ApiKeyStream"),
+                            QStringLiteral("3f9c1e7a5b0d4c2e8a61f0b7d9e2c4a1"));
+  store->WriteStringSetting(QStringLiteral("ApiKeyRoom-Control"),
+                            QStringLiteral("0b7e2f9a4c1d8e6f5a3b9c0d1e2f4a6b"));
+  // A hall with three cameras, as the cameras page shows it.
+  store->WriteBoolSetting(QStringLiteral("CameraFollowEnabled"), true);
+  store->WriteStringSetting(QStringLiteral("Camera1"),
+                            QStringLiteral("visca-ip 192.168.10.21 52381"));
+  store->WriteStringSetting(QStringLiteral("Camera2"),
+                            QStringLiteral("visca-ip 192.168.10.22 52381"));
+  store->WriteStringSetting(QStringLiteral("Camera3"), QStringLiteral("visca-serial /dev/ttyUSB0"));
+  store->WriteIntSetting(QStringLiteral("CameraOverview1"), 0);
+  store->WriteIntSetting(QStringLiteral("CameraOverview2"), 0);
+  const int seats[][3] = {{1, 1, 1}, {2, 1, 2}, {3, 1, 3}, {4, 2, 1}, {5, 2, 7}, {6, 3, 1}};
+  for (const auto& seat : seats)
+    store->WriteStringSetting(QStringLiteral("CameraSeat%1").arg(seat[0]),
+                              QStringLiteral("%1 %2").arg(seat[1]).arg(seat[2]));
+  store->WriteIntSetting(QStringLiteral("CameraHoldTime"), 2000);
+  store->WriteBoolSetting(QStringLiteral("CameraChairmanFirst"), true);
   murmex::ProgramSettings program;
   program.VoteResultDisplayDelayTime = 2;
   program.EmphasizeManualVoteResult = true;

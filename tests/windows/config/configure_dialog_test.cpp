@@ -22,7 +22,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -117,9 +119,10 @@ TEST_F(ConfigureDialogTest, ShowsTheValuesInForceAndOkWithoutEditsChangesNothing
   TConfigure& dialog = Open();
 
   EXPECT_EQ(dialog.windowTitle(), Str(2000));
-  EXPECT_EQ(dialog.Pages()->count(), 6);
+  EXPECT_EQ(dialog.Pages()->count(), 7);
   EXPECT_EQ(dialog.Pages()->tabText(4), Str(2009));
   EXPECT_EQ(dialog.Pages()->tabText(5), Str(20800));
+  EXPECT_EQ(dialog.Pages()->tabText(6), Str(23100));
   EXPECT_EQ(dialog.ChairmanUnitEdit()->text(), "4711");
   EXPECT_EQ(dialog.VoteTimeEdit()->text(), "00:01:30");
   EXPECT_EQ(dialog.WarnAtTimeEdit()->text(), "00:01:00");
@@ -628,6 +631,149 @@ TEST_F(ConfigureDialogTest, WebDisplayHostsAndCertificateAreKeptWithTheOtherValu
   EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayPrivateKey")), key);
   EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("WebDisplayAllowedHosts")),
             QStringLiteral("hall.example, display"));
+}
+
+TEST_F(ConfigureDialogTest, ApiClientsGetFreshKeysAndAWithdrawnKeyLeavesTheSettings) {
+  store_->WriteStringSetting(QStringLiteral("ApiKeyStream"), QStringLiteral("one"));
+  TConfigure& dialog = Open();
+  EXPECT_EQ(dialog.ApiEnabledCheckBox()->accessibleName(), Str(23124));
+  EXPECT_EQ(dialog.ApiClientsTable()->accessibleName(), Str(23126));
+  EXPECT_EQ(dialog.AddApiClientButton()->accessibleName(), Str(23129));
+  EXPECT_EQ(dialog.WithdrawApiKeyButton()->accessibleName(), Str(23130));
+  QTableWidget& clients = *dialog.ApiClientsTable();
+  ASSERT_EQ(clients.rowCount(), 1);
+  EXPECT_EQ(clients.item(0, 0)->text(), QStringLiteral("Stream"));
+  EXPECT_EQ(clients.item(0, 1)->text(), QStringLiteral("one"));
+
+  dialog.ApiEnabledCheckBox()->setChecked(true);
+  dialog.AddApiClientButton()->click();
+  ASSERT_EQ(clients.rowCount(), 2);
+  const QString key = clients.item(1, 1)->text();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(key).hasMatch())
+      << key.toStdString();
+  dialog.AddApiClientButton()->click();
+  EXPECT_NE(clients.item(2, 1)->text(), key);  // each client its own key
+  clients.setCurrentCell(2, 0);
+  dialog.WithdrawApiKeyButton()->click();
+
+  // A refused name keeps every client as it was.
+  const struct {
+    const char* name;
+    QString refusal;
+  } refusals[] = {
+      {"stream", Str(23132).arg(QStringLiteral("stream"))},
+      {"зал", Str(23131).arg(QStringLiteral("зал"))},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.name);
+    const int before = static_cast<int>(prompts_.Texts().size());
+    clients.item(1, 0)->setText(QString::fromUtf8(refusal.name));
+    dialog.OkButtonClick();
+    EXPECT_EQ(prompts_.Texts().value(before), refusal.refusal);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(StoredInt("ApiEnabled"), 1);
+    EXPECT_EQ(store_->NamesStartingWith(QStringLiteral("ApiKey")), QStringList{"ApiKeyStream"});
+  }
+
+  clients.item(1, 0)->setText(QStringLiteral("Room-Control"));
+  clients.setCurrentCell(0, 0);
+  dialog.WithdrawApiKeyButton()->click();
+  dialog.OkButtonClick();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(StoredInt("ApiEnabled"), 1);
+  EXPECT_EQ(store_->NamesStartingWith(QStringLiteral("ApiKey")), QStringList{"ApiKeyRoom-Control"});
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("ApiKeyRoom-Control"), {}), key);
+  EXPECT_EQ(target_.reactions.count(QStringLiteral("web display")), 1);
+}
+
+TEST_F(ConfigureDialogTest, CameraPageNamesItsControlsAndStoresTheSetUpAsAWhole) {
+  store_->WriteStringSetting(QStringLiteral("Camera1"), QStringLiteral("visca-ip 10.0.0.1 52381"));
+  store_->WriteStringSetting(QStringLiteral("CameraSeat9"), QStringLiteral("1 4"));
+  TConfigure& dialog = Open();
+  EXPECT_EQ(dialog.CameraFollowCheckBox()->accessibleName(), Str(23101));
+  EXPECT_EQ(dialog.CameraChairmanFirstCheckBox()->accessibleName(), Str(23119));
+  EXPECT_EQ(dialog.CameraHoldTimeEdit()->accessibleName(), Str(23117));
+  EXPECT_EQ(dialog.CameraAddressEdit(1)->accessibleName(), Str(23110).arg("2", Str(23105)));
+  EXPECT_EQ(dialog.CameraPortEdit(1)->accessibleName(), Str(23110).arg("2", Str(23106)));
+  EXPECT_EQ(dialog.CameraProtocolComboBox(1)->accessibleName(), Str(23110).arg("2", Str(23104)));
+  EXPECT_EQ(dialog.CameraOverviewEdit(1)->accessibleName(), Str(23110).arg("2", Str(23107)));
+  EXPECT_EQ(dialog.CameraSeatsTable()->accessibleName(), Str(23111));
+  EXPECT_EQ(dialog.AddCameraSeatButton()->accessibleName(), Str(23114));
+  EXPECT_EQ(dialog.RemoveCameraSeatButton()->accessibleName(), Str(23115));
+  // The set-up in force.
+  EXPECT_EQ(dialog.CameraAddressEdit(0)->text(), QStringLiteral("10.0.0.1"));
+  EXPECT_EQ(dialog.CameraPortEdit(0)->text(), QStringLiteral("52381"));
+  EXPECT_EQ(dialog.CameraHoldTimeEdit()->text(), QStringLiteral("2000"));
+  ASSERT_EQ(dialog.CameraSeatsTable()->rowCount(), 1);
+  EXPECT_EQ(dialog.CameraSeatsTable()->item(0, 0)->text(), QStringLiteral("9"));
+
+  // Camera 2 on UDP with an overview, seat 5 on its preset 7, camera 3 on a serial line.
+  dialog.CameraFollowCheckBox()->setChecked(true);
+  Type(dialog.CameraAddressEdit(1), QStringLiteral("127.0.0.1"));
+  Type(dialog.CameraPortEdit(1), QStringLiteral("52382"));
+  Type(dialog.CameraOverviewEdit(1), QStringLiteral("1"));
+  dialog.CameraProtocolComboBox(2)->setCurrentIndex(1);
+  EXPECT_FALSE(dialog.CameraPortEdit(2)->isEnabled());
+  Type(dialog.CameraAddressEdit(2), QStringLiteral("/dev/ttyUSB0"));
+  Type(dialog.CameraHoldTimeEdit(), QStringLiteral("1500"));
+  dialog.CameraChairmanFirstCheckBox()->setChecked(true);
+  QTableWidget& seats = *dialog.CameraSeatsTable();
+  const auto addSeat = [&](const char* seat, const char* camera, const char* preset) {
+    dialog.AddCameraSeatButton()->click();
+    const int row = seats.rowCount() - 1;
+    seats.item(row, 0)->setText(QLatin1String(seat));
+    seats.item(row, 1)->setText(QLatin1String(camera));
+    seats.item(row, 2)->setText(QLatin1String(preset));
+  };
+  addSeat("5", "2", "7");
+
+  // A value the console would not take refuses the page as a whole: a seat for a camera that is
+  // not set up, a seat given twice, a seat number out of range.
+  const struct {
+    const char* seat;
+    const char* camera;
+    QString refusal;
+  } refusals[] = {
+      {"6", "4", Str(22902).arg(QStringLiteral("CameraSeat6"), QStringLiteral("4 7"))},
+      {"5", "2", Str(23122).arg(5)},
+      {"1000", "2", Str(23121).arg(QStringLiteral("1000"))},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.seat);
+    const int before = static_cast<int>(prompts_.Texts().size());
+    addSeat(refusal.seat, refusal.camera, "7");
+    dialog.OkButtonClick();
+    EXPECT_EQ(prompts_.Texts().value(before), refusal.refusal);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(Stored("Camera2"));
+    EXPECT_FALSE(target_.reactions.contains(QStringLiteral("cameras")));
+    seats.setCurrentCell(seats.rowCount() - 1, 0);
+    dialog.RemoveCameraSeatButton()->click();
+  }
+
+  // The first seat removed, the rest taken.
+  seats.setCurrentCell(0, 0);
+  dialog.RemoveCameraSeatButton()->click();
+  dialog.OkButtonClick();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("Camera2"), {}),
+            QStringLiteral("visca-ip 127.0.0.1 52382"));
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("Camera3"), {}),
+            QStringLiteral("visca-serial /dev/ttyUSB0"));
+  EXPECT_EQ(store_->ReadStringSetting(QStringLiteral("CameraSeat5"), {}), QStringLiteral("2 7"));
+  EXPECT_FALSE(Stored("CameraSeat9"));
+  EXPECT_EQ(StoredInt("CameraOverview2"), 1);
+  EXPECT_EQ(StoredInt("CameraHoldTime"), 1500);
+  EXPECT_EQ(StoredInt("CameraChairmanFirst"), 1);
+  EXPECT_EQ(StoredInt("CameraFollowEnabled"), 1);
+  EXPECT_EQ(target_.reactions.count(QStringLiteral("cameras")), 1);
+
+  // Opened again it shows what it stored; OK without edits stores nothing again.
+  TConfigure& again = Open();
+  EXPECT_EQ(again.CameraProtocolComboBox(2)->currentIndex(), 1);
+  EXPECT_EQ(again.CameraSeatsTable()->rowCount(), 1);
+  again.OkButtonClick();
+  EXPECT_EQ(target_.reactions.count(QStringLiteral("cameras")), 1);
 }
 
 class ConfigurePasswordTest : public ConfigureDialogTest {

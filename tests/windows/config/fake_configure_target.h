@@ -118,6 +118,7 @@ class FakeConfigureTarget : public ConfigureTarget {
     reactions << QStringLiteral("only main display %1").arg(on ? "on" : "off");
   }
   void WebDisplayChanged() override { reactions << QStringLiteral("web display"); }
+  void CamerasChanged() override { reactions << QStringLiteral("cameras"); }
   void HallLanguageChanged() override { reactions << QStringLiteral("hall language"); }
   void RestartConsole() override { reactions << QStringLiteral("restart"); }
 
