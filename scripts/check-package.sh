@@ -25,8 +25,8 @@ dpkg-deb --contents "$deb"
 
 depends="$(dpkg-deb --field "$deb" Depends)"
 for needed in libqt6widgets6 libqt6serialport6 libqt6sql6 libqt6sql6-sqlite libqt6sql6-psql \
-  libqt6multimedia6 libqt6printsupport6 libxlsxwriter libqt6svg6 pxlib1 libemf2svg libwmf \
-  fonts-urw-base35; do
+  libqt6multimedia6 libqt6printsupport6 libqt6charts6 libxlsxwriter libqt6svg6 pxlib1 libemf2svg \
+  libwmf fonts-urw-base35; do
   [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 

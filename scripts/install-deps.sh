@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format ccache
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libqt6sql6-sqlite libqt6sql6-psql
   qt6-translations-l10n
-  qt6-httpserver-dev qt6-websockets-dev qt6-charts-dev
+  qt6-httpserver-dev qt6-websockets-dev qt6-charts-dev libqt6opengl6-dev  # the charts need OpenGL's CMake files
   pxlib-dev libemf2svg-dev libwmf-dev  # reading an older installation's tables and pictures
   qt6-svg-dev fonts-urw-base35  # drawing converted metafiles; the fonts libwmf needs to start
   libxlsxwriter-dev libsodium-dev

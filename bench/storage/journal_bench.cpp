@@ -1,7 +1,8 @@
 // The meeting journal on a local database: what journaling adds to a grant on the user-interface
-// thread (goal: under one millisecond) and the archive list of 1,000 meetings (goal: under
-// 200 ms).
+// thread (goal: under one millisecond), what the batch written a moment later costs, and the
+// archive list of 1,000 meetings (goal: under 200 ms).
 #include "storage/db_connection.h"
+#include "storage/journal_writer.h"
 #include "storage/meeting_journal.h"
 #include "storage/schema.h"
 
@@ -59,6 +60,56 @@ void BM_JournalGrant(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_JournalGrant)->Unit(benchmark::kMicrosecond);
+
+JournalSpeech BenchSpeech(int i) {
+  return {1 + i % 3,   false,         1 + i % 500, QStringLiteral("Delegate"),
+          1 + i % 500, 100 + i % 500, At(10 + i)};
+}
+
+// What the console does on a grant: the speech is posted to the journal writer, which writes it
+// with the others a moment later. The batches are written outside the timing.
+void BM_JournalGrantPosted(benchmark::State& state) {
+  Database d;
+  JournalWriter writer(d.db);
+  if (!writer.Journal().BeginMeeting({At(0), QStringLiteral("Bench"), {}}).ok) {
+    state.SkipWithError("no meeting");
+    return;
+  }
+  int i = 0;
+  for (auto _ : state) {
+    writer.Post(0, [speech = BenchSpeech(i)](MeetingJournal& journal) {
+      return journal.SpeechStarted(speech);
+    });
+    if (++i % 20 == 0) {
+      state.PauseTiming();
+      if (!writer.Flush().ok)
+        state.SkipWithError("batch not written");
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_JournalGrantPosted)->Unit(benchmark::kMicrosecond);
+
+// The batch the writer commits: the grants of a busy half second (speech ends and starts on
+// three channels), in one synced transaction.
+void BM_JournalBatchOf6(benchmark::State& state) {
+  Database d;
+  JournalWriter writer(d.db);
+  if (!writer.Journal().BeginMeeting({At(0), QStringLiteral("Bench"), {}}).ok) {
+    state.SkipWithError("no meeting");
+    return;
+  }
+  int i = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 6; ++k, ++i)
+      writer.Post(0, [speech = BenchSpeech(i)](MeetingJournal& journal) {
+        return journal.SpeechStarted(speech);
+      });
+    if (!writer.Flush().ok)
+      state.SkipWithError("batch not written");
+  }
+}
+BENCHMARK(BM_JournalBatchOf6)->Unit(benchmark::kMicrosecond);
 
 void BM_ArchiveListOf1000Meetings(benchmark::State& state) {
   Database d;

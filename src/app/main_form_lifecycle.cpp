@@ -413,6 +413,10 @@ void TMainForm::FormClose() {
   closing_ = true;
   // The operator agreed to leave the waiting posts behind; no message about them follows.
   databaseLink_.reset();
+  // Journal events that still wait are written before the database closes; a failure has been
+  // told by the recorder.
+  if (recorder_)
+    static_cast<void>(recorder_->Flush());
   dm1_->CloseTables();
   program_.SelectedDatabase = catalog_->Selected();
   const QRect placement = geometry();

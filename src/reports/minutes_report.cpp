@@ -48,6 +48,7 @@ constexpr int kSpeeches = 22737;
 constexpr int kReplies = 22738;
 constexpr int kSpeakingTime = 22739;
 constexpr int kVotes = 22740;
+constexpr int kDecision = 23013;
 constexpr int kSeal = 22741;
 constexpr int kNotSealed = 22742;
 constexpr int kBeforeAgenda = 22743;
@@ -261,6 +262,16 @@ ReportDocument MinutesReport(const MeetingRecord& meeting, const MinutesOptions&
                              .arg(Str(v.open ? kOpenVote : kClosedVote), totals);
     QList<Entry>& entries = byStep[v.stepId];
     entries.append({v.takenAt, order++, {{ClockOf(v.takenAt), text, QString()}, false}});
+    if (!v.verdict.isEmpty())
+      entries.append(
+          {v.takenAt,
+           order++,
+           {{QString(),
+             QStringLiteral("    %1 %2").arg(Str(kDecision), v.verdict) +
+                 (v.decisionRule.isEmpty() ? QString()
+                                           : QStringLiteral(" (%1)").arg(v.decisionRule)),
+             QString()},
+            false}});
     // A closed vote prints its totals alone; the journal holds nothing more of it anyway.
     if (v.open)
       for (const MeetingRecord::VoteKey& k : v.keys)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@ namespace murmex {
 //   column header band (every page): the column titles, bold and underlined;
 //   detail or loop band: one row per record, cells may hold several lines ("\r\n");
 //   summary band (after the last row): summary fields;
+//   picture band (after the summary, printed and in PDF only): charts, each the printable width;
 //   page footer (every page): page caption and page number.
 enum class CellAlign { Left, Center, Right };
 
@@ -46,6 +48,7 @@ struct ReportDocument {
   QList<ReportColumn> columns;
   QList<ReportRow> rows;
   QList<ReportField> summaryFields;
+  QList<QImage> pictures;  // the text formats (RTF, CSV, spreadsheet) leave them out
 };
 
 // A4 portrait, millimetres.

@@ -50,6 +50,8 @@ class BandPainter {
       y_ += Mm(kBandGapMm);
       Fields(doc_.summaryFields);
     }
+    for (const QImage& picture : doc_.pictures)
+      Picture(picture);
     PageFooter();
     if (progress && !progress(100))
       return 0;
@@ -82,6 +84,23 @@ class BandPainter {
     const QString shown = Shown(text);
     p_.setFont(font);
     p_.drawText(rect, align | TextFlags(shown, wrap), shown);
+  }
+
+  // A picture the printable width wide (narrower when it would not fit on one page).
+  void Picture(const QImage& picture) {
+    if (picture.isNull())
+      return;
+    y_ += Mm(kBandGapMm);
+    const double aspect = static_cast<double>(picture.height()) / picture.width();
+    double w = width_;
+    double h = w * aspect;
+    if (h > Bottom()) {
+      h = Bottom();
+      w = h / aspect;
+    }
+    Fit(h, false);
+    p_.drawImage(QRectF(0, y_, w, h), picture);
+    y_ += h;
   }
 
   // Starts a new page when height does not fit below the current position.

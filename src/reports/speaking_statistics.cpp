@@ -94,48 +94,114 @@ std::optional<SpeakingStatistics> ReadSpeakingStatistics(DbConnection& db, QDate
     if (start >= 0 && stop > start)
       s.meetingSeconds += stop - start;
   }
+  // A long range holds hundreds of thousands of speeches: the rows carry numbers where they can,
+  // the matters and organisations are looked up once, and each row meets one hash.
+  QHash<qint64, QString> matterOf;  // by StepID
   if (!query.prepare(QStringLiteral(
-          "SELECT s.\"DelegateID\", s.\"DelegateName\", s.\"Kind\", s.\"StartedAt\", "
-          "s.\"EndedAt\", st.\"MatterOrderNumber\", st.\"Matter\", d.\"Organisation\" FROM "
-          "\"MeetingSpeech\" s JOIN \"Meeting\" m ON m.\"MeetingID\" = s.\"MeetingID\" LEFT JOIN "
-          "\"MeetingStep\" st ON st.\"StepID\" = s.\"StepID\" LEFT JOIN \"Delegate\" d ON "
-          "d.\"DelegateID\" = s.\"DelegateID\" WHERE m.\"StartedAt\" >= ? AND m.\"StartedAt\" < "
-          "?")))
+          "SELECT st.\"StepID\", st.\"MatterOrderNumber\", st.\"Matter\" FROM \"MeetingStep\" st "
+          "JOIN \"Meeting\" m ON m.\"MeetingID\" = st.\"MeetingID\" WHERE m.\"StartedAt\" >= ? "
+          "AND m.\"StartedAt\" < ?")))
     return std::nullopt;
   query.addBindValue(low);
   query.addBindValue(high);
   if (!query.exec())
     return std::nullopt;
-  QHash<QString, SpeakingFigures> delegates;
-  QHash<QString, SpeakingFigures> organisations;
-  QHash<QString, SpeakingFigures> matters;
   while (query.next()) {
-    const QString name = query.value(1).toString();
-    const bool reply = query.value(2).toString() == u"reply";
+    const QString order = query.value(1).toString();
+    const QString matter = query.value(2).toString();
+    matterOf.insert(query.value(0).toLongLong(),
+                    order.isEmpty() ? matter : order + QStringLiteral(". ") + matter);
+  }
+  QHash<qint64, QString> organisationOf;  // by DelegateID
+  if (!query.exec(QStringLiteral("SELECT \"DelegateID\", \"Organisation\" FROM \"Delegate\"")))
+    return std::nullopt;
+  while (query.next())
+    organisationOf.insert(query.value(0).toLongLong(), query.value(1).toString());
+
+  if (!query.prepare(QStringLiteral(
+          "SELECT s.\"DelegateID\", s.\"DelegateName\", CASE WHEN s.\"Kind\" = 'reply' THEN 1 "
+          "ELSE 0 END, s.\"StartedAt\", s.\"EndedAt\", s.\"StepID\" FROM \"MeetingSpeech\" s "
+          "JOIN \"Meeting\" m ON m.\"MeetingID\" = s.\"MeetingID\" WHERE m.\"StartedAt\" >= ? "
+          "AND m.\"StartedAt\" < ?")))
+    return std::nullopt;
+  query.addBindValue(low);
+  query.addBindValue(high);
+  if (!query.exec())
+    return std::nullopt;
+  // Per delegate and per agenda step first, by their numbers; a delegate's figures are kept per
+  // name the journal gave him, so that two delegates of one name stay apart and a renamed one is
+  // shown under each name.
+  struct Named {
+    QString name;
+    SpeakingFigures figures;
+  };
+  QHash<qint64, QList<Named>> byDelegate;
+  QHash<qint64, SpeakingFigures> byStep;
+  while (query.next()) {
     const qint64 start = JournalSeconds(query.value(3).toString());
     const qint64 end = JournalSeconds(query.value(4).toString());
     const qint64 seconds = start >= 0 && end > start ? end - start : 0;
-    const QString order = query.value(5).toString();
-    const QString matter = query.value(6).toString();
-    const QString keys[] = {
-        // Two delegates of one name stay apart.
-        name + QChar(0) + query.value(0).toString(),
-        query.value(7).toString(),
-        order.isEmpty() ? matter : order + QStringLiteral(". ") + matter,
-    };
-    const QString names[] = {name, keys[1], keys[2]};
-    QHash<QString, SpeakingFigures>* tables[] = {&delegates, &organisations, &matters};
-    for (int i = 0; i < 3; ++i) {
-      SpeakingFigures& f = (*tables[i])[keys[i]];
-      f.name = names[i];
-      ++(reply ? f.replies : f.speeches);
-      f.seconds += seconds;
+    const bool reply = query.value(2).toInt() == 1;
+    const QString name = query.value(1).toString();
+    QList<Named>& names = byDelegate[query.value(0).toLongLong()];
+    auto named = std::find_if(names.begin(), names.end(),
+                              [&name](const Named& n) { return n.name == name; });
+    if (named == names.end())
+      named = names.insert(names.end(), Named{name, {name, 0, 0, 0}});
+    SpeakingFigures& step = byStep[query.value(5).toLongLong()];
+    for (SpeakingFigures* f : {&named->figures, &step}) {
+      ++(reply ? f->replies : f->speeches);
+      f->seconds += seconds;
     }
+  }
+  const auto add = [](QHash<QString, SpeakingFigures>& table, const QString& key,
+                      const QString& name, const SpeakingFigures& figures) {
+    SpeakingFigures& f = table[key];
+    f.name = name;
+    f.speeches += figures.speeches;
+    f.replies += figures.replies;
+    f.seconds += figures.seconds;
+  };
+  QHash<QString, SpeakingFigures> delegates;
+  QHash<QString, SpeakingFigures> organisations;
+  QHash<QString, SpeakingFigures> matters;
+  for (auto it = byDelegate.cbegin(); it != byDelegate.cend(); ++it) {
+    const QString organisation = organisationOf.value(it.key());
+    for (const Named& n : it.value()) {
+      add(delegates, n.name + QChar(0) + QString::number(it.key()), n.name, n.figures);
+      add(organisations, organisation, organisation, n.figures);
+    }
+  }
+  for (auto it = byStep.cbegin(); it != byStep.cend(); ++it) {
+    const QString matter = matterOf.value(it.key());
+    add(matters, matter, matter, it.value());
   }
   s.delegates = Sorted(delegates);
   s.organisations = Sorted(organisations);
   s.matters = Sorted(matters);
   return s;
+}
+
+QString SpeakingTimeText(qint64 seconds) {
+  return Duration(seconds);
+}
+
+QList<SpeakingFigures> ChartFigures(const QList<SpeakingFigures>& figures, int bars,
+                                    const QString& restName) {
+  if (bars <= 0)
+    return {};
+  if (figures.size() <= bars)
+    return figures;
+  QList<SpeakingFigures> shown = figures.first(bars - 1);
+  SpeakingFigures rest;
+  rest.name = restName;
+  for (qsizetype i = bars - 1; i < figures.size(); ++i) {
+    rest.speeches += figures[i].speeches;
+    rest.replies += figures[i].replies;
+    rest.seconds += figures[i].seconds;
+  }
+  shown.append(rest);
+  return shown;
 }
 
 ReportDocument SpeakingReport(const SpeakingStatistics& s, const QString& reportHeader,
@@ -154,7 +220,7 @@ ReportDocument SpeakingReport(const SpeakingStatistics& s, const QString& report
       {Str(kMeetingTime), Duration(s.meetingSeconds), 8, false, false},
   };
   doc.columns = {
-      {Str(kDelegate), 70, CellAlign::Left, true},  {Str(kSpeeches), 20, CellAlign::Right, false},
+      {Str(kDelegate), 64, CellAlign::Left, true},  {Str(kSpeeches), 26, CellAlign::Right, false},
       {Str(kReplies), 18, CellAlign::Right, false}, {Str(kTotal), 24, CellAlign::Right, false},
       {Str(kAverage), 24, CellAlign::Right, false}, {Str(kShare), 24, CellAlign::Right, false}};
   const struct {

@@ -39,6 +39,14 @@ struct SpeakingStatistics {
 };
 std::optional<SpeakingStatistics> ReadSpeakingStatistics(DbConnection& db, QDate from, QDate to);
 
+// A speaking time as the statistics show it: "h:mm:ss".
+QString SpeakingTimeText(qint64 seconds);
+
+// What a bar chart of speaking time shows of figures sorted longest first: the first bars - 1
+// as they are and, when more are left, one last bar named restName that sums them up.
+QList<SpeakingFigures> ChartFigures(const QList<SpeakingFigures>& figures, int bars,
+                                    const QString& restName);
+
 // The statistics as a banded report: the three tables one after the other.
 ReportDocument SpeakingReport(const SpeakingStatistics& statistics, const QString& reportHeader,
                               const QDateTime& printedAt);

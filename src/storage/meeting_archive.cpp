@@ -153,6 +153,18 @@ std::optional<MeetingRecord> ReadMeetingRecord(DbConnection& db, qint64 meetingI
                                                 q.value(3).toInt(), q.value(4).toString()});
                   }) &&
        ForEachRow(db,
+                  QStringLiteral("SELECT \"VoteID\", \"Verdict\", \"DecisionRule\" FROM "
+                                 "\"MeetingVoteDecision\" WHERE \"MeetingID\" = ? ORDER BY "
+                                 "\"DecisionID\""),
+                  meetingId,
+                  [&](const QSqlQuery& q) {
+                    const auto it = voteIndex.constFind(q.value(0).toLongLong());
+                    if (it != voteIndex.cend()) {
+                      r.votes[*it].verdict = q.value(1).toString();
+                      r.votes[*it].decisionRule = q.value(2).toString();
+                    }
+                  }) &&
+       ForEachRow(db,
                   QStringLiteral("SELECT \"RollCallID\", \"StepID\", \"Method\", \"TakenAt\" "
                                  "FROM \"MeetingRollCall\" WHERE \"MeetingID\" = ? ORDER BY "
                                  "\"RollCallID\""),

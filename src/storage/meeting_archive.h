@@ -56,6 +56,8 @@ struct MeetingRecord {
     QString noWeight;
     QString abstainWeight;
     QString result;
+    QString verdict;  // "ПРИНЯТО" / "НЕ ПРИНЯТО"; empty when the vote was journaled without one
+    QString decisionRule;
     QList<VoteKey> keys;  // open votes only
   };
   struct RollCall {

@@ -227,10 +227,19 @@ const TableDef& MeetingFeeTableDef() {
   return def;
 }
 
+const TableDef& MeetingVoteDecisionTableDef() {
+  static const TableDef def =
+      Journal("MeetingVoteDecision", "DecisionID",
+              {JInt("VoteID", true), JText("Verdict", 16, true), JText("DecisionRule", 255)});
+  return def;
+}
+
 QList<const TableDef*> JournalTableDefs() {
-  return {&MeetingTableDef(),         &MeetingStepTableDef(),    &MeetingSpeechTableDef(),
-          &MeetingVoteTableDef(),     &MeetingVoteKeyTableDef(), &MeetingRollCallTableDef(),
-          &MeetingPresenceTableDef(), &MeetingStayTableDef(),    &MeetingFeeTableDef()};
+  return {&MeetingTableDef(),         &MeetingStepTableDef(),
+          &MeetingSpeechTableDef(),   &MeetingVoteTableDef(),
+          &MeetingVoteKeyTableDef(),  &MeetingRollCallTableDef(),
+          &MeetingPresenceTableDef(), &MeetingStayTableDef(),
+          &MeetingFeeTableDef(),      &MeetingVoteDecisionTableDef()};
 }
 
 QString JournalTimeText(const QDateTime& time) {
@@ -238,6 +247,13 @@ QString JournalTimeText(const QDateTime& time) {
 }
 
 MeetingJournal::MeetingJournal(DbConnection& db) : db_(db) {}
+
+void MeetingJournal::Restore(Memory memory) {
+  meetingKnown_ = memory.meetingKnown;
+  meeting_ = memory.meeting;
+  stepId_ = memory.stepId;
+  openSpeeches_ = std::move(memory.openSpeeches);
+}
 
 std::optional<qint64> MeetingJournal::OpenMeetingId() {
   // Known once read: a server that went away meanwhile keeps the meeting's events waiting.
@@ -420,6 +436,12 @@ JournalResult MeetingJournal::RecordVote(const JournalVote& vote) {
        vote.noCount, vote.abstainCount, vote.notVotedCount, VoteNumber(vote.yesWeight),
        VoteNumber(vote.noWeight), VoteNumber(vote.abstainWeight), vote.result.left(64)});
   if (!id)
+    return JournalResult::Failed(QStringLiteral("vote"));
+  if (!vote.verdict.isEmpty() &&
+      !Insert(MeetingVoteDecisionTableDef(),
+              {kMeetingID, QStringLiteral("VoteID"), QStringLiteral("Verdict"),
+               QStringLiteral("DecisionRule")},
+              {*meeting, *id, vote.verdict.left(16), vote.decisionRule.left(255)}))
     return JournalResult::Failed(QStringLiteral("vote"));
   // A closed vote is secret: who pressed what is never written, only the totals above.
   if (vote.open) {

@@ -35,6 +35,8 @@ const TableDef& MeetingRollCallTableDef();
 const TableDef& MeetingPresenceTableDef();
 const TableDef& MeetingStayTableDef();
 const TableDef& MeetingFeeTableDef();
+// Last: meetings sealed before it existed have no rows in it, so their sealed form is unchanged.
+const TableDef& MeetingVoteDecisionTableDef();
 QList<const TableDef*> JournalTableDefs();
 
 // The text form of a journal time: local time to the second, "yyyy-MM-ddTHH:mm:ss".
@@ -79,6 +81,10 @@ struct JournalVote {
   double noWeight = 0;
   double abstainWeight = 0;
   QString result;
+  // The decision under the vote's rule: "ПРИНЯТО" or "НЕ ПРИНЯТО" and the rule that decided it;
+  // none without a verdict.
+  QString verdict;
+  QString decisionRule;
   // Ignored for a closed vote: it is never written.
   QList<JournalVoteKey> keys;
 };
@@ -137,6 +143,17 @@ class MeetingJournal {
   JournalResult SealOpenMeeting();
 
   bool HasSpeechOn(int channel) const { return openSpeeches_.count(channel) != 0; }
+
+  // What the journal remembers between events. A batch of events written in one transaction
+  // that was rolled back puts it back as it was before the batch.
+  struct Memory {
+    bool meetingKnown = false;
+    std::optional<qint64> meeting;
+    std::optional<qint64> stepId;
+    std::map<int, qint64> openSpeeches;
+  };
+  Memory Remembered() const { return {meetingKnown_, meeting_, stepId_, openSpeeches_}; }
+  void Restore(Memory memory);
 
  private:
   // Writes an update of the rows of def that key names (the meeting, for a statement over its

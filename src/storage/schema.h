@@ -23,8 +23,9 @@ const TableDef& DelegateLogTableDef();
 std::vector<const TableDef*> AllTableDefs();
 
 // Version 1: the fee types without a fee method. Version 2: the agenda without a decision rule
-// per matter. Version 3: without the meeting journal. Version 4: the current layout.
-constexpr int kSchemaVersion = 4;
+// per matter. Version 3: without the meeting journal. Version 4: the journal without the votes'
+// decisions. Version 5: the current layout.
+constexpr int kSchemaVersion = 5;
 constexpr int kSchemaVersionWithoutJournal = 3;
 
 // The definition of one column in a CREATE or ALTER TABLE statement.

@@ -1,5 +1,6 @@
 #include "reports/report_layouts.h"
 #include "common/string_table.h"
+#include "reports/speaking_statistics.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,38 @@ TEST(SeatingReportTest, EmptySeatsAreLeftOutAndReplacedSeatsUnderlined) {
   EXPECT_EQ(bySeat.rows[0].cells[2], QString());
   EXPECT_TRUE(bySeat.rows[1].underline);
   EXPECT_EQ(bySeat.rows[1].cells[2], QStringLiteral("Олег Сидоров"));
+}
+
+// A chart of speaking time shows the longest speakers and one bar for all the others.
+TEST(SpeakingChartTest, TheLongestAreShownAndTheRestSummedUp) {
+  const QList<SpeakingFigures> figures = {{QStringLiteral("A"), 3, 1, 900},
+                                          {QStringLiteral("B"), 2, 0, 600},
+                                          {QStringLiteral("C"), 1, 2, 300},
+                                          {QStringLiteral("D"), 1, 0, 60}};
+  const struct {
+    int bars;
+    QStringList names;
+    qint64 lastSeconds;
+    int lastSpeeches, lastReplies;
+  } cases[] = {
+      {4, {"A", "B", "C", "D"}, 60, 1, 0},  // all fit
+      {9, {"A", "B", "C", "D"}, 60, 1, 0},  // room to spare
+      {3, {"A", "B", "rest"}, 360, 2, 2},   // C and D summed up
+      {1, {"rest"}, 1860, 7, 3},            // one bar: everything
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bars);
+    const QList<SpeakingFigures> shown = ChartFigures(figures, c.bars, QStringLiteral("rest"));
+    QStringList names;
+    for (const SpeakingFigures& f : shown)
+      names << f.name;
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(shown.last().seconds, c.lastSeconds);
+    EXPECT_EQ(shown.last().speeches, c.lastSpeeches);
+    EXPECT_EQ(shown.last().replies, c.lastReplies);
+  }
+  EXPECT_TRUE(ChartFigures(figures, 0, QStringLiteral("rest")).isEmpty());
+  EXPECT_TRUE(ChartFigures({}, 5, QStringLiteral("rest")).isEmpty());
 }
 
 }  // namespace

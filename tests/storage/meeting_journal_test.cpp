@@ -61,6 +61,8 @@ class MeetingJournalTest : public test::EngineTest {
     open.yesWeight = 2.5;
     open.noWeight = 1;
     open.result = QStringLiteral("accepted");
+    open.verdict = QStringLiteral("ПРИНЯТО");
+    open.decisionRule = QStringLiteral("больше половины от присутствующих: нужно 2, за 2");
     open.keys = {{1, QStringLiteral("Anna Berg"), 11, QStringLiteral("yes")},
                  {2, QStringLiteral("Boris Volk"), 12, QStringLiteral("yes")},
                  {3, QStringLiteral("Chen Li"), 13, QStringLiteral("no")}};
@@ -72,6 +74,8 @@ class MeetingJournalTest : public test::EngineTest {
     closed.open = false;
     closed.matter = QStringLiteral("Roads");
     closed.takenAt = At("10:25:00");
+    closed.verdict = QStringLiteral("НЕ ПРИНЯТО");
+    closed.decisionRule = QStringLiteral("две трети от всех: нужно 3, за 2");
     ASSERT_TRUE(journal.RecordVote(closed).ok);
     ASSERT_TRUE(
         journal.StepMatter(QStringLiteral("3"), QStringLiteral("Other"), At("10:30:00")).ok);
@@ -153,6 +157,17 @@ TEST_P(MeetingJournalTest, KeepsEveryEventAndNoKeysOfAClosedVote) {
   ASSERT_EQ(keys.size(), 1);
   EXPECT_EQ(keys[0][0], votes[0][0]);
 
+  // Each vote keeps its decision with the rule that decided it.
+  const QList<QVariantList> decisions =
+      Rows(QStringLiteral("SELECT \"VoteID\", \"Verdict\", \"DecisionRule\" FROM "
+                          "\"MeetingVoteDecision\" ORDER BY \"DecisionID\""));
+  ASSERT_EQ(decisions.size(), 2);
+  EXPECT_EQ(decisions[0], (QVariantList{votes[0][0], QStringLiteral("ПРИНЯТО"),
+                                        QStringLiteral("больше половины от присутствующих: "
+                                                       "нужно 2, за 2")}));
+  EXPECT_EQ(decisions[1][0], votes[1][0]);
+  EXPECT_EQ(decisions[1][1].toString(), QStringLiteral("НЕ ПРИНЯТО"));
+
   EXPECT_EQ(Rows(QStringLiteral("SELECT 1 FROM \"MeetingStay\"")).size(), 2);
   // A delegate without a fee type has no fee, which is not a fee of nothing.
   const QList<QVariantList> fees =
@@ -192,6 +207,7 @@ TEST_P(MeetingJournalTest, AnyChangedRowNamesItsMeeting) {
       "\"MeetingID\" = %1",
       "DELETE FROM \"MeetingStay\" WHERE \"DelegateID\" = 2 AND \"MeetingID\" = %1",
       "UPDATE \"MeetingFee\" SET \"Minutes\" = 61 WHERE \"Minutes\" = 60 AND \"MeetingID\" = %1",
+      "UPDATE \"MeetingVoteDecision\" SET \"Verdict\" = 'x' WHERE \"MeetingID\" = %1",
   };
   for (const char* change : changes) {
     SCOPED_TRACE(change);
@@ -249,6 +265,36 @@ TEST_P(MeetingJournalTest, ADatabaseWithoutTheJournalGetsItsTables) {
   MeetingJournal journal(db());
   RunMeeting(journal, QStringLiteral("Hall A"));
   EXPECT_EQ(VerifyJournalChain(db()).sealedMeetings, 1);
+}
+
+// A database of the version before the votes' decisions: meetings sealed then verify after the
+// decisions' table is added, and the meetings that follow keep their decisions under the seal.
+TEST_P(MeetingJournalTest, MeetingsSealedBeforeTheDecisionsWereKeptStillVerify) {
+  {
+    MeetingJournal journal(db());
+    ASSERT_TRUE(journal.BeginMeeting({At("09:00:00"), QStringLiteral("Council"), {}}).ok);
+    JournalVote vote;
+    vote.serialNumber = 1;
+    vote.takenAt = At("09:10:00");
+    vote.yesCount = 3;
+    ASSERT_TRUE(journal.RecordVote(vote).ok);
+    ASSERT_TRUE(journal.StopMeeting(At("09:30:00"), {}, {}).ok);
+    ASSERT_TRUE(journal.SealOpenMeeting().ok);
+  }
+  const QString dir = f.Dm().DatabaseDirectory();
+  ASSERT_TRUE(db().Exec(QStringLiteral("DROP TABLE \"MeetingVoteDecision\"")));
+  ASSERT_TRUE(WriteSchemaVersion(db(), 4));
+  f.Dm().CloseTables();
+  ASSERT_TRUE(MigrateDatabase(dir, QStringLiteral("час")));
+  ASSERT_TRUE(f.Dm().OpenTables());
+  EXPECT_EQ(ReadSchemaVersion(db()), kSchemaVersion);
+  EXPECT_EQ(VerifyJournalChain(db()).sealedMeetings, 1);
+  MeetingJournal journal(db());
+  RunMeeting(journal, QStringLiteral("Hall A"));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT 1 FROM \"MeetingVoteDecision\"")).size(), 2);
+  const ChainCheck check = VerifyJournalChain(db());
+  EXPECT_EQ(check.sealedMeetings, 2);
+  EXPECT_FALSE(check.firstBroken);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MeetingJournalTest, test::BothEngines(), test::EngineName);

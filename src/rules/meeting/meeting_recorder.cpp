@@ -25,9 +25,11 @@ constexpr int kStepNotJournaled = 22706;
 }  // namespace
 
 MeetingRecorder::MeetingRecorder(DelegateDatabase& dm, MessageSink& messages, Clock clock)
-    : dm_(dm), messages_(messages), clock_(std::move(clock)), journal_(dm.Connection()) {
+    : dm_(dm), messages_(messages), clock_(std::move(clock)), writer_(dm.Connection()) {
   if (!clock_)
     clock_ = [] { return QDateTime::currentDateTime(); };
+  writer_.SetFailureListener(
+      [this](int stringId, const JournalResult& result) { Report(result, stringId); });
 }
 
 QDateTime MeetingRecorder::At(QTime time) const {
@@ -49,21 +51,34 @@ bool MeetingRecorder::Report(const JournalResult& result, int stringId) {
   return false;
 }
 
+bool MeetingRecorder::WriteNow(int stringId, JournalWriter::Event event) {
+  // What waits goes first, in its own transaction; failures reach Report through the writer's
+  // listener, this event's as well.
+  static_cast<void>(writer_.Flush());
+  writer_.Post(stringId, std::move(event));
+  return writer_.Flush().ok;
+}
+
+JournalResult MeetingRecorder::Flush() {
+  return writer_.Flush();
+}
+
 void MeetingRecorder::MeetingStarted(QTime startTime, const QString& matterOrder,
                                      const QString& matter) {
   if (watcher_.started)
     watcher_.started(matterOrder, matter);
   told_.clear();
   interrupted_.clear();
+  speaking_.clear();
   replyExpected_ = false;
   running_ = true;
   open_ = true;
   const Context context = context_ ? context_() : Context{};
   // A meeting the journal did not take has no place for its events: the operator heard that
   // they stay out of the archive, and each of them failing again would only repeat it.
-  journaled_ =
-      Report(journal_.BeginMeeting({At(startTime), context.databaseName, context.hallName}),
-             kStartNotJournaled);
+  const JournalMeetingStart start{At(startTime), context.databaseName, context.hallName};
+  journaled_ = WriteNow(kStartNotJournaled,
+                        [start](MeetingJournal& journal) { return journal.BeginMeeting(start); });
   lastOrder_.clear();
   lastMatter_.clear();
   MatterShown(matterOrder, matter);
@@ -77,7 +92,9 @@ void MeetingRecorder::MatterShown(const QString& matterOrder, const QString& mat
     return;
   lastOrder_ = matterOrder;
   lastMatter_ = matter;
-  Report(journal_.StepMatter(matterOrder, matter, clock_()), kStepNotJournaled);
+  writer_.Post(kStepNotJournaled, [matterOrder, matter, at = clock_()](MeetingJournal& journal) {
+    return journal.StepMatter(matterOrder, matter, at);
+  });
 }
 
 void MeetingRecorder::SpeakerChanged(int channel, std::uint32_t unit,
@@ -86,12 +103,18 @@ void MeetingRecorder::SpeakerChanged(int channel, std::uint32_t unit,
     return;
   const QDateTime now = clock_();
   const bool interrupted = interrupted_.erase(channel) > 0;
+  const auto ended = [channel, now](bool interrupted) {
+    return [channel, now, interrupted](MeetingJournal& journal) {
+      return journal.SpeechEnded(channel, now, interrupted);
+    };
+  };
   if (unit == 0) {
-    Report(journal_.SpeechEnded(channel, now, interrupted), kSpeechNotJournaled);
+    speaking_.erase(channel);
+    writer_.Post(kSpeechNotJournaled, ended(interrupted));
     return;
   }
   if (interrupted)
-    Report(journal_.SpeechEnded(channel, now, true), kSpeechNotJournaled);
+    writer_.Post(kSpeechNotJournaled, ended(true));
   JournalSpeech speech;
   speech.channel = channel;
   speech.reply = std::exchange(replyExpected_, false);
@@ -100,11 +123,13 @@ void MeetingRecorder::SpeakerChanged(int channel, std::uint32_t unit,
   speech.seatNumber = speaker.seatNumber;
   speech.unitId = static_cast<int>(unit);
   speech.startedAt = now;
-  Report(journal_.SpeechStarted(speech), kSpeechNotJournaled);
+  speaking_.insert(channel);
+  writer_.Post(kSpeechNotJournaled,
+               [speech](MeetingJournal& journal) { return journal.SpeechStarted(speech); });
 }
 
 void MeetingRecorder::SpeakerInterrupted(int channel) {
-  if (running_ && journal_.HasSpeechOn(channel))
+  if (running_ && speaking_.count(channel) != 0)
     interrupted_.insert(channel);
 }
 
@@ -113,14 +138,17 @@ void MeetingRecorder::VoteCompleted(const JournalVote& vote) {
   // vote still belongs to the meeting, which is sealed only then.
   if (!open_ || !journaled_)
     return;
-  Report(journal_.RecordVote(vote), kVoteNotJournaled);
+  WriteNow(kVoteNotJournaled, [vote](MeetingJournal& journal) { return journal.RecordVote(vote); });
 }
 
 void MeetingRecorder::RollCallTaken(const QString& method, const QList<JournalPresence>& present) {
   // Taken in a meeting the journal lacks, it would wait there for the next meeting instead.
   if (open_ && !journaled_)
     return;
-  Report(journal_.RecordRollCall({method, clock_(), present}), kRollCallNotJournaled);
+  WriteNow(kRollCallNotJournaled,
+           [rollCall = JournalRollCall{method, clock_(), present}](MeetingJournal& journal) {
+             return journal.RecordRollCall(rollCall);
+           });
 }
 
 void MeetingRecorder::MeetingStopped(QTime stopTime, int conferenceMinutes) {
@@ -129,6 +157,7 @@ void MeetingRecorder::MeetingStopped(QTime stopTime, int conferenceMinutes) {
   if (watcher_.stopped)
     watcher_.stopped();
   running_ = false;
+  speaking_.clear();
   if (!journaled_)
     return;
   QList<JournalStay> stays;
@@ -159,13 +188,15 @@ void MeetingRecorder::MeetingStopped(QTime stopTime, int conferenceMinutes) {
   }
   seating.GotoBookmark(position);
   seating.EnableControls();
-  Report(journal_.StopMeeting(At(stopTime), stays, fees), kStopNotJournaled);
+  WriteNow(kStopNotJournaled, [at = At(stopTime), stays, fees](MeetingJournal& journal) {
+    return journal.StopMeeting(at, stays, fees);
+  });
 }
 
 void MeetingRecorder::MeetingClosed() {
   running_ = false;
   open_ = false;
-  Report(journal_.SealOpenMeeting(), kSealFailed);
+  WriteNow(kSealFailed, [](MeetingJournal& journal) { return journal.SealOpenMeeting(); });
 }
 
 }  // namespace murmex

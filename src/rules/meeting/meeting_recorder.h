@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/journal_writer.h"
 #include "storage/meeting_journal.h"
 
 #include <QDateTime>
@@ -25,7 +26,9 @@ struct SpeakerIdentity {
 // Writes what happens in a meeting into the journal of the open database, as it happens. The
 // conference session, the vote session, the roll call and the main window report their events
 // here; a failed write reaches the operator once per kind of event and meeting, saying what was
-// kept, and the meeting goes on.
+// kept, and the meeting goes on. Speeches and agenda steps are written in batches a moment after
+// they happen (see JournalWriter), so a grant does not wait for the disk; every other event
+// writes what waits before it and is written at once.
 class MeetingRecorder {
  public:
   using Clock = std::function<QDateTime()>;
@@ -67,6 +70,9 @@ class MeetingRecorder {
   void MeetingStopped(QTime stopTime, int conferenceMinutes);
   // The dashboard closed after the stop: the meeting is sealed.
   void MeetingClosed();
+  // Writes the events still waiting, before the console closes or the database changes; a
+  // failure reaches the operator as the events' own failures do.
+  [[nodiscard]] JournalResult Flush();
 
   bool Running() const { return running_; }
 
@@ -74,11 +80,13 @@ class MeetingRecorder {
   QDateTime At(QTime time) const;
   // Tells a failure once per kind and meeting; answers whether the event was journaled.
   bool Report(const JournalResult& result, int stringId);
+  // An event written at once, after the waiting ones; answers whether it was journaled.
+  bool WriteNow(int stringId, JournalWriter::Event event);
 
   DelegateDatabase& dm_;
   MessageSink& messages_;
   Clock clock_;
-  MeetingJournal journal_;
+  JournalWriter writer_;
   std::function<Context()> context_;
   Watcher watcher_;
   bool running_ = false;   // from the start to the stop
@@ -88,6 +96,7 @@ class MeetingRecorder {
   QString lastOrder_;
   QString lastMatter_;
   std::set<int> interrupted_;
+  std::set<int> speaking_;  // channels with a speech posted and not ended
   std::set<int> told_;
 };
 

@@ -678,6 +678,10 @@ void VoteSession::RecordVote() {
   vote.abstainWeight = summary_.abstainWeight;
   vote.result =
       summary_.badReadings > 0 ? QStringLiteral("incomplete") : QStringLiteral("complete");
+  if (const std::optional<VoteDecision>& decision = decisions_.Decision()) {
+    vote.verdict = decision->verdict;
+    vote.decisionRule = decision->reason;
+  }
   // A closed vote is secret: its keys are not even read.
   if (vote.open) {
     static const char* const kKeys[] = {"none", "no", "abstain", "yes"};

@@ -111,8 +111,12 @@ TEST_F(MeetingRecorderTest, AFailedWriteIsToldOnceAndTheMeetingGoesOn) {
   ASSERT_TRUE(data_.Dm().Connection().Exec(QStringLiteral("DROP TABLE \"MeetingSpeech\"")));
   recorder_->SpeakerChanged(1, 101, {anna_, QStringLiteral("Anna Zorina"), 1});
   recorder_->SpeakerChanged(2, 102, {boris_, QStringLiteral("Boris Arbatov"), 2});
+  // Speeches are written a moment later, together.
+  EXPECT_TRUE(data_.Sink().Ids().empty());
+  EXPECT_FALSE(recorder_->Flush().ok);
   ASSERT_EQ(data_.Sink().Ids(), std::vector<int>{22701});
   session_->NextMatter();
+  EXPECT_TRUE(recorder_->Flush().ok);
   EXPECT_EQ(Column(QStringLiteral("SELECT \"Matter\" FROM \"MeetingStep\" ORDER BY \"StepID\"")),
             (QStringList{QStringLiteral("Budget"), QStringLiteral("Elections")}));
 }

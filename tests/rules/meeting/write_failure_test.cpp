@@ -298,9 +298,8 @@ TEST_P(MeetingWriteFailureTest, EachWriteTellsKeepsTheStateBeforeAndCanBeRepeate
   }
 }
 
-// The meeting's journal, one transaction per event: a refused event is told once per kind with
-// what was kept, the journal holds nothing of it, and the meeting goes on (the next such event is
-// journaled).
+// The meeting's journal: a refused event is told once per kind with what was kept, the journal
+// holds nothing of it, and the meeting goes on (the next such event is journaled).
 struct JournalWrite {
   const char* name;
   std::function<void(Meeting&)> before;
@@ -376,27 +375,34 @@ std::vector<JournalWrite> JournalWrites() {
 
 class JournalWriteFailureTest : public testing::TestWithParam<Fault> {};
 
+// Runs an event of the meeting and writes what the recorder holds back (speeches and agenda
+// steps go to the journal a moment later, together); a failure is told through the recorder.
+void Journaled(const std::function<void(Meeting&)>& event, Meeting& m) {
+  event(m);
+  static_cast<void>(m.recorder->Flush());
+}
+
 TEST_P(JournalWriteFailureTest, EachEventIsToldOnceLeavesNothingOfItAndTheNextIsJournaled) {
   for (const JournalWrite& write : JournalWrites()) {
     if (write.oneRow && GetParam() == Fault::DiskFullMidway)
       continue;
     SCOPED_TRACE(write.name);
     Meeting m;
-    write.before(m);
+    Journaled(write.before, m);
     if (testing::Test::HasFatalFailure())
       return;
     m.data.Sink().Clear();
     const QStringList stored = test::StoredRows(m.dm());
     {
       DatabaseFault fault(m.dm(), GetParam());
-      write.run(m);
+      Journaled(write.run, m);
     }
     ASSERT_EQ(m.data.Sink().messages.size(), 1u) << testing::PrintToString(m.data.Sink().Ids());
     EXPECT_EQ(m.data.Sink().messages[0].id, write.failureText);
     EXPECT_TRUE(test::StoredRows(m.dm()) == stored) << "nothing of the event is journaled";
 
     m.data.Sink().Clear();
-    (write.next ? write.next : write.run)(m);
+    Journaled(write.next ? write.next : write.run, m);
     EXPECT_TRUE(m.data.Sink().messages.empty()) << testing::PrintToString(m.data.Sink().Ids());
     EXPECT_TRUE(test::StoredRows(m.dm()) != stored) << "the meeting goes on being journaled";
   }
@@ -463,21 +469,21 @@ TEST(JournalConnectionDropTest, EachEventWaitsForTheServerAndIsJournaledWholeWhe
     QStringList expected;
     {
       Meeting clean(test::Engine::Server);
-      write.before(clean);
+      Journaled(write.before, clean);
       if (testing::Test::HasFatalFailure())
         return;
-      write.run(clean);
+      Journaled(write.run, clean);
       ASSERT_TRUE(clean.data.Sink().messages.empty());
       expected = test::StoredRows(clean.dm());
     }
     Meeting m(test::Engine::Server);
-    write.before(m);
+    Journaled(write.before, m);
     std::vector<LinkNews::Kind> news;
     m.dm().Connection().SetLinkListener(
         [&news](const LinkNews& heard) { news.push_back(heard.kind); });
     m.data.Sink().Clear();
     test::DropServerConnection(m.dm());
-    write.run(m);
+    Journaled(write.run, m);
     EXPECT_TRUE(m.data.Sink().messages.empty()) << testing::PrintToString(m.data.Sink().Ids());
     EXPECT_EQ(news, std::vector<LinkNews::Kind>{LinkNews::Kind::Lost});
 

@@ -22,12 +22,16 @@ inline const QString kFirstBackup = QStringLiteral("first-backup");
 inline const QString kRestoreDatabase = QStringLiteral("restore-database");
 // Not a bulk operation: meetings journaled event by event and sealed, one after the other.
 inline const QString kJournalMeetings = QStringLiteral("journal-meetings");
+// The same meetings as the console journals them: the speeches of a matter posted with its step
+// and written in one batch, votes, roll calls, stops and seals at once after what waits.
+inline const QString kJournalMeetingsInBatches = QStringLiteral("journal-meetings-in-batches");
 
 // What the journaling worker writes: per meeting, the open votes' keys and the roll call's
 // presence, each written whole with its vote or roll call.
 constexpr int kJournalMeetingCount = 4;
 constexpr int kJournalVoteKeys = 60;
 constexpr int kJournalPresentSeats = 60;
+constexpr int kJournalSpeechesPerMatter = 12;
 
 // The database manager's operations run with the tables closed.
 inline bool IsCatalogOperation(const QString& operation) {

@@ -238,7 +238,7 @@ struct JournalFindings {
   bool leftOpen = false;
 };
 
-JournalFindings ReadJournal(const QString& root) {
+JournalFindings ReadJournal(const QString& root, bool batched) {
   JournalFindings found;
   DatabaseCatalog catalog(root);
   catalog.UseList(
@@ -279,6 +279,29 @@ JournalFindings ReadJournal(const QString& root) {
                       "WHEN m.\"StoppedAt\" IS NULL THEN 0 ELSE %1 END")
            .arg(kJournalPresentSeats)},
   };
+  // Batched, a matter's step and its speeches are written in one transaction: all or nothing.
+  const QString partOfAMatter =
+      QStringLiteral(
+          "SELECT COUNT(*) FROM \"MeetingStep\" s WHERE (SELECT COUNT(*) FROM "
+          "\"MeetingSpeech\" p WHERE p.\"StepID\" = s.\"StepID\") <> %1")
+          .arg(kJournalSpeechesPerMatter);
+  const struct {
+    const char* what;
+    QString sql;
+  } everyRun[] = {
+      {"a speech that ends before it starts",
+       QStringLiteral("SELECT COUNT(*) FROM \"MeetingSpeech\" WHERE \"EndedAt\" < \"StartedAt\"")},
+      {"a speech of a matter of another meeting",
+       QStringLiteral("SELECT COUNT(*) FROM \"MeetingSpeech\" p LEFT JOIN \"MeetingStep\" s ON "
+                      "s.\"StepID\" = p.\"StepID\" WHERE s.\"MeetingID\" IS NULL OR "
+                      "s.\"MeetingID\" <> p.\"MeetingID\"")},
+      {"a matter with part of its speeches", batched ? partOfAMatter : QStringLiteral("SELECT 0")},
+  };
+  for (const auto& rule : everyRun) {
+    QSqlQuery query(db.Database());
+    if (!query.exec(rule.sql) || !query.next() || query.value(0).toInt() != 0)
+      found.faults << QString::fromLatin1(rule.what);
+  }
   for (const auto& rule : rules) {
     QSqlQuery query(db.Database());
     if (!query.exec(rule.sql) || !query.next() || query.value(0).toInt() != 0)
@@ -295,22 +318,25 @@ JournalFindings ReadJournal(const QString& root) {
   return found;
 }
 
-// Not one bulk operation but a run of events: its states are the events written so far.
+// Not one bulk operation but a run of events: its states are the events written so far. The
+// events are written one by one, or in the journal writer's batches.
 class JournalCrashTest : public CrashSafetyTest {};
 
-TEST_F(JournalCrashTest, AKillWhileMeetingsAreJournaledLeavesEverySealedMeetingVerifiable) {
+TEST_P(JournalCrashTest, AKillWhileMeetingsAreJournaledLeavesEverySealedMeetingVerifiable) {
+  const QString operation = GetParam().name;
+  const bool batched = operation == kJournalMeetingsInBatches;
   const Clock::time_point begin = Clock::now();
   ASSERT_TRUE(CopyTree(RegisterTemplate(), WorkRoot()));
-  const WorkerRun reference = RunWorker(kJournalMeetings, WorkRoot(), std::nullopt);
+  const WorkerRun reference = RunWorker(operation, WorkRoot(), std::nullopt);
   ASSERT_TRUE(reference.started);
   ASSERT_EQ(reference.exitCode, 0) << "journaling fails without a kill";
-  JournalFindings done = ReadJournal(WorkRoot());
+  JournalFindings done = ReadJournal(WorkRoot(), batched);
   ASSERT_TRUE(done.faults.isEmpty()) << done.faults.join(u'\n').toStdString();
   ASSERT_EQ(done.sealed, kJournalMeetingCount);
 
   const int kills = EnvironmentNumber("MURMEX_CRASH_KILLS", kDefaultKills);
   std::seed_seq seed{EnvironmentNumber("MURMEX_CRASH_SEED", kDefaultSeed),
-                     static_cast<int>(qHash(kJournalMeetings, 0))};
+                     static_cast<int>(qHash(operation, 0))};
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> fraction(0.0, 1.0);
   Figures figures;
@@ -318,13 +344,13 @@ TEST_F(JournalCrashTest, AKillWhileMeetingsAreJournaledLeavesEverySealedMeetingV
     ASSERT_TRUE(CopyTree(RegisterTemplate(), WorkRoot()));
     const Micros killAfter(
         static_cast<Micros::rep>(fraction(random) * reference.operationTime.count()));
-    const WorkerRun run = RunWorker(kJournalMeetings, WorkRoot(), killAfter);
+    const WorkerRun run = RunWorker(operation, WorkRoot(), killAfter);
     ASSERT_TRUE(run.started);
     const RootState state = ReadRootState(WorkRoot());
     const std::string where =
         "kill " + std::to_string(trial) + " after " + std::to_string(killAfter.count()) + " us";
     ASSERT_TRUE(state.faults.isEmpty()) << where << ": " << state.faults.join(u'\n').toStdString();
-    const JournalFindings found = ReadJournal(WorkRoot());
+    const JournalFindings found = ReadJournal(WorkRoot(), batched);
     ASSERT_TRUE(found.faults.isEmpty()) << where << ": " << found.faults.join(u'\n').toStdString();
     (run.killed ? figures.kills : figures.finishedFirst) += 1;
     (found.leftOpen ? figures.newState : figures.oldState) += 1;
@@ -334,9 +360,16 @@ TEST_F(JournalCrashTest, AKillWhileMeetingsAreJournaledLeavesEverySealedMeetingV
   std::printf(
       "crash safety: %-24s %3d kills survived (%d left a meeting open; %d more runs finished "
       "before the kill); journaling %.1f ms; %.1f s\n",
-      qPrintable(kJournalMeetings), figures.kills, figures.newState, figures.finishedFirst,
+      qPrintable(operation), figures.kills, figures.newState, figures.finishedFirst,
       reference.operationTime.count() / 1000.0, figures.seconds);
 }
+
+INSTANTIATE_TEST_SUITE_P(Journal, JournalCrashTest,
+                         ::testing::Values(Operation{kJournalMeetings},
+                                           Operation{kJournalMeetingsInBatches}),
+                         [](const ::testing::TestParamInfo<Operation>& info) {
+                           return QString(info.param.name).replace(u'-', u'_').toStdString();
+                         });
 
 }  // namespace
 }  // namespace murmex::crash

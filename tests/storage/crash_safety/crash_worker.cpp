@@ -7,6 +7,7 @@
 #include "rules/meeting/vote_register.h"
 #include "storage/database_catalog.h"
 #include "storage/delegate_database.h"
+#include "storage/journal_writer.h"
 #include "storage/meeting_journal.h"
 #include "storage/seating_commands.h"
 
@@ -44,9 +45,16 @@ bool CheckedStep(const JournalResult& result) {
   return result.ok;
 }
 
-// Meetings as the console journals them: each event its own transaction, each meeting sealed.
-bool JournalMeetings(DelegateDatabase& dm) {
-  MeetingJournal journal(dm.Connection());
+// Meetings journaled event by event, each event its own transaction, each meeting sealed; or,
+// batched, with each matter's step and speeches written in one transaction as the journal writer
+// does, and the vote after them.
+bool JournalMeetings(DelegateDatabase& dm, bool batched) {
+  JournalWriter writer(dm.Connection());
+  MeetingJournal& journal = writer.Journal();
+  const auto post = [&writer, batched](JournalWriter::Event event) {
+    writer.Post(0, std::move(event));
+    return batched || CheckedStep(writer.Flush());
+  };
   QDateTime at(QDate(2026, 12, 13), QTime(9, 0));
   const auto tick = [&at] { return at = at.addSecs(30); };
   for (int meeting = 0; meeting < kJournalMeetingCount; ++meeting) {
@@ -58,16 +66,20 @@ bool JournalMeetings(DelegateDatabase& dm) {
             journal.BeginMeeting({tick(), QStringLiteral("Register"), QStringLiteral("Hall")})))
       return false;
     for (int matter = 1; matter <= 3; ++matter) {
-      if (!CheckedStep(
-              journal.StepMatter(QString::number(matter), QStringLiteral("Matter"), tick())))
+      if (!post([order = QString::number(matter), when = tick()](MeetingJournal& j) {
+            return j.StepMatter(order, QStringLiteral("Matter"), when);
+          }))
         return false;
-      for (int speech = 0; speech < 12; ++speech) {
+      for (int speech = 0; speech < kJournalSpeechesPerMatter; ++speech) {
         const int channel = 1 + speech % 3;
-        if (!CheckedStep(journal.SpeechStarted({channel, speech % 4 == 3, speech + 1,
-                                                QStringLiteral("Delegate"), speech + 1,
-                                                100 + speech, tick()})) ||
+        const JournalSpeech started{
+            channel,    speech % 4 == 3, speech + 1, QStringLiteral("Delegate"),
+            speech + 1, 100 + speech,    tick()};
+        if (!post([started](MeetingJournal& j) { return j.SpeechStarted(started); }) ||
             (speech % 2 == 1 &&
-             !CheckedStep(journal.SpeechEnded(channel, tick(), speech % 5 == 0))))
+             !post([channel, when = tick(), interrupted = speech % 5 == 0](MeetingJournal& j) {
+               return j.SpeechEnded(channel, when, interrupted);
+             })))
           return false;
       }
       JournalVote vote;
@@ -77,7 +89,7 @@ bool JournalMeetings(DelegateDatabase& dm) {
       vote.yesCount = kJournalVoteKeys;
       for (int seat = 1; seat <= kJournalVoteKeys; ++seat)
         vote.keys.append({seat, QStringLiteral("Delegate"), seat, QStringLiteral("yes")});
-      if (!CheckedStep(journal.RecordVote(vote)))
+      if (!CheckedStep(writer.Flush()) || !CheckedStep(journal.RecordVote(vote)))
         return false;
     }
     QList<JournalStay> stays;
@@ -92,9 +104,9 @@ bool JournalMeetings(DelegateDatabase& dm) {
 }
 
 bool RunOnDataModule(const QString& operation, DelegateDatabase& dm, test::RecordingSink& sink) {
-  if (operation == kJournalMeetings) {
+  if (operation == kJournalMeetings || operation == kJournalMeetingsInBatches) {
     Announce('R');
-    return JournalMeetings(dm);
+    return JournalMeetings(dm, operation == kJournalMeetingsInBatches);
   }
   if (operation == kMarkDelegates) {
     QList<int> attending;

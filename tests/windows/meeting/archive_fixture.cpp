@@ -51,6 +51,10 @@ bool WriteCouncilArchive(DbConnection& db, int count, int speechesPerMatter) {
         vote.noWeight = 1;
         vote.abstainWeight = 1;
         vote.result = QStringLiteral("complete");
+        vote.verdict = step == 0 ? QStringLiteral("ПРИНЯТО") : QStringLiteral("НЕ ПРИНЯТО");
+        vote.decisionRule = step == 0
+                                ? QStringLiteral("больше половины от присутствующих: нужно 3, за 3")
+                                : QStringLiteral("две трети от всех: нужно 4, за 3");
         for (int d = 0; d < 5; ++d)
           vote.keys.append({d + 1, names[d], d + 1,
                             d == 3   ? QStringLiteral("no")

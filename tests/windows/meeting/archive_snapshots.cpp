@@ -1,5 +1,6 @@
-// Saves a picture of the meeting archive window with a council's archive, and the first two
-// pages of a meeting's minutes, into <folder> (docs/screenshots/take-screenshots.sh runs it).
+// Saves pictures of the meeting archive window with a council's archive (its minutes and its
+// statistics with charts, and the statistics' PDF page), and the first two pages of a meeting's
+// minutes, into <folder> (docs/screenshots/take-screenshots.sh runs it).
 #include "archive_fixture.h"
 #include "data_test_support.h"
 #include "reports/minutes_report.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -42,6 +45,26 @@ int main(int argc, char** argv) {
   form.show();
   QApplication::processEvents();
   bool ok = form.grab().save(out.filePath(QStringLiteral("archive-window.png")));
+  // The statistics of the whole archive with their charts.
+  auto* views = form.findChild<QTabWidget*>(QStringLiteral("ArchiveViews"));
+  if (views == nullptr)
+    return 1;
+  views->setCurrentIndex(1);
+  QApplication::processEvents();
+  ok = form.grab().save(out.filePath(QStringLiteral("archive-statistics.png"))) && ok;
+  // The statistics exported from there: the table and its chart.
+  QTemporaryDir exported;
+  dialogs.saveAs = exported.filePath(QStringLiteral("statistics.pdf"));
+  dialogs.chosenFilter = 0;
+  auto* exportButton = form.findChild<QPushButton*>(QStringLiteral("ExportButton"));
+  if (exportButton == nullptr)
+    return 1;
+  exportButton->click();
+  ok = QProcess::execute(QStringLiteral("pdftoppm"),
+                         {QStringLiteral("-r"), QStringLiteral("70"), QStringLiteral("-png"),
+                          QStringLiteral("-singlefile"), dialogs.saveAs,
+                          out.filePath(QStringLiteral("speaking-statistics-page"))}) == 0 &&
+       ok;
 
   const std::optional<MeetingRecord> meeting = ReadMeetingRecord(data.Dm().Connection(), 3);
   if (!meeting)
