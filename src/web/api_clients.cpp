@@ -1,5 +1,6 @@
 #include "web/api_clients.h"
 
+#include "web/socket_admission.h"
 #include "web/web_display_log.h"
 
 #include <QWebSocket>
@@ -16,20 +17,9 @@ ApiClients::~ApiClients() {
 bool ApiClients::Add(std::unique_ptr<QWebSocket> owned, const QString& name,
                      const std::vector<QByteArray>& first) {
   QWebSocket* socket = owned.release();
-  socket->setParent(this);
-  if (Count() >= kMaxClients) {
-    qCInfo(lcWebDisplay) << "API client refused:" << kMaxClients << "clients connected";
-    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("busy"));
-    socket->deleteLater();
+  if (!AdmitSocket(socket, this, Count(), kMaxClients, kMaxIncomingBytes,
+                   QStringLiteral("API client")))
     return false;
-  }
-  // A client gone before it was taken has already told its disconnection to nobody.
-  if (socket->state() != QAbstractSocket::ConnectedState) {
-    socket->deleteLater();
-    return false;
-  }
-  socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
-  socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
   clients_.emplace(socket, Client{name, false});
   connect(socket, &QWebSocket::disconnected, this, [this, socket] { Remove(socket); });
   connect(socket, &QWebSocket::bytesWritten, this, [this, socket] { Drained(socket); });

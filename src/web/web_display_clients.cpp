@@ -1,6 +1,6 @@
 #include "web/web_display_clients.h"
 
-#include "web/web_display_log.h"
+#include "web/socket_admission.h"
 
 #include <QTimer>
 #include <QWebSocket>
@@ -22,20 +22,8 @@ WebDisplayClients::~WebDisplayClients() {
 
 bool WebDisplayClients::Add(std::unique_ptr<QWebSocket> owned, const QByteArray& current) {
   QWebSocket* socket = owned.release();
-  socket->setParent(this);
-  if (Count() >= kMaxClients) {
-    qCInfo(lcWebDisplay) << "client refused:" << kMaxClients << "clients connected";
-    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("busy"));
-    socket->deleteLater();
+  if (!AdmitSocket(socket, this, Count(), kMaxClients, kMaxIncomingBytes, QStringLiteral("client")))
     return false;
-  }
-  // A client gone before it was taken has already told its disconnection to nobody.
-  if (socket->state() != QAbstractSocket::ConnectedState) {
-    socket->deleteLater();
-    return false;
-  }
-  socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
-  socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
   stale_.emplace(socket, false);
   connect(socket, &QWebSocket::disconnected, this, [this, socket] { Remove(socket); });
   connect(socket, &QWebSocket::bytesWritten, this, [this, socket] { Drained(socket); });
