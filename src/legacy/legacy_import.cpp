@@ -357,23 +357,27 @@ bool WriteRows(DbConnection& db, const TableDef& def, const std::vector<QVariant
                                               QuotedIdentifier(def.keyField), def.keyField));
 }
 
+// The tables of one database in one transaction, the schema made first when asked: a database
+// comes over whole or not at all.
+bool WriteTables(DbConnection& db, bool createSchema, const LegacyDatabasePlan& plan,
+                 MessageSink* progress) {
+  DbConnection::Transaction tx(db);
+  bool ok = !createSchema || CreateSchema(db);
+  for (const TableDef* def : OlderTableDefs()) {
+    const auto it = plan.rows.find(def->name);
+    if (ok && it != plan.rows.end())
+      ok = WriteRows(db, *def, it->second);
+    if (progress != nullptr)
+      progress->StepProgress();
+  }
+  return ok && tx.Commit();
+}
+
 bool WriteDatabase(const QString& dir, const LegacyDatabasePlan& plan, MessageSink* progress) {
   DbConnection db;
   if (!db.Open(dir, true))
     return false;
-  bool ok = false;
-  {
-    DbConnection::Transaction tx(db);
-    ok = CreateSchema(db);
-    for (const TableDef* def : OlderTableDefs()) {
-      const auto it = plan.rows.find(def->name);
-      if (ok && it != plan.rows.end())
-        ok = WriteRows(db, *def, it->second);
-      if (progress != nullptr)
-        progress->StepProgress();
-    }
-    ok = ok && tx.Commit();
-  }
+  const bool ok = WriteTables(db, true, plan, progress);
   db.Close();
   return ok;
 }
@@ -397,19 +401,7 @@ bool WriteServerDatabase(const QString& location, const LegacyDatabasePlan& plan
   const int version = ReadSchemaVersion(db);
   if (version >= 0 && (version != kSchemaVersion || !ServerDatabaseIsEmpty(db)))
     return false;
-  bool ok = false;
-  {
-    DbConnection::Transaction tx(db);
-    ok = version >= 0 || CreateSchema(db);
-    for (const TableDef* def : OlderTableDefs()) {
-      const auto it = plan.rows.find(def->name);
-      if (ok && it != plan.rows.end())
-        ok = WriteRows(db, *def, it->second);
-      if (progress != nullptr)
-        progress->StepProgress();
-    }
-    ok = ok && tx.Commit();
-  }
+  const bool ok = WriteTables(db, version < 0, plan, progress);
   db.Close();
   return ok;
 }
